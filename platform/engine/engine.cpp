@@ -1,1 +1,466 @@
-// engine
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+
+#include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
+
+namespace plat {
+namespace {
+
+std::unordered_map<uint64_t, Instance*>& id_map() {
+    static std::unordered_map<uint64_t, Instance*> m;
+    return m;
+}
+
+std::map<std::string, const Kind*>& kind_names() {
+    static std::map<std::string, const Kind*> m;
+    return m;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+Engine& engine() {
+    static Engine e;
+    return e;
+}
+
+void register_kind(const Kind* k) {
+    for (; k; k = k->parent) kind_names()[k->name] = k;
+}
+
+// ---------------- Instance ----------------
+
+Instance::Instance() = default;
+Instance::~Instance() = default;
+
+void Instance::alarm_set(int n, int frames) {
+    if (n < 0 || n >= 12) return;
+    Alarm& a = alarms_[static_cast<size_t>(n)];
+    a.count = frames > 0 ? frames : -1;
+    a.armed_frame = engine().frame();
+}
+
+void Instance::move_towards_point(double tx, double ty, double spd) {
+    direction = std::atan2(-(ty - y), tx - x) * 180.0 / kPi;
+    speed = spd;
+}
+
+bool Instance::step_towards(double tx, double ty, double spd) {
+    const double dx = tx - x, dy = ty - y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d <= spd || d == 0) {
+        x = tx;
+        y = ty;
+        return true;
+    }
+    x += dx / d * spd;
+    y += dy / d * spd;
+    return false;
+}
+
+bool Instance::bounds(double& left, double& top, double& right, double& bottom) const {
+    if (!sprite) return false;
+    const double l = x - sprite->origin_x * image_xscale;
+    const double t = y - sprite->origin_y * image_yscale;
+    const double r = l + sprite->width * image_xscale;
+    const double b = t + sprite->height * image_yscale;
+    left = std::min(l, r);
+    right = std::max(l, r);
+    top = std::min(t, b);
+    bottom = std::max(t, b);
+    return true;
+}
+
+bool Instance::contains_point(double px, double py) const {
+    double l, t, r, b;
+    if (!bounds(l, t, r, b)) return false;
+    return px >= l && px < r && py >= t && py < b;
+}
+
+void Instance::draw_self() {
+    if (!sprite) return;
+    gfx().sprite(*sprite, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
+}
+
+// ---------------- Engine: instances ----------------
+
+void Engine::adopt(Instance* p, double x, double y) {
+    p->id_ = next_id_++;
+    p->x = p->xstart = p->xprevious = x;
+    p->y = p->ystart = p->yprevious = y;
+    instances_.push_back(p);
+    id_map()[p->id_] = p;
+    register_kind(p->kind());
+}
+
+void Engine::destroy(Instance* i) {
+    if (!i || !i->alive_) return;
+    i->alive_ = false;
+    id_map().erase(i->id_);
+    i->destroy();
+    dead_.push_back(i);
+}
+
+Instance* Engine::find(uint64_t id) const {
+    auto it = id_map().find(id);
+    if (it == id_map().end()) return nullptr;
+    return it->second->active_ ? it->second : nullptr;
+}
+
+Instance* Engine::find_any(uint64_t id) const {
+    auto it = id_map().find(id);
+    return it == id_map().end() ? nullptr : it->second;
+}
+
+std::vector<Instance*> Engine::of_kind(const Kind* k) const {
+    std::vector<Instance*> out;
+    for (Instance* i : instances_)
+        if (i->alive_ && i->active_ && i->is_a(k)) out.push_back(i);
+    return out;
+}
+
+Instance* Engine::first_of(const Kind* k) const {
+    for (Instance* i : instances_)
+        if (i->alive_ && i->active_ && i->is_a(k)) return i;
+    return nullptr;
+}
+
+int Engine::count_of(const Kind* k) const {
+    int n = 0;
+    for (Instance* i : instances_)
+        if (i->alive_ && i->active_ && i->is_a(k)) ++n;
+    return n;
+}
+
+const Kind* Engine::kind_by_name(const std::string& name) const {
+    auto it = kind_names().find(name);
+    return it == kind_names().end() ? nullptr : it->second;
+}
+
+void Engine::deactivate_all(const std::vector<const Kind*>& keep, const Instance* keep_instance) {
+    for (Instance* i : instances_) {
+        if (!i->alive_ || i == keep_instance) continue;
+        bool kept = false;
+        for (const Kind* k : keep)
+            if (i->is_a(k)) kept = true;
+        if (!kept) i->active_ = false;
+    }
+}
+
+void Engine::activate_all() {
+    for (Instance* i : instances_)
+        if (i->alive_) i->active_ = true;
+}
+
+void Engine::activate_kind(const Kind* k) {
+    for (Instance* i : instances_)
+        if (i->alive_ && i->is_a(k)) i->active_ = true;
+}
+
+void Engine::activate(Instance* i) {
+    if (i && i->alive_) i->active_ = true;
+}
+
+void Engine::deactivate(Instance* i) {
+    if (i && i->alive_) i->active_ = false;
+}
+
+std::vector<Instance*> Engine::snapshot() const { return instances_; }
+
+// ---------------- Engine: screens ----------------
+
+void Engine::add_screen(ScreenDef def) {
+    for (auto& s : screens_)
+        if (s.name == def.name) {
+            s = std::move(def);
+            return;
+        }
+    screens_.push_back(std::move(def));
+}
+
+int Engine::screen_index(const std::string& name) const {
+    for (size_t i = 0; i < screens_.size(); ++i)
+        if (screens_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const ScreenDef* Engine::screen_def() const {
+    const int i = screen_index(current_);
+    return i < 0 ? nullptr : &screens_[static_cast<size_t>(i)];
+}
+
+void Engine::start(const std::string& first_screen) {
+    ended_ = false;
+    build_screen(first_screen);
+}
+
+void Engine::reset() {
+    for (Instance* i : instances_) {
+        if (i->alive_) id_map().erase(i->id_);
+        delete i;
+    }
+    instances_.clear();
+    dead_.clear();  // removed instances stay in instances_ until freed: deleted above
+    screens_.clear();
+    current_.clear();
+    pending_change_ = pending_end_ = ended_ = false;
+    frame_ = screen_start_frame_ = 0;
+    touch_ = Touch{};
+    keys_down_.clear();
+    keys_up_.clear();
+    views = {};
+}
+
+void Engine::goto_screen(const std::string& name) {
+    if (screen_index(name) < 0) {
+        debug("unknown screen " + name);
+        return;
+    }
+    pending_ = name;
+    pending_change_ = true;
+}
+
+void Engine::goto_next_screen() {
+    const int i = screen_index(current_);
+    if (i >= 0 && i + 1 < static_cast<int>(screens_.size())) goto_screen(screens_[static_cast<size_t>(i) + 1].name);
+}
+
+void Engine::restart_screen() { goto_screen(current_); }
+
+void Engine::end_game() { pending_end_ = true; }
+
+void Engine::end_screen() {
+    for (Instance* i : snapshot())
+        if (i->alive_ && i->active_) i->screen_end();
+    std::vector<Instance*> keep;
+    for (Instance* i : instances_) {
+        if (i->alive_ && i->persistent) {
+            keep.push_back(i);
+        } else {
+            if (i->alive_) id_map().erase(i->id_);
+            i->alive_ = false;
+            dead_.push_back(i);
+        }
+    }
+    instances_ = std::move(keep);
+    free_dead();
+}
+
+void Engine::build_screen(const std::string& name) {
+    const int idx = screen_index(name);
+    if (idx < 0) return;
+    current_ = name;
+    screen_start_frame_ = frame_;
+    if (on_screen_) on_screen_(name, frame_);
+    // Copy: place() may register further screens.
+    const ScreenDef def = screens_[static_cast<size_t>(idx)];
+    if (def.place) def.place();
+    if (def.setup) def.setup();
+    for (Instance* i : snapshot())
+        if (i->alive_ && i->active_) i->screen_start();
+}
+
+void Engine::free_dead() {
+    for (Instance* d : dead_) {
+        auto it = std::find(instances_.begin(), instances_.end(), d);
+        if (it != instances_.end()) instances_.erase(it);
+        delete d;
+    }
+    dead_.clear();
+}
+
+// ---------------- Engine: input ----------------
+
+void Engine::input_touch_down(double gx, double gy) {
+    touch_.down_event = true;
+    touch_.gx = gx;
+    touch_.gy = gy;
+}
+void Engine::input_touch_move(double gx, double gy) {
+    touch_.gx = gx;
+    touch_.gy = gy;
+}
+void Engine::input_touch_up(double gx, double gy) {
+    touch_.up_event = true;
+    touch_.gx = gx;
+    touch_.gy = gy;
+}
+void Engine::input_key_down(KeyEvent k) { keys_down_.push_back(k); }
+void Engine::input_key_up(KeyEvent k) { keys_up_.push_back(k); }
+
+void Engine::set_window_size(int w, int h) {
+    window_w = w > 0 ? w : 720;
+    window_h = h > 0 ? h : 1280;
+    gfx().resize(window_w, window_h);
+}
+
+void Engine::gui_to_room(double gx, double gy, double& rx, double& ry) const {
+    const View& v = views[0];
+    const double sx = v.port_w / static_cast<double>(window_w) * (v.w / v.port_w);
+    const double sy = v.port_h / static_cast<double>(window_h) * (v.h / v.port_h);
+    rx = v.x + gx * sx;
+    ry = v.y + gy * sy;
+}
+
+void Engine::room_to_gui(double rx, double ry, double& gx, double& gy) const {
+    const View& v = views[0];
+    gx = (rx - v.x) * window_w / v.w;
+    gy = (ry - v.y) * window_h / v.h;
+}
+
+double Engine::mouse_x() const {
+    double rx, ry;
+    gui_to_room(touch_.gx, touch_.gy, rx, ry);
+    return rx;
+}
+double Engine::mouse_y() const {
+    double rx, ry;
+    gui_to_room(touch_.gx, touch_.gy, rx, ry);
+    return ry;
+}
+
+std::vector<Instance*> Engine::under_touch() const {
+    const double mx = mouse_x(), my = mouse_y();
+    std::vector<Instance*> out;
+    for (Instance* i : instances_)
+        if (i->alive_ && i->active_ && i->contains_point(mx, my)) out.push_back(i);
+    return out;
+}
+
+void Engine::debug(const std::string& line) {
+    if (debug_sink) debug_sink(line);
+}
+
+// ---------------- Engine: the frame ----------------
+
+void Engine::run_frame() {
+    if (ended_) return;
+    // Touch state of this frame: a press and a release may both land in one frame (a quick tap).
+    touch_.pressed = touch_.down_event;
+    touch_.released = touch_.up_event;
+    if (touch_.down_event) touch_.held = true;
+    const bool held_this_frame = touch_.held;
+    if (touch_.up_event) touch_.held = false;
+    touch_.down_event = touch_.up_event = false;
+    std::vector<KeyEvent> kd, ku;
+    kd.swap(keys_down_);
+    ku.swap(keys_up_);
+
+    auto each = [this](auto&& fn) {
+        for (Instance* i : snapshot())
+            if (i->alive_ && i->active_) fn(i);
+    };
+
+    each([](Instance* i) { i->begin_step(); });
+
+    each([this](Instance* i) {
+        for (int n = 0; n < 12 && i->alive_ && i->active_; ++n) {
+            Instance::Alarm& a = i->alarms_[static_cast<size_t>(n)];
+            if (a.count <= 0 || a.armed_frame == frame_) continue;
+            if (--a.count == 0) {
+                a.count = -1;
+                i->alarm(n);
+            }
+        }
+    });
+
+    for (const KeyEvent& k : kd) each([&k](Instance* i) { i->key_press(k); });
+    for (const KeyEvent& k : ku) each([&k](Instance* i) { i->key_release(k); });
+
+    if (touch_.pressed) {
+        for (Instance* i : under_touch())
+            if (i->alive_ && i->active_) i->tap_press();
+        each([](Instance* i) { i->global_press(); });
+    }
+    if (held_this_frame) {
+        for (Instance* i : under_touch())
+            if (i->alive_ && i->active_) i->tap_hold();
+    }
+    if (touch_.released) {
+        for (Instance* i : under_touch())
+            if (i->alive_ && i->active_) i->tap_release();
+        each([](Instance* i) { i->global_release(); });
+    }
+
+    each([](Instance* i) { i->step(); });
+    each([](Instance* i) { i->end_step(); });
+
+    each([](Instance* i) {
+        i->xprevious = i->x;
+        i->yprevious = i->y;
+        if (i->speed != 0) {
+            const double r = i->direction * kPi / 180.0;
+            i->x += i->speed * std::cos(r);
+            i->y -= i->speed * std::sin(r);
+        }
+        if (i->sprite && i->image_speed != 0) {
+            const double frames = static_cast<double>(i->sprite->frame_count());
+            i->image_index += i->image_speed;
+            if (i->image_index >= frames || i->image_index < 0) {
+                i->image_index = std::fmod(i->image_index, frames);
+                if (i->image_index < 0) i->image_index += frames;
+                i->animation_end();
+            }
+        }
+    });
+
+    draw_phase();
+
+    free_dead();
+    ++frame_;
+    if (pending_end_) {
+        each([](Instance* i) { i->game_end(); });
+        ended_ = true;
+        return;
+    }
+    if (pending_change_) {
+        pending_change_ = false;
+        end_screen();
+        build_screen(pending_);
+    }
+}
+
+void Engine::draw_phase() {
+    std::vector<Instance*> order;
+    order.reserve(instances_.size());
+    for (Instance* i : instances_)
+        if (i->alive_ && i->active_ && i->visible) order.push_back(i);
+    // Higher depth first (drawn below); equal depths keep creation order.
+    std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+
+    Gfx& g = gfx();
+    g.begin_frame();
+    for (int v = 0; v < static_cast<int>(views.size()); ++v) {
+        if (v == 1) continue;  // view 1 is the screen copy: taken from view 0's picture below
+        if (!views[static_cast<size_t>(v)].visible) continue;
+        current_view_ = v;
+        const View& view = views[static_cast<size_t>(v)];
+        g.set_view(view);
+        if (const ScreenDef* def = screen_def()) {
+            g.rect(view.x, view.y, view.x + view.w, view.y + view.h, def->background_color);
+            if (!def->background.empty())
+                if (const Sprite* bg = sprite_get(def->background))
+                    g.sprite(*bg, 0, 0, 0, def->background_scale, def->background_scale);
+        }
+        for (Instance* i : order)
+            if (i->alive_ && i->active_ && i->visible) i->draw();
+    }
+    current_view_ = 0;
+    g.end_room_layer();
+    in_gui_ = true;
+    g.set_gui();
+    for (Instance* i : order)
+        if (i->alive_ && i->active_ && i->visible) i->draw_gui();
+    g.draw_overlays();
+    in_gui_ = false;
+    g.end_frame();
+}
+
+}  // namespace plat

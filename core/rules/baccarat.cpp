@@ -1,0 +1,105 @@
+#include "core/rules/baccarat.h"
+
+#include <utility>
+
+namespace core {
+
+int add_to_total(int total, int value) { return (total + value) % 10; }
+
+bool is_natural(int two_card_total) { return two_card_total >= 8; }
+
+bool player_draws(int player_total) { return player_total <= 5; }
+
+bool banker_draws(int banker_total, int player_third_value) {
+    const int v = player_third_value;
+    switch (banker_total) {
+        case 0:
+        case 1:
+        case 2: return true;
+        case 3: return v != 8;
+        case 4: return v >= 2 && v <= 7;
+        case 5: return v >= 4 && v <= 7;
+        case 6: return v == 6 || v == 7;
+        default: return false;
+    }
+}
+
+bool banker_draws_against_standing_player(int banker_total) { return banker_total <= 5; }
+
+char decision_of(int player_total, int banker_total) {
+    if (player_total > banker_total) return 'P';
+    if (player_total < banker_total) return 'B';
+    return 'T';
+}
+
+bool can_deal_hand(const CardList& laced, int cards_taken) {
+    return cards_taken >= 0 && static_cast<long long>(cards_taken) + kMaxCardsPerHand <=
+                                   static_cast<long long>(laced.size());
+}
+
+std::optional<Hand> deal_hand(const CardList& laced, int cards_taken) {
+    if (!can_deal_hand(laced, cards_taken)) return std::nullopt;
+    std::size_t next = static_cast<std::size_t>(cards_taken);
+    auto take = [&](std::string& code, int& value) {
+        code = laced[next++];
+        value = card_value(code);
+    };
+
+    Hand h;
+    take(h.p1, h.p1_val);
+    take(h.b1, h.b1_val);
+    take(h.p2, h.p2_val);
+    take(h.b2, h.b2_val);
+    h.p_total = add_to_total(h.p1_val, h.p2_val);
+    h.b_total = add_to_total(h.b1_val, h.b2_val);
+
+    if (is_natural(h.p_total) || is_natural(h.b_total)) {
+        h.natural = true;
+    } else if (player_draws(h.p_total)) {
+        h.player_drew = true;
+        take(h.p3, h.p3_val);
+        h.p_total = add_to_total(h.p_total, h.p3_val);
+        // The Banker's rule reads its two-card total, which b_total still is.
+        h.banker_drew = banker_draws(h.b_total, h.p3_val);
+    } else {
+        h.banker_drew = banker_draws_against_standing_player(h.b_total);
+    }
+    if (h.banker_drew) {
+        take(h.b3, h.b3_val);
+        h.b_total = add_to_total(h.b_total, h.b3_val);
+    }
+
+    h.decision = decision_of(h.p_total, h.b_total);
+    h.cards_used = static_cast<int>(next) - cards_taken;
+    return h;
+}
+
+bool brings_out_cut_card(int cards_taken, int cards_used) {
+    return cards_taken < kCutCardNumber && cards_taken + cards_used >= kCutCardNumber;
+}
+
+DealtShoe deal_shoe(const CardList& laced) {
+    DealtShoe s;
+    s.first_card_at = cards_taken_by_burn(laced);
+    s.cards_taken = s.first_card_at;
+    s.hands.reserve(90);
+    bool last_round_alert = false;
+    while (true) {
+        // A hand that starts with the alert raised is the last; the alert the current hand raises
+        // only takes effect from the next one.
+        const bool last_round = last_round_alert;
+        auto hand = deal_hand(laced, s.cards_taken);
+        if (!hand) break;
+        const bool cut = brings_out_cut_card(s.cards_taken, hand->cards_used);
+        s.cards_taken += hand->cards_used;
+        s.hands.push_back(std::move(*hand));
+        if (last_round) break;
+        if (cut) {
+            last_round_alert = true;
+            s.cut_hand = static_cast<int>(s.hands.size()) - 1;
+        }
+    }
+    return s;
+}
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "core/tracking.h"
+
+namespace core {
+
+void script_initializer() {}
+
+}  // namespace core

@@ -1,0 +1,651 @@
+#include "platform/engine/gfx.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine/sprite.h"
+
+namespace plat {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+SDL_Color to_color(uint32_t c, double a) {
+    const double ca = std::clamp(a, 0.0, 1.0);
+    return SDL_Color{static_cast<Uint8>((c >> 16) & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF),
+                     static_cast<Uint8>(c & 0xFF), static_cast<Uint8>(std::lround(ca * 255))};
+}
+
+const char* face_file(Face f) {
+    switch (f) {
+        case Face::Sans: return "DejaVuSans.ttf";
+        case Face::SansBold: return "DejaVuSans-Bold.ttf";
+        case Face::Serif: return "DejaVuSerif.ttf";
+        case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
+        case Face::Mono: return "DejaVuSansMono.ttf";
+    }
+    return "DejaVuSans.ttf";
+}
+
+std::string font_path(Face f) {
+    const std::string name = face_file(f);
+    const char* env = SDL_getenv("BACCARAT_FONT_DIR");
+    std::vector<std::string> dirs;
+    if (env) dirs.emplace_back(env);
+    dirs.push_back(assets_dir() + "/fonts");
+    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+    for (const auto& d : dirs) {
+        const std::string p = d + "/" + name;
+        if (SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb")) {
+            SDL_RWclose(rw);
+            return p;
+        }
+    }
+    return "/usr/share/fonts/truetype/dejavu/" + name;
+}
+
+bool drawing() { return engine().raster; }
+
+}  // namespace
+
+Gfx& gfx() {
+    static Gfx g;
+    return g;
+}
+
+// ---------------- back ends ----------------
+
+bool Gfx::init_window(int w, int h, const std::string& title, std::string& err) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        err = TTF_GetError();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        err = SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                                   SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        err = SDL_GetError();
+        return false;
+    }
+    resize(w, h);
+    return true;
+}
+
+bool Gfx::init_headless(int w, int h, std::string& err) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        err = TTF_GetError();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    headless_surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!headless_surface_) {
+        err = SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(headless_surface_);
+    if (!renderer_) {
+        err = SDL_GetError();
+        return false;
+    }
+    resize(w, h);
+    return true;
+}
+
+void Gfx::shutdown() {
+    for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
+    text_cache_.clear();
+    for (auto& kv : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(kv.second));
+    fonts_.clear();
+    drop_all_sprite_textures();
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (surf_) SDL_DestroyTexture(surf_);
+    canvas_ = surf_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (headless_surface_) SDL_FreeSurface(headless_surface_);
+    headless_surface_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+SDL_Texture* Gfx::make_target(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, w),
+                                       std::max(1, h));
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void Gfx::resize(int w, int h) {
+    if (!renderer_) {
+        w_ = w;
+        h_ = h;
+        return;
+    }
+    if (w == w_ && h == h_ && canvas_) return;
+    w_ = w;
+    h_ = h;
+    if (window_) {
+        SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        // The software renderer draws onto a surface of the window's size: make both anew, freeing
+        // every texture of the old renderer first.
+        for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
+        text_cache_.clear();
+        drop_all_sprite_textures();
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        if (surf_) SDL_DestroyTexture(surf_);
+        canvas_ = surf_ = nullptr;
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(headless_surface_);
+        headless_surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(headless_surface_);
+    }
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = make_target(w, h);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    if (surf_) SDL_DestroyTexture(surf_);
+    surf_ = nullptr;
+    surf_valid_ = false;
+}
+
+void Gfx::set_raster_scale(double s) {
+    if (s <= 0) s = 1;
+    if (std::fabs(s - raster_scale_) < 1e-9) return;
+    raster_scale_ = s;
+    drop_all_sprite_textures();
+}
+
+// ---------------- frame ----------------
+
+void Gfx::begin_frame() {
+    if (!renderer_ || !drawing()) return;
+    SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Gfx::set_view(const View& v) {
+    // Units of the canvas: the port is in canvas units, raster_scale_ pixels each.
+    const double k = raster_scale_;
+    ox_ = v.x;
+    oy_ = v.y;
+    sx_ = v.w > 0 ? v.port_w / v.w * k : k;
+    sy_ = v.h > 0 ? v.port_h / v.h * k : k;
+    px_ = v.port_x * k;
+    py_ = v.port_y * k;
+    if (renderer_ && drawing()) {
+        SDL_Rect clip{static_cast<int>(std::lround(px_)), static_cast<int>(std::lround(py_)),
+                      static_cast<int>(std::lround(v.port_w * k)), static_cast<int>(std::lround(v.port_h * k))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+}
+
+void Gfx::end_room_layer() {
+    if (!renderer_ || !drawing()) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!surf_enabled_) return;
+    if (!surf_) {
+        surf_ = make_target(w_, h_);
+        SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_BLEND);
+    }
+    if (!surf_) return;
+    SDL_SetRenderTarget(renderer_, surf_);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    surf_valid_ = true;
+}
+
+void Gfx::set_gui() {
+    ox_ = oy_ = px_ = py_ = 0;
+    sx_ = sy_ = 1;
+}
+
+void Gfx::draw_overlays() {
+    if (!banner_shown) return;
+    const int bw = banner_w(), bh = banner_h();
+    const double x = w_ / 2.0 - bw / 2.0, y = h_ - bh;
+    rect(x, y, x + bw, y + bh, 0x2B2F36, 1);
+    rect(x, y, x + bw, y + bh, 0x50565F, 1, true, 1);
+    TextStyle st;
+    st.face = Face::Sans;
+    st.size = std::max(6.0, bh * 0.22);
+    st.color = 0x9AA3AE;
+    st.halign = HAlign::Center;
+    st.valign = VAlign::Middle;
+    text(w_ / 2.0, y + bh / 2.0, "Advertisement", st);
+}
+
+int Gfx::banner_w() const { return static_cast<int>(std::lround(320.0 * w_ / 360.0)); }
+int Gfx::banner_h() const { return static_cast<int>(std::lround(50.0 * w_ / 360.0)); }
+
+void Gfx::end_frame() {
+    if (!renderer_ || !drawing()) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+// ---------------- primitives ----------------
+
+void Gfx::apply(double& x, double& y) const {
+    x = (x - ox_) * sx_ + px_;
+    y = (y - oy_) * sy_ + py_;
+}
+
+void Gfx::set_color(uint32_t c, double a) {
+    const SDL_Color col = to_color(c, a);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+}
+
+void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, double ys, double angle,
+                 uint32_t blend, double alpha) {
+    if (!renderer_ || !drawing() || alpha <= 0) return;
+    const int n = s.frame_count();
+    int f = static_cast<int>(std::floor(frame)) % n;
+    if (f < 0) f += n;
+    SDL_Texture* t = s.texture(f);
+    if (!t) return;
+    double px = x, py = y;
+    apply(px, py);
+    const double w = s.width * std::fabs(xs) * sx_, h = s.height * std::fabs(ys) * sy_;
+    const double ox = s.origin_x * std::fabs(xs) * sx_, oy = s.origin_y * std::fabs(ys) * sy_;
+    SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
+                  static_cast<float>(h)};
+    SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
+    const SDL_Color c = to_color(blend, alpha);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Gfx::sprite_stretched(const Sprite& s, double frame, double x, double y, double w, double h, uint32_t blend,
+                           double alpha) {
+    if (s.width <= 0 || s.height <= 0) return;
+    // Stretching ignores the origin: the picture fills the rectangle from (x, y).
+    double ox = s.origin_x * w / s.width, oy = s.origin_y * h / s.height;
+    sprite(s, frame, x + ox, y + oy, w / s.width, h / s.height, 0, blend, alpha);
+}
+
+void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, double alpha, bool outline,
+               double thickness) {
+    if (!renderer_ || !drawing()) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (outline) {
+        line(x1, y1 + thickness / 2, x2, y1 + thickness / 2, thickness, color, alpha);
+        line(x1, y2 - thickness / 2, x2, y2 - thickness / 2, thickness, color, alpha);
+        line(x1 + thickness / 2, y1, x1 + thickness / 2, y2, thickness, color, alpha);
+        line(x2 - thickness / 2, y1, x2 - thickness / 2, y2, thickness, color, alpha);
+        return;
+    }
+    apply(x1, y1);
+    apply(x2, y2);
+    SDL_FRect r{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
+                static_cast<float>(y2 - y1)};
+    set_color(color, alpha);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+namespace {
+void push_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Color c) {
+    SDL_Vertex vx{};
+    vx.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
+    vx.color = c;
+    v.push_back(vx);
+}
+}  // namespace
+
+void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
+                     bool outline, double thickness) {
+    if (!renderer_ || !drawing()) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    radius = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+    // The outline of the shape, corner arcs of 8 segments each.
+    std::vector<std::pair<double, double>> pts;
+    const double cx[4] = {x2 - radius, x1 + radius, x1 + radius, x2 - radius};
+    const double cy[4] = {y1 + radius, y1 + radius, y2 - radius, y2 - radius};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= 8; ++i) {
+            const double a = (c * 90 + i * 90.0 / 8) * kPi / 180;
+            pts.emplace_back(cx[c] + std::cos(a) * radius, cy[c] - std::sin(a) * radius);
+        }
+    const SDL_Color col = to_color(color, alpha);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    if (!outline) {
+        double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+        apply(mx, my);
+        push_vertex(v, mx, my, col);
+        for (auto& p : pts) {
+            double px = p.first, py = p.second;
+            apply(px, py);
+            push_vertex(v, px, py, col);
+        }
+        const int n = static_cast<int>(pts.size());
+        for (int i = 0; i < n; ++i) {
+            idx.push_back(0);
+            idx.push_back(1 + i);
+            idx.push_back(1 + (i + 1) % n);
+        }
+    } else {
+        const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+        for (auto& p : pts) {
+            // Inner point: pulled towards the centre of its corner by the thickness.
+            double ox = p.first, oy = p.second;
+            int c = 0;
+            double best = 1e18;
+            for (int k = 0; k < 4; ++k) {
+                const double d = std::hypot(ox - cx[k], oy - cy[k]);
+                if (d < best) best = d, c = k;
+            }
+            double dx = ox - cx[c], dy = oy - cy[c];
+            const double len = std::hypot(dx, dy);
+            double ix, iy;
+            if (len > 1e-9) {
+                ix = ox - dx / len * thickness;
+                iy = oy - dy / len * thickness;
+            } else {
+                ix = ox + (mx > ox ? thickness : -thickness);
+                iy = oy + (my > oy ? thickness : -thickness);
+            }
+            apply(ox, oy);
+            apply(ix, iy);
+            push_vertex(v, ox, oy, col);
+            push_vertex(v, ix, iy, col);
+        }
+        const int n = static_cast<int>(pts.size());
+        for (int i = 0; i < n; ++i) {
+            const int a = 2 * i, b = 2 * ((i + 1) % n);
+            idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha) {
+    if (!renderer_ || !drawing()) return;
+    apply(x1, y1);
+    apply(x2, y2);
+    const SDL_Color a = to_color(top, alpha), b = to_color(bottom, alpha);
+    std::vector<SDL_Vertex> v;
+    push_vertex(v, x1, y1, a);
+    push_vertex(v, x2, y1, a);
+    push_vertex(v, x2, y2, b);
+    push_vertex(v, x1, y2, b);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+}
+
+void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_t color, double alpha) {
+    if (!renderer_ || !drawing()) return;
+    apply(x1, y1);
+    apply(x2, y2);
+    const double w = std::max(1.0, width * sx_);
+    double dx = x2 - x1, dy = y2 - y1;
+    const double len = std::hypot(dx, dy);
+    if (len < 1e-9) return;
+    const double nx = -dy / len * w / 2, ny = dx / len * w / 2;
+    const SDL_Color c = to_color(color, alpha);
+    std::vector<SDL_Vertex> v;
+    push_vertex(v, x1 + nx, y1 + ny, c);
+    push_vertex(v, x2 + nx, y2 + ny, c);
+    push_vertex(v, x2 - nx, y2 - ny, c);
+    push_vertex(v, x1 - nx, y1 - ny, c);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+}
+
+void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, double ring) {
+    if (!renderer_ || !drawing() || r <= 0) return;
+    double cx = x, cy = y;
+    apply(cx, cy);
+    const double pr = r * sx_;
+    const int seg = std::clamp(static_cast<int>(pr * 1.5), 16, 96);
+    const SDL_Color c = to_color(color, alpha);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    if (ring <= 0 || ring >= r) {
+        push_vertex(v, cx, cy, c);
+        for (int i = 0; i < seg; ++i) {
+            const double a = 2 * kPi * i / seg;
+            push_vertex(v, cx + std::cos(a) * pr, cy + std::sin(a) * pr, c);
+            idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % seg});
+        }
+    } else {
+        const double ir = (r - ring) * sx_;
+        for (int i = 0; i < seg; ++i) {
+            const double a = 2 * kPi * i / seg;
+            push_vertex(v, cx + std::cos(a) * pr, cy + std::sin(a) * pr, c);
+            push_vertex(v, cx + std::cos(a) * ir, cy + std::sin(a) * ir, c);
+            const int p = 2 * i, q = 2 * ((i + 1) % seg);
+            idx.insert(idx.end(), {p, p + 1, q, q, p + 1, q + 1});
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void Gfx::triangle(double x1, double y1, double x2, double y2, double x3, double y3, uint32_t color, double alpha) {
+    if (!renderer_ || !drawing()) return;
+    apply(x1, y1);
+    apply(x2, y2);
+    apply(x3, y3);
+    const SDL_Color c = to_color(color, alpha);
+    std::vector<SDL_Vertex> v;
+    push_vertex(v, x1, y1, c);
+    push_vertex(v, x2, y2, c);
+    push_vertex(v, x3, y3, c);
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), 3, nullptr, 0);
+}
+
+// ---------------- text ----------------
+
+void* Gfx::font(Face f, int px) {
+    px = std::clamp(px, 1, 512);
+    const uint64_t key = static_cast<uint64_t>(f) << 32 | static_cast<uint64_t>(px);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(font_path(f).c_str(), px) : nullptr;
+    fonts_[key] = font;
+    return font;
+}
+
+SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w, int& h, double& unit_scale) {
+    unit_scale = sx_;
+    const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
+    TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
+    if (!f || s.empty()) return nullptr;
+    std::string key = std::to_string(static_cast<int>(st.face)) + "|" + std::to_string(px) + "|" + s;
+    auto it = text_cache_.find(key);
+    if (it != text_cache_.end()) {
+        it->second.used = ++text_tick_;
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.tex;
+    }
+    if (text_cache_.size() > 600) {
+        // Drop the older half.
+        std::vector<std::pair<uint64_t, std::string>> by_age;
+        for (auto& kv : text_cache_) by_age.emplace_back(kv.second.used, kv.first);
+        std::sort(by_age.begin(), by_age.end());
+        for (size_t i = 0; i < by_age.size() / 2; ++i) {
+            SDL_DestroyTexture(text_cache_[by_age[i].second].tex);
+            text_cache_.erase(by_age[i].second);
+        }
+    }
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
+    w = surf->w;
+    h = surf->h;
+    SDL_FreeSurface(surf);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    text_cache_[key] = CachedText{t, w, h, ++text_tick_};
+    return t;
+}
+
+double Gfx::text_width(const std::string& s, const TextStyle& st) {
+    // Measured at the room's raster scale, so room layouts do not depend on where they are drawn.
+    const double k = space_scale();
+    const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
+    TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
+    if (!f) return static_cast<double>(s.size()) * st.size * 0.75 * st.scale;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return w / k;
+}
+
+double Gfx::text_height(const std::string& s, const TextStyle& st) {
+    const double k = space_scale();
+    const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
+    TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
+    if (!f) return st.size * 4.0 / 3.0 * st.scale;
+    return TTF_FontHeight(f) / k;
+}
+
+std::vector<std::string> Gfx::wrap(const std::string& s, double width, const TextStyle& st) {
+    std::vector<std::string> lines;
+    std::istringstream paragraphs(s);
+    std::string para;
+    while (std::getline(paragraphs, para, '\n')) {
+        std::istringstream words(para);
+        std::string word, line;
+        bool any = false;
+        while (words >> word) {
+            any = true;
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && width > 0 && text_width(candidate, st) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(any ? line : "");
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+void Gfx::text(double x, double y, const std::string& s, const TextStyle& st) {
+    text_ext(x, y, s, -1, -1, st);
+}
+
+void Gfx::text_ext(double x, double y, const std::string& s, double sep, double width, const TextStyle& st) {
+    if (!renderer_ || !drawing() || s.empty() || st.alpha <= 0) return;
+    const std::vector<std::string> lines = wrap(s, width, st);
+    const double line_h = sep > 0 ? sep : text_height("Ag", st);
+    const double block_h = line_h * static_cast<double>(lines.size() - 1) + text_height("Ag", st);
+    double top = y;
+    if (st.valign == VAlign::Middle) top = y - block_h / 2;
+    if (st.valign == VAlign::Bottom) top = y - block_h;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int tw = 0, th = 0;
+        double us = 1;
+        SDL_Texture* t = text_texture(lines[i], st, tw, th, us);
+        if (!t) continue;
+        double px = x, py = top + line_h * static_cast<double>(i);
+        apply(px, py);
+        if (st.halign == HAlign::Center) px -= tw / 2.0;
+        if (st.halign == HAlign::Right) px -= tw;
+        const SDL_Color c = to_color(st.color, st.alpha);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    }
+}
+
+// ---------------- screen copy and PNG ----------------
+
+void Gfx::screen_copy_enable(bool on) {
+    surf_enabled_ = on;
+    if (!on) surf_valid_ = false;
+}
+
+void Gfx::screen_copy_lose() {
+    if (surf_) SDL_DestroyTexture(surf_);
+    surf_ = nullptr;
+    surf_valid_ = false;
+}
+
+void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha) {
+    if (!renderer_ || !drawing() || !screen_copy_valid()) return;
+    double x2 = x + w, y2 = y + h;
+    apply(x, y);
+    apply(x2, y2);
+    SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y)};
+    SDL_SetTextureAlphaMod(surf_, to_color(0, alpha).a);
+    SDL_RenderCopyF(renderer_, surf_, nullptr, &dst);
+}
+
+namespace {
+SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
+    SDL_Texture* old = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    SDL_SetRenderTarget(r, old);
+    return s;
+}
+}  // namespace
+
+std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
+    if (!renderer_ || !screen_copy_valid()) return nullptr;
+    SDL_Surface* s = read_target(renderer_, surf_, SDL_Rect{0, 0, w_, h_});
+    if (!s) return nullptr;
+    auto sp = std::make_unique<Sprite>();
+    sp->name = "screen copy";
+    sp->width = w_ / raster_scale_;
+    sp->height = h_ / raster_scale_;
+    sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    return sp;
+}
+
+bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, double w, double h) {
+    if (!renderer_ || !screen_copy_valid()) return false;
+    const double k = raster_scale_;
+    SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
+               static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
+    SDL_Rect all{0, 0, w_, h_};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &all, &clipped)) return false;
+    SDL_Surface* s = read_target(renderer_, surf_, clipped);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Gfx::save_frame_png(const std::string& path) {
+    if (!renderer_) return false;
+    SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace plat

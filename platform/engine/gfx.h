@@ -1,0 +1,145 @@
+// Drawing: one path through SDL_Renderer for both back ends (a window's renderer, or a software
+// renderer onto a surface when headless), so a headless run saves the very picture a user sees.
+//
+// The room layer is drawn into a canvas of the window's size in pixels, through the current view
+// (units to pixels); after it, the screen copy (`surf`) is taken from the canvas; the canvas is then
+// shown and the GUI layer drawn over it in window pixels.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace plat {
+
+class Sprite;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// Fonts by face; sizes in points of the room (1 pt = 4/3 units), scaled to pixels when drawn.
+enum class Face { Sans, SansBold, Serif, SerifBold, Mono };
+
+struct TextStyle {
+    Face face = Face::Sans;
+    double size = 16;
+    uint32_t color = 0xFFFFFF;  // 0xRRGGBB
+    double alpha = 1;
+    HAlign halign = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    double scale = 1;
+};
+
+class Gfx {
+public:
+    // Back ends. Headless needs no video driver. False with a message on failure.
+    bool init_window(int w, int h, const std::string& title, std::string& err);
+    bool init_headless(int w, int h, std::string& err);
+    void shutdown();
+    bool ready() const { return renderer_ != nullptr; }
+    bool headless() const { return window_ == nullptr; }
+    void resize(int w, int h);
+    int width() const { return w_; }
+    int height() const { return h_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+
+    // Frame structure (called by the engine).
+    void begin_frame();
+    void set_view(const View& v);
+    void end_room_layer();
+    void set_gui();
+    void draw_overlays();
+    void end_frame();
+
+    // Pixels per unit of the room on the canvas (window width / 720 once the views are set).
+    double raster_scale() const { return raster_scale_; }
+    void set_raster_scale(double s);
+
+    // Primitives in the current space: room units through the view, or GUI pixels.
+    void sprite(const Sprite& s, double frame, double x, double y, double xs = 1, double ys = 1,
+                double angle = 0, uint32_t blend = 0xFFFFFF, double alpha = 1);
+    void sprite_stretched(const Sprite& s, double frame, double x, double y, double w, double h,
+                          uint32_t blend = 0xFFFFFF, double alpha = 1);
+    void rect(double x1, double y1, double x2, double y2, uint32_t color, double alpha = 1, bool outline = false,
+              double thickness = 1);
+    void round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha = 1,
+                    bool outline = false, double thickness = 1);
+    // A vertical two-colour gradient rectangle.
+    void gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha = 1);
+    void line(double x1, double y1, double x2, double y2, double width, uint32_t color, double alpha = 1);
+    void circle(double x, double y, double r, uint32_t color, double alpha = 1, double ring = 0);
+    void triangle(double x1, double y1, double x2, double y2, double x3, double y3, uint32_t color, double alpha = 1);
+
+    void text(double x, double y, const std::string& s, const TextStyle& st);
+    // Wrapped at `width` (units), lines `sep` apart (sep <= 0: the font's line height).
+    void text_ext(double x, double y, const std::string& s, double sep, double width, const TextStyle& st);
+    double text_width(const std::string& s, const TextStyle& st);
+    double text_height(const std::string& s, const TextStyle& st);
+    std::vector<std::string> wrap(const std::string& s, double width, const TextStyle& st);
+
+    // The screen copy: the room layer of the last frame drawn, kept while enabled.
+    void screen_copy_enable(bool on);
+    bool screen_copy_valid() const { return surf_ != nullptr && surf_valid_; }
+    void screen_copy_lose();  // what a phone app sent to the background suffers
+    // Draws the copy over the given rectangle of the current space; nothing when there is none.
+    void screen_copy_draw(double x, double y, double w, double h, double alpha = 1);
+    // A frozen picture of the copy (null when there is none).
+    std::unique_ptr<Sprite> screen_copy_picture();
+    // Saves a region (room units) of the copy as PNG at a full path.
+    bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
+    // Saves the last complete frame as shown (room and GUI layers) as PNG.
+    bool save_frame_png(const std::string& path);
+
+    // Overlays of the platform layer drawn above the GUI layer (the ad banner).
+    bool banner_shown = false;
+    int banner_w() const;
+    int banner_h() const;
+
+    SDL_Texture* make_target(int w, int h);
+
+private:
+    void apply(double& x, double& y) const;
+    // Pixels per unit of the space text is measured in: GUI pixels while the GUI layer is drawn,
+    // otherwise room units.
+    double space_scale() const { return engine().drawing_gui() ? 1.0 : raster_scale_; }
+    double unit_x() const { return sx_; }
+    double unit_y() const { return sy_; }
+    void set_color(uint32_t c, double a);
+    struct Glyphs;
+    SDL_Texture* text_texture(const std::string& s, const TextStyle& st, int& w, int& h, double& unit_scale);
+    void* font(Face f, int px);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* headless_surface_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;
+    SDL_Texture* surf_ = nullptr;
+    SDL_Texture* last_frame_ = nullptr;
+    bool surf_enabled_ = false;
+    bool surf_valid_ = false;
+    int w_ = 0, h_ = 0;
+    double raster_scale_ = 1;
+    // Current transform: pixel = (p - ox) * sx + px
+    double ox_ = 0, oy_ = 0, sx_ = 1, sy_ = 1, px_ = 0, py_ = 0;
+    std::unordered_map<uint64_t, void*> fonts_;
+    struct CachedText {
+        SDL_Texture* tex;
+        int w, h;
+        uint64_t used;
+    };
+    std::unordered_map<std::string, CachedText> text_cache_;
+    uint64_t text_tick_ = 0;
+};
+
+Gfx& gfx();
+
+}  // namespace plat

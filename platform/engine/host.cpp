@@ -1,0 +1,458 @@
+#include "platform/engine/host.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include "platform/datetime.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sound.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/vars.h"
+
+namespace plat {
+namespace {
+
+bool parse_int(const std::string& s, long long& out) {
+    double v = 0;
+    if (!parse_number(s, v) || v != std::floor(v)) return false;
+    out = static_cast<long long>(v);
+    return true;
+}
+
+}  // namespace
+
+bool key_from_name(const std::string& n, KeyEvent& out) {
+    std::string s;
+    for (char c : n) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out = KeyEvent{};
+    if (s == "back") out.key = Key::Back;
+    else if (s == "left") out.key = Key::Left;
+    else if (s == "right") out.key = Key::Right;
+    else if (s == "up") out.key = Key::Up;
+    else if (s == "down") out.key = Key::Down;
+    else if (s == "enter") out.key = Key::Enter;
+    else if (s == "space") out.key = Key::Space;
+    else if (s.size() == 1 && std::isalnum(static_cast<unsigned char>(s[0]))) {
+        out.key = Key::Char;
+        out.ch = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, std::string& err) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                err = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--storage") {
+            if (!value(o.storage)) return false;
+        } else if (a == "--seed") {
+            long long s = 0;
+            if (!value(v) || !parse_int(v, s)) return err.empty() ? (err = "--seed takes a whole number", false) : false;
+            o.seed_set = true;
+            o.seed = static_cast<uint64_t>(s);
+        } else if (a == "--frames") {
+            long long f = 0;
+            if (!value(v) || !parse_int(v, f) || f < 0)
+                return err.empty() ? (err = "--frames takes a whole number", false) : false;
+            o.frames = f;
+        } else if (a == "--display") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream in(v);
+            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 0 || h < 0) {
+                err = "--display takes WxH";
+                return false;
+            }
+            o.display_set = true;
+            o.display_w = w;
+            o.display_h = h;
+        } else if (a == "--system") {
+            if (!value(v)) return false;
+            if (v == "android") o.system = SystemType::Android;
+            else if (v == "ios") o.system = SystemType::Ios;
+            else if (v == "desktop") o.system = SystemType::Desktop;
+            else {
+                err = "--system takes android, ios or desktop";
+                return false;
+            }
+        } else if (a == "--play") {
+            if (!value(o.play_file)) return false;
+        } else if (a == "--date") {
+            if (!value(v)) return false;
+            int y = 0, m = 0, d = 0;
+            char c1 = 0, c2 = 0;
+            std::istringstream in(v);
+            if (!(in >> y >> c1 >> m >> c2 >> d) || c1 != '-' || c2 != '-') {
+                err = "--date takes YYYY-MM-DD";
+                return false;
+            }
+            o.start_date_set = true;
+            o.start_date = date_create(y, m, d, 12, 0, 0);
+        } else {
+            err = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std::string& err) {
+    std::istringstream in(text);
+    std::string raw;
+    int n = 0;
+    while (std::getline(in, raw)) {
+        ++n;
+        const auto hash = raw.find('#');
+        std::string line = hash == std::string::npos ? raw : raw.substr(0, hash);
+        std::istringstream words(line);
+        std::string cmd;
+        if (!(words >> cmd)) continue;
+        std::vector<std::string> argv;
+        for (std::string w; words >> w;) argv.push_back(w);
+        ScriptCommand c{ScriptCommand::Wait, 0, 0, "", n};
+        auto bad = [&](const std::string& why) {
+            err = "line " + std::to_string(n) + ": " + why + ": " + raw;
+            return false;
+        };
+        auto two_numbers = [&]() {
+            return argv.size() == 2 && parse_number(argv[0], c.a) && parse_number(argv[1], c.b);
+        };
+        if (cmd == "wait") {
+            long long f = 0;
+            if (argv.size() != 1 || !parse_int(argv[0], f) || f < 0) return bad("wait takes a frame count");
+            c.type = ScriptCommand::Wait;
+            c.a = static_cast<double>(f);
+        } else if (cmd == "tap" || cmd == "press" || cmd == "release") {
+            if (!two_numbers()) return bad(cmd + " takes X Y");
+            c.type = cmd == "tap" ? ScriptCommand::Tap : cmd == "press" ? ScriptCommand::Press : ScriptCommand::Release;
+        } else if (cmd == "tapon") {
+            if (argv.size() != 1) return bad("tapon takes an object kind");
+            c.type = ScriptCommand::TapOn;
+            c.text = argv[0];
+        } else if (cmd == "back") {
+            if (!argv.empty()) return bad("back takes nothing");
+            c.type = ScriptCommand::Back;
+        } else if (cmd == "key") {
+            KeyEvent k;
+            if (argv.size() != 1 || !key_from_name(argv[0], k)) return bad("key takes a key name");
+            c.type = ScriptCommand::Key;
+            c.text = argv[0];
+        } else if (cmd == "shot" || cmd == "dump") {
+            if (argv.size() != 1) return bad(cmd + " takes a file");
+            c.type = cmd == "shot" ? ScriptCommand::Shot : ScriptCommand::Dump;
+            c.text = argv[0];
+        } else {
+            return bad("unknown command");
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+// ---------------- Harness ----------------
+
+bool Harness::stopped() const {
+    return engine().ended() || (frame_limit >= 0 && static_cast<long long>(engine().frame()) >= frame_limit);
+}
+
+void Harness::frames(long long n) {
+    for (long long i = 0; i < n && !stopped(); ++i) {
+        engine().set_delta_seconds(1.0 / 60.0);
+        engine().run_frame();
+        advance_clock_override(1.0 / 60.0);
+    }
+}
+
+void Harness::press(double x, double y) {
+    double gx, gy;
+    engine().room_to_gui(x, y, gx, gy);
+    engine().input_touch_down(gx, gy);
+    frame();
+}
+
+void Harness::release(double x, double y) {
+    double gx, gy;
+    engine().room_to_gui(x, y, gx, gy);
+    engine().input_touch_up(gx, gy);
+    frame();
+}
+
+void Harness::tap(double x, double y) {
+    press(x, y);
+    release(x, y);
+}
+
+bool Harness::tap_on(const std::string& kind) {
+    const Kind* k = engine().kind_by_name(kind);
+    Instance* i = k ? engine().first_of(k) : nullptr;
+    if (!i) return false;
+    double l, t, r, b;
+    if (i->bounds(l, t, r, b)) tap((l + r) / 2, (t + b) / 2);
+    else tap(i->x, i->y);
+    return true;
+}
+
+void Harness::key(const KeyEvent& k) {
+    engine().input_key_down(k);
+    frame();
+    engine().input_key_up(k);
+    frame();
+}
+
+void Harness::back() { key(KeyEvent{Key::Back, 0}); }
+
+bool Harness::shot(const std::string& path) {
+    if (!engine().raster) {
+        // Drawing was skipped: draw the current frame once more, without running its events twice.
+        return false;
+    }
+    return gfx().save_frame_png(path);
+}
+
+bool Harness::dump(const std::string& path) {
+    std::ofstream f(path, std::ios::binary);
+    f << vars().dump();
+    return static_cast<bool>(f);
+}
+
+bool Harness::run_script(const std::vector<ScriptCommand>& cmds, std::string& err) {
+    for (const ScriptCommand& c : cmds) {
+        if (stopped()) return true;
+        const std::string where = "line " + std::to_string(c.line) + ": ";
+        switch (c.type) {
+            case ScriptCommand::Wait: frames(static_cast<long long>(c.a)); break;
+            case ScriptCommand::Tap: tap(c.a, c.b); break;
+            case ScriptCommand::Press: press(c.a, c.b); break;
+            case ScriptCommand::Release: release(c.a, c.b); break;
+            case ScriptCommand::TapOn:
+                if (!tap_on(c.text)) {
+                    err = where + "no active instance of " + c.text;
+                    return false;
+                }
+                break;
+            case ScriptCommand::Back: back(); break;
+            case ScriptCommand::Key: {
+                KeyEvent k;
+                key_from_name(c.text, k);
+                key(k);
+                break;
+            }
+            case ScriptCommand::Shot:
+                if (!shot(c.text)) {
+                    err = where + "cannot save " + c.text;
+                    return false;
+                }
+                break;
+            case ScriptCommand::Dump:
+                if (!dump(c.text)) {
+                    err = where + "cannot write " + c.text;
+                    return false;
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+// ---------------- the app's main loop ----------------
+
+namespace {
+
+KeyEvent key_from_sdl(const SDL_Keysym& ks) {
+    KeyEvent k;
+    switch (ks.scancode) {
+        case SDL_SCANCODE_AC_BACK:
+        case SDL_SCANCODE_ESCAPE: k.key = Key::Back; break;
+        case SDL_SCANCODE_LEFT: k.key = Key::Left; break;
+        case SDL_SCANCODE_RIGHT: k.key = Key::Right; break;
+        case SDL_SCANCODE_UP: k.key = Key::Up; break;
+        case SDL_SCANCODE_DOWN: k.key = Key::Down; break;
+        case SDL_SCANCODE_RETURN: k.key = Key::Enter; break;
+        case SDL_SCANCODE_SPACE: k.key = Key::Space; break;
+        default:
+            if (ks.sym >= 'a' && ks.sym <= 'z') {
+                k.key = Key::Char;
+                k.ch = static_cast<char>(ks.sym - 'a' + 'A');
+            } else if (ks.sym >= '0' && ks.sym <= '9') {
+                k.key = Key::Char;
+                k.ch = static_cast<char>(ks.sym);
+            }
+    }
+    return k;
+}
+
+}  // namespace
+
+int host_main(const HostOptions& o, const std::function<void()>& init, const std::string& first_screen) {
+    Engine& e = engine();
+    e.system = o.system;
+    e.debug_sink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    if (o.trace) {
+        e.set_screen_change_hook([](const std::string& name, uint64_t frame) {
+            std::fprintf(stderr, "screen %s frame %llu\n", name.c_str(), static_cast<unsigned long long>(frame));
+        });
+    }
+
+    // Random numbers: from entropy unless a seed is given.
+    if (o.seed_set) {
+        rng().seed_with(o.seed);
+    } else {
+        std::random_device rd;
+        rng().seed_with((static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+    }
+
+    const Uint32 flags = o.headless ? (SDL_INIT_TIMER | SDL_INIT_EVENTS) : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (SDL_Init(flags) != 0) {
+        std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    // Storage folder.
+    std::string storage = o.storage;
+    if (storage.empty()) {
+        if (char* p = SDL_GetPrefPath("baccarat", "baccarat")) {
+            storage = p;
+            SDL_free(p);
+        } else {
+            storage = ".";
+        }
+    }
+    if (!set_storage_dir(storage)) {
+        std::fprintf(stderr, "cannot use storage folder %s\n", storage.c_str());
+        SDL_Quit();
+        return 1;
+    }
+
+    // What the platform reports of the display.
+    if (o.display_set) {
+        e.device_w = o.display_w;
+        e.device_h = o.display_h;
+    } else if (!o.headless) {
+        SDL_DisplayMode dm;
+        if (SDL_GetCurrentDisplayMode(0, &dm) == 0) {
+            e.device_w = dm.w;
+            e.device_h = dm.h;
+        }
+    }
+    const bool phone = o.system != SystemType::Desktop;
+    int w = phone ? (e.device_w > 0 ? e.device_w : 720) : 480;
+    int h = phone ? (e.device_h > 0 ? e.device_h : 1280) : 854;
+    e.window_w = w;
+    e.window_h = h;
+
+    std::string err;
+    const bool ok = o.headless ? gfx().init_headless(w, h, err) : gfx().init_window(w, h, "Baccarat", err);
+    if (!ok) {
+        std::fprintf(stderr, "cannot open the display: %s\n", err.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    audio_init(!o.headless);
+
+    if (o.headless) set_clock_override(true, o.start_date_set ? o.start_date : date_now());
+
+    init();
+    e.start(first_screen);
+
+    int code = 0;
+    if (o.headless) {
+        Harness hz;
+        hz.frame_limit = o.frames;
+        if (!o.play_file.empty()) {
+            std::ifstream f(o.play_file);
+            if (!f) {
+                std::fprintf(stderr, "cannot read script %s\n", o.play_file.c_str());
+                code = 2;
+            } else {
+                std::stringstream ss;
+                ss << f.rdbuf();
+                std::vector<ScriptCommand> cmds;
+                if (!parse_script(ss.str(), cmds, err) || !hz.run_script(cmds, err)) {
+                    std::fprintf(stderr, "%s: %s\n", o.play_file.c_str(), err.c_str());
+                    code = 2;
+                }
+            }
+        } else {
+            // Without a script a headless run needs an end: ten seconds of frames by default.
+            if (hz.frame_limit < 0) hz.frame_limit = 600;
+            hz.frames(hz.frame_limit);
+        }
+        std::fprintf(stderr, "headless run ended on %s at frame %llu\n", e.screen_name().c_str(),
+                     static_cast<unsigned long long>(e.frame()));
+    } else {
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool quit = false;
+        while (!quit && !e.ended()) {
+            int ow = 0, oh = 0, ww = 0, wh = 0;
+            SDL_GetRendererOutputSize(gfx().renderer(), &ow, &oh);
+            SDL_GetWindowSize(gfx().window(), &ww, &wh);
+            const double kx = ww > 0 ? static_cast<double>(e.window_w) / ww : 1;
+            const double ky = wh > 0 ? static_cast<double>(e.window_h) / wh : 1;
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                switch (ev.type) {
+                    case SDL_QUIT: e.end_game(); break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (ev.button.button == SDL_BUTTON_LEFT) e.input_touch_down(ev.button.x * kx, ev.button.y * ky);
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (ev.button.button == SDL_BUTTON_LEFT) e.input_touch_up(ev.button.x * kx, ev.button.y * ky);
+                        break;
+                    case SDL_MOUSEMOTION: e.input_touch_move(ev.motion.x * kx, ev.motion.y * ky); break;
+                    case SDL_KEYDOWN:
+                        if (!ev.key.repeat) {
+                            const KeyEvent k = key_from_sdl(ev.key.keysym);
+                            if (k.key != Key::None) e.input_key_down(k);
+                        }
+                        break;
+                    case SDL_KEYUP: {
+                        const KeyEvent k = key_from_sdl(ev.key.keysym);
+                        if (k.key != Key::None) e.input_key_up(k);
+                        break;
+                    }
+                    case SDL_RENDER_TARGETS_RESET:
+                    case SDL_RENDER_DEVICE_RESET: gfx().screen_copy_lose(); break;
+                    default: break;
+                }
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            e.set_delta_seconds(std::min(0.25, (now - last) / freq));
+            last = now;
+            e.run_frame();
+            if (o.frames >= 0 && static_cast<long long>(e.frame()) >= o.frames) break;
+            // Pace to 60 frames a second when vsync does not.
+            const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000));
+        }
+    }
+    e.reset();
+    audio_shutdown();
+    gfx().shutdown();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace plat

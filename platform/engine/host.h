@@ -1,0 +1,73 @@
+// Runs the engine in one of two back ends: a window (SDL2 video and audio, real time) or headless
+// (no display or audio device, frames stepped as fast as the CPU allows, the clock advancing 1/60 s a
+// frame, input from a script). The same binary does both.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace plat {
+
+struct HostOptions {
+    bool headless = false;
+    std::string storage;  // empty: the system's preference folder
+    bool seed_set = false;
+    uint64_t seed = 0;
+    long long frames = -1;  // stop after this many frames (-1: no limit)
+    bool display_set = false;
+    int display_w = 0, display_h = 0;
+    SystemType system = SystemType::Desktop;
+    std::string play_file;
+    bool trace = false;
+    bool start_date_set = false;
+    double start_date = 0;  // headless: the clock's start (date-time value)
+};
+
+// Parses the command line; false with a message on a bad option.
+bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, std::string& err);
+
+// One parsed line of an input script.
+struct ScriptCommand {
+    enum Type { Wait, Tap, Press, Release, TapOn, Back, Key, Shot, Dump } type;
+    double a = 0, b = 0;
+    std::string text;
+    int line = 0;
+};
+// Parses a script; false with "line N: ..." on the first bad line.
+bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std::string& err);
+
+// Steps frames and injects input: the headless harness the app and the tests share.
+class Harness {
+public:
+    void frames(long long n);
+    void frame() { frames(1); }
+    // Room coordinates of view 0.
+    void tap(double x, double y);
+    void press(double x, double y);
+    void release(double x, double y);
+    // Taps the centre of the first active instance of a kind; false when there is none.
+    bool tap_on(const std::string& kind);
+    void back();
+    void key(const KeyEvent& k);
+    bool shot(const std::string& path);
+    bool dump(const std::string& path);
+    // Runs a whole script; false with a message naming the line on the first failing command.
+    bool run_script(const std::vector<ScriptCommand>& cmds, std::string& err);
+
+    long long frame_limit = -1;  // frames stop once engine().frame() reaches it
+    bool stopped() const;
+};
+
+// Key names of scripts and the window: "back", "left", "right", "up", "down", "enter", "space", or a
+// single letter or digit.
+bool key_from_name(const std::string& name, KeyEvent& out);
+
+// Sets up the back end and the services from the options, calls `init` (which registers the screens)
+// and runs until the app ends, the frame limit or the script's end. Returns the process exit code.
+int host_main(const HostOptions& o, const std::function<void()>& init, const std::string& first_screen);
+
+}  // namespace plat

@@ -1,0 +1,222 @@
+#include "platform/engine/sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "platform/engine/gfx.h"
+
+namespace plat {
+namespace {
+
+bool file_readable(const std::string& p) {
+    std::ifstream f(p);
+    return f.good();
+}
+
+std::map<std::string, std::unique_ptr<Sprite>>& registry() {
+    static std::map<std::string, std::unique_ptr<Sprite>> m;
+    return m;
+}
+
+// Origins of the SVG art: "name x y" or "name center", one a line.
+std::map<std::string, std::pair<std::string, std::string>>& origins() {
+    static std::map<std::string, std::pair<std::string, std::string>> m;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        std::ifstream f(assets_dir() + "/sprites/origins.txt");
+        std::string line;
+        while (std::getline(f, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream in(line);
+            std::string n, a, b;
+            in >> n >> a >> b;
+            if (!n.empty()) m[n] = {a, b};
+        }
+    }
+    return m;
+}
+
+bool svg_size(const std::string& path, double& w, double& h) {
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string s = ss.str();
+    const auto start = s.find("<svg");
+    if (start == std::string::npos) return false;
+    const std::string head = s.substr(start, s.find('>', start) - start);
+    std::smatch m;
+    static const std::regex rw(R"(\bwidth\s*=\s*"([0-9.]+))"), rh(R"(\bheight\s*=\s*"([0-9.]+))");
+    if (!std::regex_search(head, m, rw)) return false;
+    w = std::stod(m[1]);
+    if (!std::regex_search(head, m, rh)) return false;
+    h = std::stod(m[1]);
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+const std::string& assets_dir() {
+    static std::string dir = [] {
+        std::vector<std::string> candidates;
+        if (const char* env = SDL_getenv("BACCARAT_ASSETS")) candidates.emplace_back(env);
+        if (char* base = SDL_GetBasePath()) {
+            candidates.push_back(std::string(base) + "assets");
+            candidates.push_back(std::string(base) + "../assets");
+            candidates.push_back(std::string(base) + "../../assets");
+            SDL_free(base);
+        }
+#ifdef BACCARAT_SOURCE_DIR
+        candidates.emplace_back(BACCARAT_SOURCE_DIR "/assets");
+#endif
+        for (const auto& c : candidates)
+            if (file_readable(c + "/sprites/origins.txt")) return c;
+        return candidates.empty() ? std::string("assets") : candidates.back();
+    }();
+    return dir;
+}
+
+Sprite::~Sprite() { drop_textures(); }
+
+void Sprite::drop_textures() const {
+    for (SDL_Texture* t : tex_)
+        if (t) SDL_DestroyTexture(t);
+    tex_.clear();
+    tex_scale_ = 0;
+}
+
+SDL_Texture* Sprite::texture(int frame) const {
+    Gfx& g = gfx();
+    SDL_Renderer* r = g.renderer();
+    if (!r) return nullptr;
+    const double k = surface ? 1.0 : g.raster_scale();
+    if (tex_scale_ != k) {
+        drop_textures();
+        tex_scale_ = k;
+    }
+    if (tex_.empty()) tex_.assign(static_cast<size_t>(frame_count()), nullptr);
+    if (frame < 0 || frame >= static_cast<int>(tex_.size())) return nullptr;
+    SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
+    if (t) return t;
+    const int pw = std::max(1, static_cast<int>(std::lround(width * k)));
+    const int ph = std::max(1, static_cast<int>(std::lround(height * k)));
+    if (surface) {
+        t = SDL_CreateTextureFromSurface(r, surface.get());
+    } else if (!svg_files.empty()) {
+        const std::string& file = svg_files[static_cast<size_t>(frame) % svg_files.size()];
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
+            SDL_RWclose(rw);
+            if (s) {
+                t = SDL_CreateTextureFromSurface(r, s);
+                SDL_FreeSurface(s);
+            }
+        }
+    } else if (painter) {
+        // Paint with the ordinary primitives into a texture, in units of this picture.
+        t = g.make_target(pw, ph);
+        if (t) {
+            SDL_Texture* old = SDL_GetRenderTarget(r);
+            SDL_Rect old_clip;
+            SDL_RenderGetClipRect(r, &old_clip);
+            const bool had_clip = SDL_RenderIsClipEnabled(r);
+            SDL_SetRenderTarget(r, t);
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+            SDL_RenderClear(r);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            View v;
+            v.x = v.y = 0;
+            v.w = v.port_w = width;
+            v.h = v.port_h = height;
+            const bool raster = engine().raster;
+            engine().raster = true;
+            g.set_view(v);
+            SDL_RenderSetClipRect(r, nullptr);
+            painter(frame);
+            engine().raster = raster;
+            SDL_SetRenderTarget(r, old);
+            if (had_clip) SDL_RenderSetClipRect(r, &old_clip);
+            else SDL_RenderSetClipRect(r, nullptr);
+            // The caller's transform is restored by the next set_view / set_gui of the frame; sprites
+            // are painted at first use, so restore the GUI or view transform the engine is in.
+            if (engine().drawing_gui()) g.set_gui();
+            else g.set_view(engine().views[static_cast<size_t>(engine().current_view())]);
+        }
+    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+const Sprite* sprite_get(const std::string& name) {
+    auto& reg = registry();
+    auto it = reg.find(name);
+    if (it != reg.end()) return it->second.get();
+    auto sp = std::make_unique<Sprite>();
+    sp->name = name;
+    const std::string base = assets_dir() + "/sprites/" + name;
+    if (file_readable(base + ".svg")) {
+        sp->svg_files.push_back(base + ".svg");
+    } else {
+        for (int i = 0; file_readable(base + "_" + std::to_string(i) + ".svg"); ++i)
+            sp->svg_files.push_back(base + "_" + std::to_string(i) + ".svg");
+    }
+    if (sp->svg_files.empty() || !svg_size(sp->svg_files[0], sp->width, sp->height)) {
+        reg[name] = nullptr;
+        return nullptr;
+    }
+    sp->frames_ = static_cast<int>(sp->svg_files.size());
+    auto o = origins().find(name);
+    if (o != origins().end()) {
+        if (o->second.first == "center") {
+            sp->origin_x = sp->width / 2;
+            sp->origin_y = sp->height / 2;
+        } else {
+            sp->origin_x = std::atof(o->second.first.c_str());
+            sp->origin_y = std::atof(o->second.second.c_str());
+        }
+    }
+    const Sprite* out = sp.get();
+    reg[name] = std::move(sp);
+    return out;
+}
+
+const Sprite* sprite_paint(const std::string& name, double w, double h, int frames, double ox, double oy,
+                           std::function<void(int)> painter) {
+    auto sp = std::make_unique<Sprite>();
+    sp->name = name;
+    sp->width = w;
+    sp->height = h;
+    sp->frames_ = frames;
+    sp->origin_x = ox;
+    sp->origin_y = oy;
+    sp->painter = std::move(painter);
+    const Sprite* out = sp.get();
+    registry()[name] = std::move(sp);
+    return out;
+}
+
+std::unique_ptr<Sprite> sprite_from_png(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return nullptr;
+    auto sp = std::make_unique<Sprite>();
+    sp->name = path;
+    sp->width = s->w;
+    sp->height = s->h;
+    sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    return sp;
+}
+
+void drop_all_sprite_textures() {
+    for (auto& kv : registry())
+        if (kv.second) kv.second->drop_textures();
+}
+
+}  // namespace plat

@@ -1,0 +1,53 @@
+// Pictures with frames: loaded from our SVG art in assets/sprites, painted in code, or loaded from a
+// PNG at run time. Sizes and origins are in room units; the pixels are made at the display's scale.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace plat {
+
+class Sprite {
+public:
+    std::string name;
+    double width = 0, height = 0;      // units
+    double origin_x = 0, origin_y = 0;  // units, from the top-left corner
+    int frame_count() const { return frames_ > 0 ? frames_ : 1; }
+
+    // A frame's texture made for the current raster scale (null if it cannot be made).
+    SDL_Texture* texture(int frame) const;
+
+    // Sources: one SVG file a frame, a painter (draws frame n with the gfx primitives in a space of
+    // width x height units), or a surface (a loaded PNG, in pixels = units).
+    std::vector<std::string> svg_files;
+    std::function<void(int frame)> painter;
+    std::shared_ptr<SDL_Surface> surface;
+    int frames_ = 1;
+
+    ~Sprite();
+    void drop_textures() const;
+
+private:
+    mutable std::vector<SDL_Texture*> tex_;
+    mutable double tex_scale_ = 0;
+};
+
+// A sprite from assets/sprites by name: NAME.svg, or NAME_0.svg, NAME_1.svg ... for frames; the origin
+// comes from assets/sprites/origins.txt ("name x y" lines; "center" for the middle); default top-left.
+// Null when no such art exists.
+const Sprite* sprite_get(const std::string& name);
+// Registers a sprite painted in code; replaces one of the same name.
+const Sprite* sprite_paint(const std::string& name, double w, double h, int frames, double ox, double oy,
+                           std::function<void(int)> painter);
+// A picture from a PNG file (a path); null if it cannot be read.
+std::unique_ptr<Sprite> sprite_from_png(const std::string& path);
+
+// Where the art lives (assets/ beside the binary, above it, or in the source tree).
+const std::string& assets_dir();
+void drop_all_sprite_textures();
+
+}  // namespace plat

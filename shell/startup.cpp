@@ -1,0 +1,267 @@
+#include "shell/startup.h"
+
+#include "core/tracking.h"
+#include "platform/engine/gfx.h"
+#include "shell/geometry.h"
+#include "shell/globals.h"
+#include "shell/kinds.h"
+#include "shell/routines.h"
+#include "shell/rules/settings.h"
+
+namespace shell {
+
+const char* const kDisclaimer =
+    "Important Information and Disclaimer\n"
+    "By running or using this app, the user or users understand, acknowledge and agree to the "
+    "following. This app is an entertainment application based on the game of baccarat and on "
+    "Morvane Games' own methods of playing baccarat; it is meant for entertainment only, and all "
+    "money in it is play money. Except where otherwise permitted, using a mobile phone or any other "
+    "device while playing baccarat in a casino is prohibited in every jurisdiction. This app, and any "
+    "electronic or other device, must never be used while playing baccarat in a casino. Any other use "
+    "of this app or of its methods is entirely at the user's own risk and is not the responsibility "
+    "of Morvane Games or of its employees, contractors, advertisers, distributors, affiliates or "
+    "anyone else associated with it.";
+
+void reset_startup_globals() {
+    using namespace g;
+    mode = "";
+    success = curr_card_num = current_game = naturals = ddcoltie = 0;
+    first_simulator = 1;
+    firstfile = fowarded = 0;
+    playing_hand = hand_finished = chips_created = current_amt = 0;
+    clear_win_bets = clear_lose_bets = clear_tie_bets = show_junket = 0;
+    chip_selected_status = 1;
+    bet_player9 = bet_banker9 = bet_player8 = bet_banker8 = bet_tie = bet_player = bet_banker = bet_total = 0;
+    p9_total = b9_total = p8_total = b8_total = tie_total = player_total = banker_total = 0;
+    for (std::string* s : {&bet_player9_str, &bet_banker9_str, &bet_player8_str, &bet_banker8_str, &bet_tie_str,
+                           &bet_player_str, &bet_banker_str, &bet_total_str})
+        *s = "0";
+    junket_balance = 0;
+    J_bet_player9 = J_bet_banker9 = J_bet_player8 = J_bet_banker8 = J_bet_tie = J_bet_player = J_bet_banker =
+        J_bet_total = 0;
+    for (std::string* s : {&J_bet_player9_str, &J_bet_banker9_str, &J_bet_player8_str, &J_bet_banker8_str,
+                           &J_bet_tie_str, &J_bet_player_str, &J_bet_banker_str, &J_bet_total_str,
+                           &junket_balance_str})
+        *s = "0";
+    multiplier = last_multiplier = multiplier_used = 0;
+#define BACCARAT_ZERO(n) n = 0;
+    EIGHTS_STAKES(BACCARAT_ZERO)
+#undef BACCARAT_ZERO
+    for (auto& stack : chip_stacks) stack.assign(200 * 200, plat::Handle<>());
+    amount_str = "0";
+    amount_str1 = "0";
+}
+
+// ---------------- initialiser ----------------
+
+void ob_verystart_views::create() {
+    reset_startup_globals();
+    const StartupValues s = load_startup();
+    g::agreement = s.agreement;
+    g::viewernumber = s.viewernumber;
+    g::balance = s.normal_play;  // replaced below by the value of the holdings
+    g::balance_tambel = s.balance_tambel;
+    g::sound_activated = s.sound_activated;
+
+    g::y0 = 0;
+    plat::instance_create<ob_views>(0, 0);
+    if (plat::engine().screen_name() != "FirstScreen") {
+        plat::instance_create<ob_fadeout>(0, 0);
+        plat::instance_create<ob_bar>(0, 0);
+    }
+    if (!plat::instance_exists<ob_iap>()) plat::instance_create<ob_iap>(-10000, -10000);
+
+    g::num_888_chips_bal = s.c_888;
+    g::num_8888_chips_bal = s.c_8888;
+    g::num_88888_chips_bal = s.c_88888;
+    g::num_888888_chips_bal = s.c_888888;
+    g::house_comm = s.house_comm;
+    g::balance = s.balance();
+    alarm_set(0, 1);
+}
+
+void ob_verystart_views::alarm(int n) {
+    if (n == 0 && plat::engine().screen_name() == "SplashScreen" && g::agreement == 1)
+        plat::engine().goto_screen("StartMenu");
+}
+
+void ob_views::create() {
+    x = y = -1000;
+    adjust_view_portrait(720, 480, 854);
+}
+
+// ---------------- app-wide object ----------------
+
+void ob_iap::create() { persistent = true; }
+
+void ob_iap::draw() {
+    // The copy exists from the first drawn frame after the two start-up screens on.
+    const std::string& s = plat::engine().screen_name();
+    if (s != "FirstScreen" && s != "SplashScreen") plat::gfx().screen_copy_enable(true);
+}
+
+void ob_iap::screen_end() { plat::gfx().screen_copy_enable(false); }
+
+// ---------------- logo ----------------
+
+void ob_splash::create() {
+    alarm_set(0, 60);
+    sprite = plat::sprite_get("spr_logo");
+}
+
+void ob_splash::alarm(int n) {
+    if (n == 0) {
+        fade_in(this, 1);
+        alarm_set(1, alarm_get(1) + 1);
+    } else if (n == 1) {
+        plat::engine().goto_screen("SplashScreen");
+    }
+}
+
+void ob_splash::draw() {
+    if (!sprite) return;
+    const double vh = view_height();
+    plat::gfx().sprite(*sprite, 0, 360, vh / 2, 720 / sprite->width, vh / sprite->height);
+}
+
+// ---------------- splash ----------------
+
+void obj_splash_ctrl::create() {
+    plat::instance_create<obj_splash1>(833, g::y0 + 20);
+    alarm_set(0, 30);
+    g::sound_on = 1;
+    core::script_initializer();
+}
+
+void obj_splash_ctrl::alarm(int n) {
+    switch (n) {
+        case 0:
+            plat::instance_create<obj_splash2>(833, g::y0 + 20);
+            alarm_set(1, 30);
+            break;
+        case 1:
+            plat::instance_create<obj_splash3>(833, g::y0 + 20);
+            alarm_set(2, 30);
+            break;
+        case 2:
+            // The pictures named here move themselves 250 units down when made.
+            plat::instance_create<obj_splash4>(149, g::y0 + 805 - 250);
+            plat::instance_create<obj_disclaimer>(360, g::y0 + 312);
+            plat::instance_create<obj_disclaimer_box>(360, g::y0 + 180);
+            plat::instance_create<obj_run_app>(360, g::y0 + 730 - 250);
+            disclaimer_shown = true;
+            break;
+        default: break;
+    }
+}
+
+void obj_splash_ctrl::draw() {
+    if (!disclaimer_shown) return;
+    plat::TextStyle st;
+    st.face = plat::Face::SerifBold;
+    st.size = 30;
+    st.halign = plat::HAlign::Center;
+    st.valign = plat::VAlign::Middle;
+    st.color = 0x000000;
+    st.alpha = 0.55;
+    plat::gfx().text(362, g::y0 + 83, kAppName, st);  // a soft shadow under the name
+    st.color = 0xF5D77A;
+    st.alpha = 1;
+    plat::gfx().text(360, g::y0 + 80, kAppName, st);
+    st.face = plat::Face::Sans;
+    st.size = 13;
+    st.color = 0xC9CED6;
+    plat::gfx().text(360, g::y0 + 838, kMakerName, st);
+}
+
+void obj_splash_picture::step() {
+    if (x != rest_x || y != rest_y) step_towards(rest_x, rest_y, 20);
+}
+
+void obj_splash1::create() {
+    sprite = plat::sprite_get("spr_splash1");
+    rest_x = 51;
+    rest_y = g::y0 + 20;
+}
+void obj_splash2::create() {
+    sprite = plat::sprite_get("spr_splash2");
+    rest_x = 191;
+    rest_y = g::y0 + 20;
+}
+void obj_splash3::create() {
+    sprite = plat::sprite_get("spr_splash3");
+    rest_x = 459;
+    rest_y = g::y0 + 20;
+}
+
+void obj_splash4::create() {
+    sprite = plat::sprite_get("spr_splash4");
+    y += 250;
+}
+
+void obj_disclaimer::draw() {
+    plat::Gfx& gx = plat::gfx();
+    gx.round_rect(22, y - 170, 698, y + 480, 18, 0x0B1626, 0.86);
+    gx.round_rect(22, y - 170, 698, y + 480, 18, 0xD4AF37, 0.9, true, 2);
+    plat::TextStyle st;
+    st.face = plat::Face::SansBold;
+    st.size = 16;
+    st.color = 0xF2EEE3;
+    st.halign = plat::HAlign::Center;
+    gx.text_ext(360, y - 84, kDisclaimer, 27, 620, st);
+}
+
+void obj_disclaimer_box::create() {
+    sprite = plat::sprite_get("spr_disclaimer_box");
+    image_speed = 0.1;
+}
+
+void obj_run_app::create() {
+    sprite = plat::sprite_get("spr_run_app");
+    image_speed = 0.1;
+    y += 250;
+}
+
+void obj_run_app::tap_release() { fade_in(this, 0); }
+
+void obj_run_app::alarm(int n) {
+    if (n != 0) return;
+    g::agreement = 1;
+    save_setting(key::Agreement, 1);
+    plat::engine().goto_next_screen();
+}
+
+void obj_run_app::draw() {
+    draw_self();
+    plat::TextStyle st;
+    st.face = plat::Face::SansBold;
+    st.size = 22;
+    st.color = 0x1A1206;
+    st.halign = plat::HAlign::Center;
+    st.valign = plat::VAlign::Middle;
+    plat::gfx().text(x, y, "I AGREE - RUN", st);
+}
+
+// ---------------- start menu loader ----------------
+
+void ob_start::create() {
+    const StartMenuValues m = load_start_menu();
+    g::can_cutcards = m.can_cutcards;
+    g::can_shuffle = m.can_shuffle;
+    g::can_restart = m.can_restart;
+    g::can_restart_sim = m.can_restart_sim;
+    g::can_autostart_sim = m.can_autostart_sim;
+    g::stop_simulator = m.stop_simulator;
+    g::speed_sim = m.speed_sim;
+    g::can_restart_tracker = m.can_restart_tracker;
+    g::can_restart_advisory = m.can_restart_advisory;
+    g::can_restart_normal = m.can_restart_normal;
+    g::can_restart_junket = m.can_restart_junket;
+    g::can_restart_tambel = m.can_restart_tambel;
+    g::balance_max = m.balance_max;
+    g::balance_won = m.balance_won;
+    g::normal_level = m.normal_level;
+    g::refilled = 0;
+}
+
+}  // namespace shell
