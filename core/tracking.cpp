@@ -2,6 +2,8 @@
 
 namespace core {
 
+void register_tracking_globals() {}
+
 void script_initializer() {}
 
 }  // namespace core

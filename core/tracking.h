@@ -3,6 +3,9 @@
 
 namespace core {
 
+// Registers the tracking globals (scoreboard, bonfires, end-of-shoe advice, record) by name.
+void register_tracking_globals();
+
 // Resets the per-shoe tracking record.
 void script_initializer();
 

@@ -127,6 +127,7 @@ void ob_splash::draw() {
 // ---------------- splash ----------------
 
 void obj_splash_ctrl::create() {
+    depth = -100;  // the two lines of text lie over the pictures
     plat::instance_create<obj_splash1>(833, g::y0 + 20);
     alarm_set(0, 30);
     g::sound_on = 1;

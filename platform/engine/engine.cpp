@@ -185,6 +185,16 @@ void Engine::add_screen(ScreenDef def) {
     screens_.push_back(std::move(def));
 }
 
+void Engine::set_screen_content(const std::string& name, std::function<void()> place, std::function<void()> setup) {
+    for (auto& s : screens_)
+        if (s.name == name) {
+            s.place = std::move(place);
+            s.setup = std::move(setup);
+            return;
+        }
+    debug("no screen " + name + " to fill");
+}
+
 int Engine::screen_index(const std::string& name) const {
     for (size_t i = 0; i < screens_.size(); ++i)
         if (screens_[i].name == name) return static_cast<int>(i);

@@ -195,6 +195,8 @@ class Engine {
 public:
     // Set-up.
     void add_screen(ScreenDef def);
+    // Gives a registered screen its instances and set-up step, keeping its place and background.
+    void set_screen_content(const std::string& name, std::function<void()> place, std::function<void()> setup = {});
     void start(const std::string& first_screen);
     void reset();  // drops every instance and screen (tests)
 

@@ -305,6 +305,8 @@ KeyEvent key_from_sdl(const SDL_Keysym& ks) {
 
 }  // namespace
 
+bool init_platform_headless() { return SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0; }
+
 int host_main(const HostOptions& o, const std::function<void()>& init, const std::string& first_screen) {
     Engine& e = engine();
     e.system = o.system;

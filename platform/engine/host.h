@@ -66,6 +66,10 @@ public:
 // single letter or digit.
 bool key_from_name(const std::string& name, KeyEvent& out);
 
+// Starts the platform's services for a headless run in-process (tests): timers and events, no
+// display or audio device. Safe to call more than once.
+bool init_platform_headless();
+
 // Sets up the back end and the services from the options, calls `init` (which registers the screens)
 // and runs until the app ends, the frame limit or the script's end. Returns the process exit code.
 int host_main(const HostOptions& o, const std::function<void()>& init, const std::string& first_screen);

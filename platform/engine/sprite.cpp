@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -30,14 +32,24 @@ std::map<std::string, std::pair<std::string, std::string>>& origins() {
     static bool loaded = false;
     if (!loaded) {
         loaded = true;
-        std::ifstream f(assets_dir() + "/sprites/origins.txt");
-        std::string line;
-        while (std::getline(f, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream in(line);
-            std::string n, a, b;
-            in >> n >> a >> b;
-            if (!n.empty()) m[n] = {a, b};
+        // origins.txt and every origins_*.txt beside it (one a subsystem).
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(assets_dir() + "/sprites", ec)) {
+            const std::string n = entry.path().filename().string();
+            if (n.rfind("origins", 0) == 0 && entry.path().extension() == ".txt") files.push_back(entry.path().string());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::ifstream f(file);
+            std::string line;
+            while (std::getline(f, line)) {
+                if (line.empty() || line[0] == '#') continue;
+                std::istringstream in(line);
+                std::string n, a, b;
+                in >> n >> a >> b;
+                if (!n.empty()) m[n] = {a, b};
+            }
         }
     }
     return m;

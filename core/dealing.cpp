@@ -1,0 +1,7 @@
+#include "core/dealing.h"
+
+namespace core {
+
+void register_dealing_globals() {}
+
+}  // namespace core

@@ -1,0 +1,401 @@
+#include "core/rules/bonfires.h"
+
+namespace core {
+
+const char* record_name(bonfire b) {
+    switch (b) {
+        case bonfire::ox: return "Ox";
+        case bonfire::sheep: return "Sheep";
+        case bonfire::goat: return "Goat";
+        case bonfire::bird: break;
+    }
+    return "Bird";
+}
+
+const char* call_name(bonfire b) {
+    switch (b) {
+        case bonfire::ox: return "OX";
+        case bonfire::sheep: return "SHEEP";
+        case bonfire::goat: return "GOAT";
+        case bonfire::bird: break;
+    }
+    return "BIRD";
+}
+
+std::optional<bonfire> bonfire_from_call_name(const std::string& name) {
+    for (bonfire b : kBonfires)
+        if (name == call_name(b)) return b;
+    return std::nullopt;
+}
+
+std::optional<track_mode> track_mode_from_name(const std::string& mode) {
+    if (mode == "Tracker") return track_mode::tracker;
+    if (mode == "Advisory_Play") return track_mode::practice;
+    if (mode == "Simulator") return track_mode::shoe_simulator;
+    if (mode == "Brixel") return track_mode::ultra_simulator;
+    return std::nullopt;
+}
+
+namespace {
+
+int& lit_ref(bonfire_state& s, bonfire b) {
+    switch (b) {
+        case bonfire::ox: return s.ox_lit;
+        case bonfire::sheep: return s.sheep_lit;
+        case bonfire::goat: return s.goat_lit;
+        case bonfire::bird: break;
+    }
+    return s.bird_lit;
+}
+
+int& frozen_ref(bonfire_state& s, bonfire b) {
+    switch (b) {
+        case bonfire::ox: return s.ox_frozen;
+        case bonfire::sheep: return s.sheep_frozen;
+        case bonfire::goat: return s.goat_frozen;
+        case bonfire::bird: break;
+    }
+    return s.bird_frozen;
+}
+
+int& occurrences(shoe_record& r, bonfire b) {
+    switch (b) {
+        case bonfire::ox: return r.BVUHSS_Num_Oxen;
+        case bonfire::sheep: return r.BVUHSS_Num_Sheep;
+        case bonfire::goat: return r.BVUHSS_Num_Goats;
+        case bonfire::bird: break;
+    }
+    return r.BVUHSS_Num_Birds;
+}
+
+std::optional<bonfire> only_unlit(const bonfire_state& s) {
+    if (lit_count(s) != 3) return std::nullopt;
+    for (bonfire b : kBonfires)
+        if (!lit(s, b)) return b;
+    return std::nullopt;
+}
+
+// The metasequence the current runs complete, if any; the patterns exclude one another.
+std::optional<bonfire> match_board(const scoreboard_state& board) {
+    const int c = board.curr_col;
+    auto S = [&](int col) { return shape_of(board, col) == run_shape::single; };
+    auto L = [&](int col) { return shape_of(board, col) == run_shape::long_run; };
+    if (c == 2) {
+        if (S(1) && L(2)) return bonfire::ox;
+        if (L(1) && L(2)) return bonfire::bird;
+    } else if (c == 3) {
+        if (L(1) && S(2) && L(3)) return bonfire::ox;
+        if (S(1) && S(2) && S(3)) return bonfire::sheep;
+        if (L(1) && S(2) && S(3)) return bonfire::goat;
+        if (L(2) && L(3)) return bonfire::bird;
+    } else if (c >= 4) {
+        if (L(c - 2) && S(c - 1) && L(c)) return bonfire::ox;
+        if (S(c - 2) && S(c - 1) && S(c)) return bonfire::sheep;
+        if (S(c - 3) && L(c - 2) && S(c - 1) && S(c)) return bonfire::goat;
+        if (L(c - 1) && L(c)) return bonfire::bird;
+    }
+    return std::nullopt;
+}
+
+// Whether the board is one decision short of the called metasequence, and whether the decision
+// that completes it is the current run's colour (true) or the other one (false).
+std::optional<bool> one_short_of(const scoreboard_state& board, bonfire called) {
+    const int c = board.curr_col;
+    auto S = [&](int col) { return shape_of(board, col) == run_shape::single; };
+    auto L = [&](int col) { return shape_of(board, col) == run_shape::long_run; };
+    switch (called) {
+        case bonfire::ox:  // L S S -> L S L
+            if (L(c - 2) && S(c - 1) && S(c)) return true;
+            break;
+        case bonfire::sheep:  // S S -> S S S
+            if (S(c - 1) && S(c)) return false;
+            break;
+        case bonfire::goat:  // S L S -> S L S S
+            if (S(c - 2) && L(c - 1) && S(c)) return false;
+            break;
+        case bonfire::bird:  // L S -> L L
+            if (L(c - 1) && S(c)) return true;
+            break;
+    }
+    return std::nullopt;
+}
+
+void arm_won(method_effects& fx, bonfire_state& fires, const track_rules& rules, int ultra_frames) {
+    switch (rules.mode) {
+        case track_mode::tracker:
+            fx.stop_bet_hints = true;
+            fires.success = 1;
+            fx.alarm = alarm_request{"obj_tracker_ctrl", 0, 90};
+            break;
+        case track_mode::shoe_simulator:
+            fires.success = 1;
+            fx.alarm = alarm_request{"obj_sim_ctrl_new", 11, 120};
+            break;
+        case track_mode::ultra_simulator:
+            fires.success = 1;
+            fx.alarm = alarm_request{"obj_bvuhss_ctrl", 11, ultra_frames};
+            break;
+        case track_mode::practice:  // the table's payout ends the shoe; success stays 0 there
+            fx.show_advice_panel = true;
+            fx.alarm = alarm_request{"obj_advisory_ctrl", 4, 90};
+            break;
+    }
+}
+
+}  // namespace
+
+int lit(const bonfire_state& s, bonfire b) {
+    switch (b) {
+        case bonfire::ox: return s.ox_lit;
+        case bonfire::sheep: return s.sheep_lit;
+        case bonfire::goat: return s.goat_lit;
+        case bonfire::bird: break;
+    }
+    return s.bird_lit;
+}
+
+int frozen(const bonfire_state& s, bonfire b) {
+    switch (b) {
+        case bonfire::ox: return s.ox_frozen;
+        case bonfire::sheep: return s.sheep_frozen;
+        case bonfire::goat: return s.goat_frozen;
+        case bonfire::bird: break;
+    }
+    return s.bird_frozen;
+}
+
+int lit_count(const bonfire_state& s) { return s.ox_lit + s.sheep_lit + s.goat_lit + s.bird_lit; }
+
+void reset_bonfires(bonfire_state& s, track_mode mode) {
+    const int success = s.success;
+    const std::string reached = s.EOS_reached;
+    s = bonfire_state{};
+    if (mode != track_mode::tracker) s.success = success;
+    if (mode != track_mode::ultra_simulator) s.EOS_reached = reached;
+}
+
+const char* sound_name(method_sound s) {
+    switch (s) {
+        case method_sound::won: return "won";
+        case method_sound::won_ultra: return "won_ultra";
+        case method_sound::lost: return "lost";
+        case method_sound::advice: return "advice";
+        case method_sound::rejected: break;
+    }
+    return "rejected";
+}
+
+bonfire pulse_animal(const bonfire_state& s) { return s.ox_lit ? bonfire::ox : bonfire::sheep; }
+
+namespace detail {
+void arm_won_effects(method_effects& fx, bonfire_state& fires, const track_rules& rules, int ultra_frames) {
+    arm_won(fx, fires, rules, ultra_frames);
+}
+}  // namespace detail
+
+method_effects track(const scoreboard_state& board, bonfire_state& fires, shoe_record& record,
+                     const track_rules& rules, bool last_round) {
+    method_effects fx;
+    const bool ultra = rules.mode == track_mode::ultra_simulator;
+    const int c = board.curr_col;
+
+    if (last_round) {
+        fires.EOS_reached = "Yes";
+        fx.eos_reached = true;
+    }
+
+    // The advised decision came: the called metasequence is complete and the shoe is won. Nothing
+    // else runs, so the fourth bonfire never lights.
+    if (!fires.recommended.empty() && board.curr_win == fires.recommended) {
+        fx.won = true;
+        fx.sounds.push_back(ultra ? method_sound::won_ultra : method_sound::won);
+        fx.animate = bonfire_from_call_name(fires.last_bonfire);
+        fx.restart_animals = fx.animate.has_value();
+        fires.game_over = 1;
+        fx.stamp_sec_lapsed = ultra;
+        arm_won(fx, fires, rules, 15);
+        return fx;
+    }
+
+    // The other colour came: the opportunity is lost. A tie keeps the advice pending.
+    if (!fires.recommended.empty() && board.curr_win != "T") {
+        fx.lost = true;
+        record.BVUHSS_FaliedAttempts += 1;
+        fx.sounds.push_back(method_sound::lost);
+        fires.recommended.clear();
+    }
+
+    auto freeze = [&](bonfire b) {
+        int& flag = frozen_ref(fires, b);
+        if (flag) return;
+        flag = 1;
+        fires.frozen_count += 1;
+        fx.frozen.push_back(b);
+        if (fires.frozen_count == 3) {
+            record.BVUHSS_ColBonfireFrozen = c;
+            record.BVUHSS_HandBonfireFrozen = board.seq_count;
+        }
+    };
+
+    if (const auto m = match_board(board)) {
+        const std::string name = record_name(*m);
+        fx.matched = m;
+        fx.animate = m;
+        fx.restart_animals = true;
+        record.previous_bonfire = record.current_bonfire;
+        record.current_bonfire = name;
+        if (!lit(fires, *m)) {
+            // The first lighting takes the first free place among those the column allows.
+            fx.newly_lit = true;
+            std::string* places[] = {&record.BVUHSS_1stBonfire, &record.BVUHSS_2ndBonfire,
+                                     &record.BVUHSS_3rdBonfire};
+            const int considered = c == 2 ? 1 : c == 3 ? 2 : 3;
+            for (int i = 0; i < considered; ++i) {
+                if (*places[i] == "None") {
+                    *places[i] = name;
+                    occurrences(record, *m) += 1;
+                    break;
+                }
+            }
+        } else if (record.previous_bonfire != "none" && record.previous_bonfire != name) {
+            // A re-match counts as a new occurrence only after another metasequence matched.
+            occurrences(record, *m) += 1;
+        }
+        lit_ref(fires, *m) = 1;
+        if (*m == bonfire::ox || *m == bonfire::goat) freeze(*m);
+    }
+
+    if (c >= 3) {
+        if (fires.sheep_lit && shape_of(board, c) == run_shape::long_run) freeze(bonfire::sheep);
+        if (fires.bird_lit && shape_of(board, c - 1) == run_shape::single &&
+            shape_of(board, c) == run_shape::single)
+            freeze(bonfire::bird);
+    }
+
+    fx.animate_lit_fast = ultra;
+
+    const auto called = only_unlit(fires);
+    if (called) {
+        record.BVUHSS_CallingBonfire = record_name(*called);
+        fires.bet_on = 1;
+        fx.calling = called;
+        fires.last_bonfire = call_name(*called);
+    }
+
+    if (board.seq_count >= 25 && fires.frozen_count < 3) {
+        record.BVUHSS_SRA = "Yes";
+        fx.rejected = true;
+        fires.game_over = 1;
+        fx.stamp_sec_lapsed = ultra;
+        fx.sounds.push_back(method_sound::rejected);
+        switch (rules.mode) {
+            case track_mode::ultra_simulator:
+                fx.alarm = alarm_request{"obj_bvuhss_ctrl", 11, 15};
+                return fx;
+            case track_mode::shoe_simulator:
+                fx.alarm = alarm_request{"obj_sim_ctrl_new", 11, 120};
+                return fx;
+            case track_mode::tracker:
+                if (rules.can_restart) {
+                    fx.alarm = alarm_request{"obj_tracker_ctrl", 1, 120};
+                    return fx;
+                }
+                break;
+            case track_mode::practice:
+                if (rules.can_restart) {
+                    fx.alarm = alarm_request{"obj_advisory_ctrl", 6, 120};
+                    return fx;
+                }
+                break;
+        }
+        // With the restart option off the shoe stays on screen and the advice below still runs.
+    }
+
+    if (fires.bet_on) {
+        if (called) {
+            if (const auto same = one_short_of(board, *called)) {
+                const std::string colour = board.lastcolor;
+                const std::string letter = *same ? colour : (colour == "P" ? "B" : "P");
+                if (!ultra) fx.sounds.push_back(method_sound::advice);
+                fx.advice = letter;
+                fires.recommended = letter;
+            }
+        }
+        fx.sync_advice_markers = true;
+    }
+    return fx;
+}
+
+decision_step enter_and_track(scoreboard_state& board, bonfire_state& fires, shoe_record& record,
+                              const track_rules& rules, decision d, bool last_round) {
+    decision_step step;
+    step.entry = enter_decision(board, d);
+    if (d != decision::tie || rules.tracks_ties())
+        step.tracking = track(board, fires, record, rules, last_round);
+    return step;
+}
+
+std::vector<decision_step> replay(scoreboard_state& board, bonfire_state& fires, shoe_record& record,
+                                  const track_rules& rules, std::string_view letters) {
+    std::vector<decision_step> steps;
+    steps.reserve(letters.size());
+    for (char ch : letters)
+        if (const auto d = decision_from_letter(ch))
+            steps.push_back(enter_and_track(board, fires, record, rules, *d));
+    return steps;
+}
+
+method_places places_for(track_mode mode, double y0) {
+    method_places p;
+    p.rejection_message = {239, y0 + 300};
+    switch (mode) {
+        case track_mode::tracker:
+            p.calling_marker = {20, y0 + 470};
+            p.prompt = {128, y0 + 470};
+            p.advice_marker = {344, y0 + 465};
+            p.won_marker = {344, y0 + 466};
+            p.won_message = {21, y0 + 469};
+            p.lost_marker = {344, y0 + 458};
+            p.next_bet_message = {21, y0 + 546};
+            p.advice_probe = {370, y0 + 466};
+            p.eos_won_message = {18, y0 + 467};
+            break;
+        case track_mode::shoe_simulator:
+            p.calling_marker = {20, y0 + 535};
+            p.prompt = {128, y0 + 535};
+            p.advice_marker = {344, y0 + 532};
+            p.won_marker = {344, y0 + 533};
+            p.won_message = {20, y0 + 540};
+            p.lost_marker = {344, y0 + 525};
+            p.next_bet_message = {21, y0 + 615};
+            p.advice_probe = {370, y0 + 533};
+            p.eos_won_message = {20, y0 + 540};
+            break;
+        case track_mode::ultra_simulator:
+            p.calling_marker = {20, y0 + 534};
+            p.prompt = {128, y0 + 534};
+            p.advice_marker = {344, y0 + 529};
+            p.won_marker = {344, y0 + 522};
+            p.won_message = {20, y0 + 530};
+            p.lost_marker = {344, y0 + 522};
+            p.next_bet_message = {21, y0 + 610};
+            p.advice_probe = {370, y0 + 530};
+            p.eos_won_message = {20, y0 + 530};
+            p.marker_frames = 50;
+            break;
+        case track_mode::practice:  // the side area shown by view 2
+            p.calling_marker = {852, 435};
+            p.prompt = {962, 435};
+            p.advice_marker = {1180, 430};
+            p.won_marker = {1180, 430};
+            p.won_message = {856, 438};
+            p.lost_marker = {1180, 430};
+            p.next_bet_message = {857, 515};
+            p.by_probe = false;
+            p.eos_won_message = {856, 438};
+            break;
+    }
+    return p;
+}
+
+}  // namespace core

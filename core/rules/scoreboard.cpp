@@ -1,0 +1,172 @@
+#include "core/rules/scoreboard.h"
+
+namespace core {
+
+std::optional<decision> decision_from_letter(char letter) {
+    switch (letter) {
+        case 'P': return decision::player;
+        case 'B': return decision::banker;
+        case 'T': return decision::tie;
+        default: return std::nullopt;
+    }
+}
+
+char letter_of(decision d) {
+    switch (d) {
+        case decision::player: return 'P';
+        case decision::banker: return 'B';
+        case decision::tie: break;
+    }
+    return 'T';
+}
+
+void reset_scoreboard(scoreboard_state& s, bool tracker) {
+    s.sequence.clear();
+    s.seq_count = s.tie_count = s.tie_streak = 0;
+    s.curr_win = s.last_win = s.lastcolor = "N";
+    s.curr_col = s.curr_row = 0;
+    s.numicons.assign(kBoardColumns + 1, 0);
+    s.cellfree.assign(kBoardColumns + 1, std::vector<int>(kGridRows, 1));
+    s.turn = 0;
+    s.seq_id.clear();
+    if (tracker) s.dcol = s.drow = s.t_col = s.t_row = 0;
+}
+
+int run_length(const scoreboard_state& s, int col) {
+    if (col < 1 || col >= static_cast<int>(s.numicons.size())) return 0;
+    return s.numicons[col];
+}
+
+run_shape shape_of(const scoreboard_state& s, int col) {
+    const int n = run_length(s, col);
+    if (n == 1) return run_shape::single;
+    if (n > 1) return run_shape::long_run;
+    return run_shape::none;
+}
+
+bool cell_free(const scoreboard_state& s, int col, int row) {
+    if (col < 0 || col >= static_cast<int>(s.cellfree.size())) return true;
+    const auto& column = s.cellfree[col];
+    if (row < 0 || row >= static_cast<int>(column.size())) return true;
+    return column[row] != 0;
+}
+
+namespace {
+
+void take_cell(scoreboard_state& s, int col, int row) {
+    if (col < 0 || row < 0) return;  // unreachable: tails turn up to row 0 at the lowest
+    if (col >= static_cast<int>(s.cellfree.size()))
+        s.cellfree.resize(col + 1, std::vector<int>(kGridRows, 1));
+    auto& column = s.cellfree[col];
+    if (row >= static_cast<int>(column.size())) column.resize(row + 1, 1);
+    column[row] = 0;
+}
+
+void add_to_run(scoreboard_state& s, int col) {
+    if (col < 1) return;
+    if (col >= static_cast<int>(s.numicons.size())) s.numicons.resize(col + 1, 0);
+    s.numicons[col] += 1;
+}
+
+void store_mark(scoreboard_state& s, const board_mark& m) {
+    if (static_cast<int>(s.seq_id.size()) <= s.seq_count) s.seq_id.resize(s.seq_count + 1);
+    s.seq_id[s.seq_count] = m;
+}
+
+// Places the icon of the Player or Banker decision just recorded.
+entry_result place_icon(scoreboard_state& s, const std::string& letter) {
+    const std::string other = letter == "P" ? "B" : "P";
+    entry_result r;
+    r.decision_number = s.seq_count;
+    r.starts_run = s.lastcolor != letter;
+
+    if (s.last_win == "N") {  // the shoe's first decision
+        s.curr_col = 1;
+        s.curr_row = 1;
+    }
+    if (s.lastcolor == other) {
+        s.turn = 0;
+        s.curr_col += 1;
+        s.curr_row = 1;
+    } else if (s.curr_win == s.last_win || s.last_win == "T") {
+        // The run goes on; after leading ties this is the first icon, so it lands in row 1.
+        s.curr_row += 1;
+    }
+    add_to_run(s, s.curr_col);
+
+    if (s.turn == 0) {
+        s.dcol = s.curr_col;
+        s.drow = s.curr_row;
+        // A full column (seven down) or a cell taken by an earlier tail turns the run right along
+        // the row above.
+        if (!cell_free(s, s.dcol, s.drow) || s.drow >= 7) {
+            s.turn = 1;
+            s.dcol += 1;
+            s.drow -= 1;
+        }
+    }
+    take_cell(s, s.dcol, s.drow);
+    r.mark = board_mark{letter == "P" ? mark_kind::player : mark_kind::banker, s.dcol, s.drow, 0};
+    store_mark(s, r.mark);
+
+    s.lastcolor = letter;
+    if (s.turn == 1) s.dcol += 1;  // the tail's next icon goes one column further right
+    return r;
+}
+
+// Frames 0 to 5 show one to six ties in a row; longer streaks stay on the six-tie frame.
+int tie_frame(int streak) {
+    if (streak < 1) return 0;
+    return streak > 6 ? 5 : streak - 1;
+}
+
+entry_result place_tie_marker(scoreboard_state& s) {
+    entry_result r;
+    r.decision_number = s.seq_count;
+    r.clear_tie_markers = true;
+    r.mark.kind = mark_kind::tie;
+    r.mark.frame = tie_frame(s.tie_streak);
+    if (s.lastcolor == "N") {
+        // Ties before any Player or Banker decision share cell (1, 1) with the first icon to come.
+        s.t_col = s.t_row = 1;
+        r.mark.col = r.mark.row = 1;
+        s.last_win = "T";
+        s.curr_col = 1;
+    } else {
+        s.ddcoltie = s.turn == 1 ? s.dcol - 1 : s.dcol;
+        r.mark.col = s.ddcoltie;
+        r.mark.row = s.drow;
+    }
+    store_mark(s, r.mark);
+    return r;
+}
+
+}  // namespace
+
+entry_result enter_decision(scoreboard_state& s, decision d) {
+    if (d == decision::tie) {
+        s.tie_streak += 1;
+        s.tie_count += 1;
+        s.sequence += 'T';
+        s.seq_count += 1;
+        s.curr_win = "T";
+        return place_tie_marker(s);
+    }
+    const std::string letter(1, letter_of(d));
+    s.tie_streak = 0;
+    s.sequence += letter;
+    s.seq_count += 1;
+    s.last_win = s.curr_win;
+    s.curr_win = letter;
+    return place_icon(s, letter);
+}
+
+board_point cell_centre(int col, int row, double y0, bool lifted) {
+    return {14.0 * col + 3.0, y0 + 293.0 + 14.0 * row - (lifted ? 70.0 : 0.0)};
+}
+
+bool board_lifted_on(const std::string& room) {
+    return room == "AdvisoryPlay" || room == "NormalPlay" || room == "TambelGame" || room == "JunketPlay";
+}
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "eights/screens.h"
+
+namespace eights {
+
+void register_screens() {}
+
+}  // namespace eights

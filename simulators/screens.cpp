@@ -1,0 +1,7 @@
+#include "simulators/screens.h"
+
+namespace simulators {
+
+void register_screens() {}
+
+}  // namespace simulators

@@ -1,0 +1,7 @@
+#include "tables/screens.h"
+
+namespace tables {
+
+void register_screens() {}
+
+}  // namespace tables

@@ -1,0 +1,9 @@
+// The screens of this subsystem: their instances and set-up steps, and its globals.
+#pragma once
+
+namespace tables {
+
+// Registers this subsystem's globals and fills its screens (registered in order by the app).
+void register_screens();
+
+}  // namespace tables

@@ -1,0 +1,94 @@
+#include "game_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/screens.h"
+#include "platform/datetime.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sound.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+
+namespace fs = std::filesystem;
+
+void GameTest::SetUp() {
+    static bool sdl = plat::init_platform_headless();
+    ASSERT_TRUE(sdl);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    storage = (fs::temp_directory_path() / ("baccarat-test-" + std::to_string(::getpid())) /
+               (std::string(info->test_suite_name()) + "." + info->name()))
+                  .string();
+    fs::remove_all(storage);
+    fs::create_directories(storage);
+    ASSERT_TRUE(plat::set_storage_dir(storage));
+}
+
+void GameTest::TearDown() {
+    plat::engine().reset();
+    plat::gfx().shutdown();
+    plat::gfx().banner_shown = false;
+    plat::sound_log_clear();
+    plat::set_clock_override(false);
+    fs::remove_all(storage);
+}
+
+void GameTest::boot(const Start& s) {
+    plat::Engine& e = plat::engine();
+    e.reset();
+    e.raster = s.raster;
+    e.system = s.system;
+    e.device_w = s.display_w;
+    e.device_h = s.display_h;
+    const bool phone = s.system != plat::SystemType::Desktop;
+    e.window_w = phone ? (s.display_w > 0 ? s.display_w : 720) : 480;
+    e.window_h = phone ? (s.display_h > 0 ? s.display_h : 1280) : 854;
+    std::string err;
+    plat::gfx().shutdown();
+    ASSERT_TRUE(plat::gfx().init_headless(e.window_w, e.window_h, err)) << err;
+    plat::audio_init(false);
+    plat::sound_log_clear();
+    plat::rng().seed_with(s.seed);
+    plat::set_clock_override(true, plat::date_create(2026, 12, 27, 12, 0, 0));
+    if (s.agreed) write_storage("Bug.ini", "[Settings]\nAgreement = 1\n");
+    screens.clear();
+    e.set_screen_change_hook([this](const std::string& n, uint64_t f) { screens.emplace_back(n, f); });
+    app::game_init();
+    e.start("FirstScreen");
+}
+
+bool GameTest::run_until_screen(const std::string& name, int max_frames) {
+    for (int i = 0; i < max_frames; ++i) {
+        if (plat::engine().screen_name() == name) return true;
+        h.frame();
+    }
+    return plat::engine().screen_name() == name;
+}
+
+void GameTest::boot_to_start_menu(Start s) {
+    s.agreed = true;
+    boot(s);
+    ASSERT_TRUE(run_until_screen("StartMenu", 200));
+}
+
+std::string GameTest::read_storage(const std::string& name) const {
+    std::ifstream f(fs::path(storage) / name, std::ios::binary);
+    if (!f) return "";
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void GameTest::write_storage(const std::string& name, const std::string& text) const {
+    std::ofstream f(fs::path(storage) / name, std::ios::binary);
+    f << text;
+}
+
+std::string GameTest::out_path(const std::string& name) const {
+    const fs::path dir = fs::current_path() / "pictures";
+    fs::create_directories(dir);
+    return (dir / name).string();
+}

@@ -1,0 +1,45 @@
+// Runs the whole game in-process, headless: a fresh storage folder per test, a fixed seed and clock,
+// frames stepped by the test, input injected through the harness.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/host.h"
+
+struct GameStart {
+    plat::SystemType system = plat::SystemType::Desktop;
+    int display_w = 1080, display_h = 2400;  // what a phone reports
+    bool raster = false;                     // draw pixels (slower; needed for pictures)
+    uint64_t seed = 1;
+    bool agreed = true;                      // a stored disclaimer agreement
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    using Start = GameStart;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the app on FirstScreen.
+    void boot(const Start& s);
+    void boot() { boot(Start{}); }
+    // Steps frames until the screen is `name` (true) or `max_frames` have run (false).
+    bool run_until_screen(const std::string& name, int max_frames = 600);
+    // Boots with the agreement stored and runs to the start menu.
+    void boot_to_start_menu(Start s = Start{});
+
+    // A file of the storage folder, or "" when missing.
+    std::string read_storage(const std::string& name) const;
+    void write_storage(const std::string& name, const std::string& text) const;
+    // Where a test may write pictures it wants a person to look at.
+    std::string out_path(const std::string& name) const;
+
+    plat::Harness h;
+    std::string storage;
+    std::vector<std::pair<std::string, uint64_t>> screens;  // every screen change: name, frame
+};

@@ -1,0 +1,338 @@
+// Start-up end to end: logo, splash, disclaimer and the start menu, the screen geometry, fades,
+// the sound gate and the object routines, driven frame by frame headless.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "game_fixture.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sound.h"
+#include "shell/geometry.h"
+#include "shell/globals.h"
+#include "shell/kinds.h"
+#include "shell/routines.h"
+#include "shell/sounds.h"
+#include "shell/startup.h"
+
+using plat::engine;
+
+namespace {
+
+uint64_t frame_of(const std::vector<std::pair<std::string, uint64_t>>& screens, const std::string& name) {
+    for (const auto& s : screens)
+        if (s.first == name) return s.second;
+    return UINT64_MAX;
+}
+
+class Startup : public GameTest {};
+
+TEST_F(Startup, FirstStartShowsTheDisclaimerAtSplashFrame90AndTheRunButtonStoresTheAgreement) {
+    Start s;
+    s.agreed = false;
+    boot(s);
+    ASSERT_TRUE(run_until_screen("SplashScreen", 100));
+    EXPECT_EQ(frame_of(screens, "SplashScreen"), 67u);  // logo 60 frames, fade 6
+    const double y0 = g::y0;
+    EXPECT_EQ(y0, 120);
+    // Before frame 90 there is no run button: a release where it will stand does nothing.
+    h.frames(50);
+    h.tap(360, y0 + 730);
+    EXPECT_FALSE(plat::instance_exists<shell::obj_run_app>());
+    // screen_frame() names the frame about to run.
+    while (engine().screen_frame() < 90) h.frame();
+    EXPECT_FALSE(plat::instance_exists<shell::obj_disclaimer>());
+    h.frame();
+    EXPECT_TRUE(plat::instance_exists<shell::obj_disclaimer>());
+    auto* run = plat::instance_first<shell::obj_run_app>();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->y, y0 + 730);
+    EXPECT_EQ(plat::instance_first<shell::obj_splash4>()->y, y0 + 805);
+    // Three releases within the fade's wait make one screen change.
+    ASSERT_TRUE(h.tap_on("obj_run_app"));
+    h.tap(360, y0 + 730);
+    h.tap(360, y0 + 730);
+    ASSERT_TRUE(run_until_screen("StartMenu", 20));
+    h.frames(30);
+    EXPECT_EQ(std::count_if(screens.begin(), screens.end(), [](auto& p) { return p.first == "StartMenu"; }), 1);
+    EXPECT_EQ(g::agreement, 1);
+    EXPECT_NE(read_storage("Bug.ini").find("Agreement = 1"), std::string::npos) << read_storage("Bug.ini");
+}
+
+TEST_F(Startup, StoredAgreementOpensTheStartMenuInSplashFrame1WithoutTheDisclaimer) {
+    boot();
+    for (int i = 0; i < 200 && engine().screen_name() != "StartMenu"; ++i) {
+        h.frame();
+        EXPECT_FALSE(plat::instance_exists<shell::obj_disclaimer>());
+    }
+    ASSERT_EQ(engine().screen_name(), "StartMenu");
+    const uint64_t splash = frame_of(screens, "SplashScreen");
+    // The change is asked for in splash frame 1 and happens at its end.
+    EXPECT_EQ(frame_of(screens, "StartMenu"), splash + 2);
+    EXPECT_EQ(g::sound_on, 1);
+}
+
+TEST_F(Startup, HoldingsSetTheWalletWhateverTheCasinoBalanceHolds) {
+    write_storage("Bug.ini",
+                  "[Settings]\nAgreement = 1\nSound = 0\n[Balance]\nNormal_Play = 5000\nc_888 = 1\nc_8888 = 0\n"
+                  "c_88888 = 0\nc_888888 = 0\nComission = 12.4\n[Viewer]\nNumber = 7\n");
+    Start s;
+    s.agreed = false;  // keep the file above
+    boot(s);
+    h.frame();
+    EXPECT_EQ(g::balance, 888);
+    EXPECT_EQ(g::house_comm, 12.4);
+    EXPECT_EQ(g::viewernumber, 7);
+    EXPECT_EQ(g::sound_activated, 0);
+    EXPECT_EQ(g::agreement, 1);
+}
+
+TEST_F(Startup, MissingOrGarbledSettingsGiveTheDefaults) {
+    write_storage("Bug.ini", "[Settings]\nAgreement = yes\nSound = nan\n[Balance]\nc_888 = -4\n");
+    Start s;
+    s.agreed = false;
+    boot(s);
+    h.frame();
+    EXPECT_EQ(g::agreement, 0);
+    EXPECT_EQ(g::sound_activated, 1);
+    EXPECT_EQ(g::num_888_chips_bal, 0);  // a negative count is no count
+    EXPECT_EQ(g::balance, 9 * 8888 + 6 * 88888 + 2 * 888888);
+}
+
+TEST_F(Startup, StartMenuReadsTheOptionsOnEveryVisit) {
+    write_storage("Bug.ini", "[Settings]\nAgreement = 1\nCutcards = 0\nSpeed = 3\nStop = 0\n[General]\nNormal_Level = 4\n");
+    Start s;
+    s.agreed = false;
+    boot(s);
+    ASSERT_TRUE(run_until_screen("StartMenu"));
+    h.frame();
+    EXPECT_EQ(g::can_cutcards, 0);
+    EXPECT_EQ(g::can_shuffle, 1);
+    EXPECT_EQ(g::speed_sim, 3);
+    EXPECT_EQ(g::stop_simulator, 0);
+    EXPECT_EQ(g::normal_level, 4);
+    EXPECT_EQ(g::balance_max, 1000000);
+    g::refilled = 1;
+    engine().restart_screen();
+    h.frame();
+    EXPECT_EQ(g::refilled, 0);
+}
+
+TEST_F(Startup, SplashPicturesSlideInAndRestExactly) {
+    boot(Start{plat::SystemType::Desktop, 0, 0, false, 1, false});
+    ASSERT_TRUE(run_until_screen("SplashScreen"));
+    struct Want {
+        const plat::Kind* kind;
+        uint64_t made;
+        double rest_x;
+        uint64_t frames;
+    };
+    const Want wants[] = {{shell::obj_splash1::static_kind(), 0, 51, 40},
+                          {shell::obj_splash2::static_kind(), 30, 191, 33},
+                          {shell::obj_splash3::static_kind(), 60, 459, 19}};
+    for (const Want& w : wants) {
+        while (engine().screen_frame() < w.made + w.frames - 1) h.frame();
+        plat::Instance* p = engine().first_of(w.kind);
+        ASSERT_NE(p, nullptr) << w.kind->name;
+        EXPECT_NE(p->x, w.rest_x) << w.kind->name << " rests too early";
+        h.frame();
+        EXPECT_EQ(p->x, w.rest_x) << w.kind->name;
+        EXPECT_EQ(p->y, g::y0 + 20);
+    }
+}
+
+struct GeometryCase {
+    plat::SystemType system;
+    int w, h;
+    double display_w, display_h, view_h, y0;
+};
+
+class Geometry : public GameTest, public ::testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(Geometry, ViewAndTopOffsetFollowTheDisplay) {
+    const GeometryCase c = GetParam();
+    Start s;
+    s.system = c.system;
+    s.display_w = c.w;
+    s.display_h = c.h;
+    boot(s);
+    EXPECT_EQ(g::display_w, c.display_w);
+    EXPECT_EQ(g::display_h, c.display_h);
+    EXPECT_NEAR(shell::view_height(), c.view_h, 1e-9);
+    EXPECT_EQ(g::y0, c.y0);
+    EXPECT_EQ(engine().views[0].w, 720);
+    EXPECT_EQ(engine().views[1].h, engine().views[0].h);
+    EXPECT_EQ(shell::get_x_display(720), g::display_w);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, Geometry,
+    ::testing::Values(GeometryCase{plat::SystemType::Android, 720, 1280, 720, 1280, 1280, 120},
+                      GeometryCase{plat::SystemType::Android, 2160, 3840, 2160, 3840, 1280, 120},
+                      GeometryCase{plat::SystemType::Ios, 1080, 2340, 1080, 2340, 1560, 146},
+                      GeometryCase{plat::SystemType::Android, 1080, 2400, 1080, 2400, 1600, 150},
+                      GeometryCase{plat::SystemType::Ios, 1536, 2048, 1536, 2048, 960, 90},
+                      GeometryCase{plat::SystemType::Android, 0, 0, 720, 1280, 1280, 120},
+                      // Elsewhere the window is 480 x 854 whatever the display.
+                      GeometryCase{plat::SystemType::Desktop, 2560, 1440, 480, 854, 720.0 * 854 / 480, 120}));
+
+TEST_F(Startup, HitTestsAreStrictAndALiftedFingerNoLongerHits) {
+    boot();
+    h.frame();
+    plat::Engine& e = engine();
+    // A touch exactly on an edge misses; just inside hits.
+    e.input_touch_down(100, 100);
+    e.run_frame();
+    EXPECT_FALSE(shell::mouse_over_gui_ext(100, 50, 50, 100, 0));
+    EXPECT_TRUE(shell::mouse_over_gui_ext(99.5, 50, 50, 100, 0));
+    double rx = e.mouse_x(), ry = e.mouse_y();
+    EXPECT_FALSE(shell::in_rectangle(rx, ry - 1, rx + 10, ry + 1));
+    EXPECT_TRUE(shell::in_rectangle(rx - 1, ry - 1, rx + 10, ry + 1));
+    // In the frame of the lift it still hits; one frame later it does not.
+    e.input_touch_up(100, 100);
+    e.run_frame();
+    EXPECT_TRUE(shell::mouse_over_gui_ext(50, 50, 100, 100, 0));
+    e.run_frame();
+    EXPECT_FALSE(shell::mouse_over_gui_ext(50, 50, 100, 100, 0));
+    EXPECT_EQ(shell::get_y_display(g::y0 + 300), std::round((g::y0 + 300) * g::display_h / shell::view_height()));
+}
+
+// An instance that calls fade_in with a timer of its own and records when it fires.
+class Fader : public plat::Instance {
+    BACCARAT_KIND(Fader, plat::Instance)
+public:
+    int fired = -1;
+    void alarm(int n) override { fired = static_cast<int>(engine().frame()); }
+};
+
+TEST_F(Startup, FadeInCoversInSixFramesAndTwoCallersShareOneOverlay) {
+    boot_to_start_menu();
+    h.frames(20);
+    auto* a = plat::instance_create<Fader>(0, 0);
+    auto* b = plat::instance_create<Fader>(0, 0);
+    const uint64_t f = engine().frame();
+    shell::fade_in(a, 0);
+    shell::fade_in(b, 3);
+    EXPECT_EQ(plat::instance_number<shell::ob_fadein>(), 1);
+    std::vector<double> seen;
+    for (int i = 0; i < 6; ++i) {
+        h.frame();
+        auto* o = plat::instance_first<shell::ob_fadein>();
+        seen.push_back(o ? o->opacity : -1);
+    }
+    const std::vector<double> want = {0.2, 0.4, 0.6, 0.8, 1, -1};
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(seen[i], want[i], 1e-9) << i;
+    EXPECT_EQ(a->fired, static_cast<int>(f + 5));
+    EXPECT_EQ(b->fired, static_cast<int>(f + 5));
+    // A running timer is not restarted, and a second call during the fade makes no second overlay.
+    shell::fade_in(a, 0);
+    h.frames(2);
+    shell::fade_in(a, 0);
+    EXPECT_EQ(plat::instance_number<shell::ob_fadein>(), 1);
+    h.frames(4);
+    EXPECT_EQ(a->fired, static_cast<int>(f + 6 + 5));
+}
+
+TEST_F(Startup, FadeOutUncoversOverTenFrames) {
+    boot_to_start_menu();
+    auto* o = plat::instance_create<shell::ob_fadeout>(0, 0);
+    plat::Handle<shell::ob_fadeout> handle(o);
+    for (int i = 1; i <= 9; ++i) {
+        h.frame();
+        ASSERT_TRUE(handle) << i;
+        EXPECT_NEAR(handle->opacity, 1 - 0.1 * i, 1e-12);
+    }
+    h.frame();
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(Startup, SoundGateHonoursTheOptionAndOverlapRules) {
+    boot_to_start_menu();
+    plat::sound_log_clear();
+    g::sound_activated = 0;
+    shell::play_sound(shell::snd::chip);
+    shell::play_sound(shell::snd::click);
+    EXPECT_TRUE(plat::sound_log().empty());
+    g::sound_activated = 1;
+    for (int i = 0; i < 3; ++i) {
+        shell::play_sound(shell::snd::chip);
+        shell::play_sound(shell::snd::click);
+        h.frame();
+    }
+    int chips = 0, clicks = 0;
+    for (const auto& ev : plat::sound_log()) {
+        chips += ev.name == shell::snd::chip;
+        clicks += ev.name == shell::snd::click;
+    }
+    EXPECT_EQ(chips, 3);
+    EXPECT_EQ(clicks, 1);
+}
+
+class Dot : public plat::Instance {
+    BACCARAT_KIND(Dot, plat::Instance)
+public:
+    void step() override {
+        if (clear) shell::instance_destroy_region(100, 100, 200, 200, spare, this);
+        clear = false;
+    }
+    bool clear = false;
+    double spare = 0;
+};
+
+TEST_F(Startup, RegionRemovalIsStrictAndSparesTheKeptKinds) {
+    boot_to_start_menu();
+    auto* edge = plat::instance_create<Dot>(100, 150);
+    auto* inside = plat::instance_create<Dot>(150, 150);
+    auto* bar = plat::instance_create<shell::ob_bar>(150, 150);
+    auto* caller = plat::instance_create<Dot>(200, 200);
+    plat::Handle<> he(edge), hi(inside), hb(bar), hc(caller);
+    caller->clear = true;
+    caller->spare = 1;
+    h.frame();
+    EXPECT_TRUE(he);
+    EXPECT_FALSE(hi);
+    EXPECT_TRUE(hb);
+    EXPECT_TRUE(hc);
+    caller->clear = true;
+    caller->spare = 0;
+    h.frame();
+    EXPECT_FALSE(hc);
+}
+
+TEST_F(Startup, BackToMenuButtonGoesOnAReleaseThatEndsOnIt) {
+    struct Case {
+        double from_x, to_x;
+        bool goes;
+    };
+    for (const Case c : {Case{100, 640, true}, Case{640, 100, false}}) {
+        boot_to_start_menu();
+        engine().goto_screen("Tracker");
+        h.frame();
+        auto* b = plat::instance_create<shell::obj_show_stats>(622, g::y0 + 15);
+        ASSERT_NE(b->sprite, nullptr);
+        const double y = g::y0 + 40;
+        double gx, gy;
+        engine().room_to_gui(c.from_x, y, gx, gy);
+        engine().input_touch_down(gx, gy);
+        h.frame();
+        engine().room_to_gui(c.to_x, y, gx, gy);
+        engine().input_touch_move(gx, gy);
+        h.frames(2);
+        engine().input_touch_up(gx, gy);
+        h.frame();
+        EXPECT_EQ(engine().screen_name(), c.goes ? "StartMenu" : "Tracker") << c.from_x;
+    }
+}
+
+TEST_F(Startup, SplashScreenshotShowsPicturesNameAndDisclaimer) {
+    Start s;
+    s.agreed = false;
+    s.raster = true;
+    boot(s);
+    ASSERT_TRUE(run_until_screen("SplashScreen"));
+    while (engine().screen_frame() < 120) h.frame();
+    const std::string path = out_path("splash_120.png");
+    ASSERT_TRUE(h.shot(path));
+    EXPECT_GT(std::filesystem::file_size(path), 20000u);  // a picture, not a blank screen
+}
+
+}  // namespace
