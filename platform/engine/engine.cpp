@@ -454,10 +454,10 @@ void Engine::draw_phase() {
         const View& view = views[static_cast<size_t>(v)];
         g.set_view(view);
         if (const ScreenDef* def = screen_def()) {
-            g.rect(view.x, view.y, view.x + view.w, view.y + view.h, def->background_color);
-            if (!def->background.empty())
-                if (const Sprite* bg = sprite_get(def->background))
-                    g.sprite(*bg, 0, 0, 0, def->background_scale, def->background_scale);
+            const Sprite* bg = def->background.empty() ? nullptr : sprite_get(def->background);
+            if (!bg || bg->height * def->background_scale < view.y + view.h)
+                g.rect(view.x, view.y, view.x + view.w, view.y + view.h, def->background_color);
+            if (bg) g.background(*bg, def->background_scale);
         }
         for (Instance* i : order)
             if (i->alive_ && i->active_ && i->visible) i->draw();

@@ -106,6 +106,7 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
 void Gfx::shutdown() {
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
+    wrap_cache_.clear();
     for (auto& kv : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(kv.second));
     fonts_.clear();
     drop_all_sprite_textures();
@@ -234,7 +235,8 @@ int Gfx::banner_w() const { return static_cast<int>(std::lround(320.0 * w_ / 360
 int Gfx::banner_h() const { return static_cast<int>(std::lround(50.0 * w_ / 360.0)); }
 
 void Gfx::end_frame() {
-    if (!renderer_ || !drawing()) return;
+    // Headless, the canvas is the picture (shots read it): nothing to show.
+    if (!renderer_ || !drawing() || !window_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
     if (window_) SDL_RenderPresent(renderer_);
@@ -272,6 +274,15 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     SDL_SetTextureAlphaMod(t, c.a);
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Gfx::background(const Sprite& s, double scale) {
+    if (!renderer_ || !drawing()) return;
+    SDL_Texture* t = s.texture(0);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    sprite(s, 0, 0, 0, scale, scale);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void Gfx::sprite_stretched(const Sprite& s, double frame, double x, double y, double w, double h, uint32_t blend,
@@ -523,6 +534,11 @@ double Gfx::text_height(const std::string& s, const TextStyle& st) {
 }
 
 std::vector<std::string> Gfx::wrap(const std::string& s, double width, const TextStyle& st) {
+    // Paragraphs drawn every frame are wrapped once.
+    const std::string key = std::to_string(static_cast<int>(st.face)) + "|" + std::to_string(st.size * st.scale) +
+                            "|" + std::to_string(width) + "|" + std::to_string(space_scale()) + "|" + s;
+    if (auto it = wrap_cache_.find(key); it != wrap_cache_.end()) return it->second;
+    if (wrap_cache_.size() > 256) wrap_cache_.clear();
     std::vector<std::string> lines;
     std::istringstream paragraphs(s);
     std::string para;
@@ -543,6 +559,7 @@ std::vector<std::string> Gfx::wrap(const std::string& s, double width, const Tex
         lines.push_back(any ? line : "");
     }
     if (lines.empty()) lines.emplace_back();
+    wrap_cache_[key] = lines;
     return lines;
 }
 

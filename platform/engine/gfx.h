@@ -67,6 +67,8 @@ public:
     // Primitives in the current space: room units through the view, or GUI pixels.
     void sprite(const Sprite& s, double frame, double x, double y, double xs = 1, double ys = 1,
                 double angle = 0, uint32_t blend = 0xFFFFFF, double alpha = 1);
+    // An opaque picture from the room's origin at a scale, copied without blending (backgrounds).
+    void background(const Sprite& s, double scale);
     void sprite_stretched(const Sprite& s, double frame, double x, double y, double w, double h,
                           uint32_t blend = 0xFFFFFF, double alpha = 1);
     void rect(double x1, double y1, double x2, double y2, uint32_t color, double alpha = 1, bool outline = false,
@@ -137,6 +139,7 @@ private:
         uint64_t used;
     };
     std::unordered_map<std::string, CachedText> text_cache_;
+    std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
     uint64_t text_tick_ = 0;
 };
 
