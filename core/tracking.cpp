@@ -1,9 +1,429 @@
 #include "core/tracking.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/method_markers.h"
+#include "core/scoreboard_panel.h"
+#include "platform/datetime.h"
+#include "platform/engine/sound.h"
+#include "platform/vars.h"
+#include "shell/routines.h"
+
 namespace core {
+namespace {
 
-void register_tracking_globals() {}
+// `success` and `ddcoltie` are shell globals; the rules keep their own copies. Every script loads
+// them into the rules' state on entry and writes them back on exit, so both names always agree.
+class shared_mirror {
+public:
+    shared_mirror() {
+        g::fires.success = static_cast<int>(g::success);
+        g::board.ddcoltie = static_cast<int>(g::ddcoltie);
+    }
+    ~shared_mirror() {
+        g::success = g::fires.success;
+        g::ddcoltie = g::board.ddcoltie;
+    }
+    shared_mirror(const shared_mirror&) = delete;
+    shared_mirror& operator=(const shared_mirror&) = delete;
+};
 
-void script_initializer() {}
+std::string join_ints(const std::vector<int>& v, size_t from) {
+    std::string out;
+    for (size_t i = from; i < v.size(); ++i) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(v[i]);
+    }
+    return out;
+}
+
+void register_state_fields() {
+    auto& v = plat::vars();
+    core::scoreboard_state& b = g::board;
+    v.add("sequence", &b.sequence);
+    v.add("seq_count", &b.seq_count);
+    v.add("tie_count", &b.tie_count);
+    v.add("tie_streak", &b.tie_streak);
+    v.add("curr_win", &b.curr_win);
+    v.add("last_win", &b.last_win);
+    v.add("lastcolor", &b.lastcolor);
+    v.add("curr_col", &b.curr_col);
+    v.add("curr_row", &b.curr_row);
+    v.add("dcol", &b.dcol);
+    v.add("drow", &b.drow);
+    v.add("turn", &b.turn);
+    v.add("t_col", &b.t_col);
+    v.add("t_row", &b.t_row);
+    v.add("sequence_retained", &b.sequence_retained);
+    // Run lengths from column 1 on; the taken cells as "col:row" pairs; the mark of each decision.
+    v.add_view("numicons", [] { return join_ints(g::board.numicons, 1); });
+    v.add_view("cellfree", [] {
+        std::string out;
+        for (size_t c = 0; c < g::board.cellfree.size(); ++c)
+            for (size_t r = 0; r < g::board.cellfree[c].size(); ++r)
+                if (g::board.cellfree[c][r] == 0) {
+                    if (!out.empty()) out += ' ';
+                    out += std::to_string(c) + ':' + std::to_string(r);
+                }
+        return out;
+    });
+    v.add_view("seq_id", [] {
+        std::string out;
+        for (size_t i = 1; i < g::board.seq_id.size(); ++i) {
+            const board_mark& m = g::board.seq_id[i];
+            if (!out.empty()) out += ' ';
+            out += m.kind == mark_kind::player ? 'P' : m.kind == mark_kind::banker ? 'B' : 'T';
+            out += std::to_string(m.col) + ':' + std::to_string(m.row);
+        }
+        return out;
+    });
+
+    core::bonfire_state& f = g::fires;
+    v.add("ox_lit", &f.ox_lit);
+    v.add("sheep_lit", &f.sheep_lit);
+    v.add("goat_lit", &f.goat_lit);
+    v.add("bird_lit", &f.bird_lit);
+    v.add("ox_frozen", &f.ox_frozen);
+    v.add("sheep_frozen", &f.sheep_frozen);
+    v.add("goat_frozen", &f.goat_frozen);
+    v.add("bird_frozen", &f.bird_frozen);
+    v.add("frozen_count", &f.frozen_count);
+    v.add("bet_on", &f.bet_on);
+    v.add("last_bonfire", &f.last_bonfire);
+    v.add("recommended", &f.recommended);
+    v.add("game_over", &f.game_over);
+    v.add("EOS_reached", &f.EOS_reached);
+
+    core::eos_state& e = g::eos;
+    v.add("EOS_solutions", &e.EOS_solutions);
+    v.add("EOS1", &e.EOS1);
+    v.add("EOS2", &e.EOS2);
+    v.add("EOS3", &e.EOS3);
+    v.add("EOS_processed", &e.EOS_processed);
+    v.add("EOS_won", &e.EOS_won);
+    v.add("EOS_not_completed", &e.EOS_not_completed);
+
+    core::shoe_record& r = g::record;
+    v.add("BVUHSS_SRA", &r.BVUHSS_SRA);
+    v.add("BVUHSS_1stBonfire", &r.BVUHSS_1stBonfire);
+    v.add("BVUHSS_2ndBonfire", &r.BVUHSS_2ndBonfire);
+    v.add("BVUHSS_3rdBonfire", &r.BVUHSS_3rdBonfire);
+    v.add("BVUHSS_ColBonfireFrozen", &r.BVUHSS_ColBonfireFrozen);
+    v.add("BVUHSS_HandBonfireFrozen", &r.BVUHSS_HandBonfireFrozen);
+    v.add("BVUHSS_CallingBonfire", &r.BVUHSS_CallingBonfire);
+    v.add("BVUHSS_FaliedAttempts", &r.BVUHSS_FaliedAttempts);
+    v.add("BVUHSS_Won_Attempt", &r.BVUHSS_Won_Attempt);
+    v.add("BVUHSS_PLRU_Hand", &r.BVUHSS_PLRU_Hand);
+    v.add("BVUHSS_Tot_Col", &r.BVUHSS_Tot_Col);
+    v.add("BVUHSS_Num_Oxen", &r.BVUHSS_Num_Oxen);
+    v.add("BVUHSS_Num_Sheep", &r.BVUHSS_Num_Sheep);
+    v.add("BVUHSS_Num_Goats", &r.BVUHSS_Num_Goats);
+    v.add("BVUHSS_Num_Birds", &r.BVUHSS_Num_Birds);
+    v.add("BVUHSS_Num_1decisions", &r.BVUHSS_Num_1decisions);
+    v.add("BVUHSS_Num_2decisions", &r.BVUHSS_Num_2decisions);
+    v.add("BVUHSS_Num_3Mdecisions", &r.BVUHSS_Num_3Mdecisions);
+    v.add("current_bonfire", &r.current_bonfire);
+    v.add("previous_bonfire", &r.previous_bonfire);
+}
+
+// The method's own sounds; "won" and "lost" are the shell's.
+void define_method_sounds() {
+    using plat::Tone;
+    // Two rising chimes: a bet is advised.
+    plat::sound_define(sound_name(method_sound::advice),
+                       plat::synth({{880, 0, 0.18, 0.32, 0.003, 0.12, 0, 0.35},
+                                    {1174.7, 0, 0.28, 0.32, 0.003, 0.18, 0, 0.35, 0.1}}));
+    // A low falling double knock: the shoe is rejected.
+    plat::sound_define(sound_name(method_sound::rejected),
+                       plat::synth({{330, 220, 0.22, 0.4, 0.005, 0.14, 0.05, 0.2},
+                                    {262, 175, 0.3, 0.4, 0.005, 0.18, 0.05, 0.2, 0.18}}));
+    // A short bright arpeggio for the simulator's wins, which come many a minute.
+    plat::sound_define(sound_name(method_sound::won_ultra),
+                       plat::synth({{659.3, 0, 0.08, 0.25, 0.002, 0.05, 0, 0.3},
+                                    {784, 0, 0.08, 0.25, 0.002, 0.05, 0, 0.3, 0.06},
+                                    {1046.5, 0, 0.16, 0.25, 0.002, 0.1, 0, 0.3, 0.12}}));
+}
+
+track_mode mode_or_tracker() {
+    track_rules r;
+    return current_track_rules(r) ? r.mode : track_mode::tracker;
+}
+
+void play_method_sound(method_sound s) {
+    if (g::sound_on == 1) shell::play_sound(sound_name(s));
+}
+
+template <class T>
+void destroy_all() {
+    shell::instance_destroy_object<T>();
+}
+
+void destroy_covering(const board_point& p) {
+    for (plat::Instance* i : plat::engine().all())
+        if (i->alive() && i->active() && i->contains_point(p.x, p.y)) plat::instance_destroy(i);
+}
+
+void arm_alarm(const alarm_request& a) {
+    const plat::Kind* k = plat::engine().kind_by_name(a.object);
+    if (!k) return;
+    if (plat::Instance* ctrl = plat::engine().first_of(k)) ctrl->alarm_set(a.alarm, a.frames);
+}
+
+plat::Instance* animal_of(bonfire b) {
+    switch (b) {
+        case bonfire::ox: return plat::instance_first<obj_ox>();
+        case bonfire::sheep: return plat::instance_first<obj_sheep>();
+        case bonfire::goat: return plat::instance_first<obj_goat>();
+        case bonfire::bird: break;
+    }
+    return plat::instance_first<obj_bird>();
+}
+
+plat::Instance* make_calling_marker(bonfire b, const board_point& p) {
+    switch (b) {
+        case bonfire::ox: return plat::instance_create<obj_bet_ox>(p.x, p.y);
+        case bonfire::sheep: return plat::instance_create<obj_bet_sheep>(p.x, p.y);
+        case bonfire::goat: return plat::instance_create<obj_bet_goat>(p.x, p.y);
+        case bonfire::bird: break;
+    }
+    return plat::instance_create<obj_bet_bird>(p.x, p.y);
+}
+
+// Puts on the screen what one run of the tracking (or an end-of-shoe outcome) decided, in the order
+// of the fields of method_effects.
+void apply_effects(const method_effects& fx, track_mode mode, bool end_of_shoe) {
+    const method_places at = places_for(mode, g::y0);
+
+    if (fx.won) {
+        destroy_all<obj_prompt>();
+        destroy_all<calling_marker>();
+        destroy_all<advice_marker>();
+        destroy_all<obj_msg_nextbet>();
+        shell::activate_objects();
+        plat::instance_create<obj_won>(at.won_marker.x, at.won_marker.y);
+        const board_point msg = end_of_shoe ? at.eos_won_message : at.won_message;
+        plat::instance_create<obj_won_msg>(msg.x, msg.y);
+    }
+
+    if (fx.lost) {
+        shell::activate_objects();
+        const double pulse = pulse_frame();
+        if (!end_of_shoe || mode != track_mode::practice) {
+            if (at.by_probe) destroy_covering(at.advice_probe);
+            else destroy_all<advice_marker>();
+        }
+        auto* lost = plat::instance_create<obj_lost>(at.lost_marker.x, at.lost_marker.y);
+        auto* next = plat::instance_create<obj_msg_nextbet>(at.next_bet_message.x, at.next_bet_message.y);
+        lost->image_index = pulse;
+        next->image_index = pulse;
+        if (fx.next_bet_hidden) next->visible = false;
+    }
+
+    if (fx.animate) {
+        if (fx.restart_animals)
+            plat::with_all<bonfire_animal>([](bonfire_animal& a) { a.image_index = 0; });
+        if (plat::Instance* a = animal_of(*fx.animate)) a->image_speed = 0.1;
+    }
+
+    if (fx.animate_lit_fast)
+        plat::with_all<bonfire_animal>([](bonfire_animal& a) {
+            if (lit(g::fires, a.which())) a.image_speed = 0.2;
+        });
+
+    if (fx.calling) {
+        make_calling_marker(*fx.calling, at.calling_marker);
+        plat::instance_create<obj_prompt>(at.prompt.x, at.prompt.y);
+    }
+
+    if (fx.rejected) plat::instance_create<obj_SRA25>(at.rejection_message.x, at.rejection_message.y);
+
+    if (fx.advice == "P") plat::instance_create<obj_bet_player>(at.advice_marker.x, at.advice_marker.y);
+    else if (fx.advice == "B") plat::instance_create<obj_bet_banker>(at.advice_marker.x, at.advice_marker.y);
+
+    if (fx.sync_advice_markers) {
+        const double pulse = pulse_frame();
+        plat::with_all<advice_marker>([pulse](advice_marker& m) { m.image_index = pulse; });
+    }
+
+    if (fx.stamp_sec_lapsed)
+        g::sec_lapsed = static_cast<double>(plat::date_second_span(plat::vars().number("stt"), plat::date_now()));
+
+    if (fx.stop_bet_hints)
+        plat::with_all<tracker_ctrl_base>([](tracker_ctrl_base& c) { c.draw_last = 0; });
+
+    if (fx.show_advice_panel) plat::engine().views[2].visible = true;
+
+    for (method_sound s : fx.sounds) play_method_sound(s);
+
+    if (fx.alarm) arm_alarm(*fx.alarm);
+}
+
+// Creates the icon or tie marker of one entry at its cell and keeps it under its decision number.
+void place_mark(const entry_result& r) {
+    const bool lifted = board_lifted_on(plat::engine().screen_name());
+    const board_point p = cell_centre(r.mark.col, r.mark.row, g::y0, lifted);
+    plat::Instance* made = nullptr;
+    switch (r.mark.kind) {
+        case mark_kind::player: made = plat::instance_create<obj_player_icon>(p.x, p.y); break;
+        case mark_kind::banker: made = plat::instance_create<obj_banker_icon>(p.x, p.y); break;
+        case mark_kind::tie: {
+            // One marker per cell: a new tie replaces the one standing exactly there.
+            for (plat::Instance* t : plat::engine().of_kind(obj_tie_icon::static_kind()))
+                if (t->x == p.x && t->y == p.y) plat::instance_destroy(t);
+            made = plat::instance_create<obj_tie_icon>(p.x, p.y);
+            made->image_index = r.mark.frame;
+            break;
+        }
+    }
+    const auto n = static_cast<size_t>(std::max(r.decision_number, 0));
+    if (g::seq_id.size() <= n) g::seq_id.resize(n + 1);
+    g::seq_id[n] = made;
+}
+
+// The latest decision's mark as the board recorded it.
+void place_latest(mark_kind expected) {
+    const auto n = static_cast<size_t>(g::board.seq_count);
+    if (n == 0 || n >= g::board.seq_id.size() || g::board.seq_id[n].kind != expected) return;
+    entry_result r;
+    r.decision_number = g::board.seq_count;
+    r.mark = g::board.seq_id[n];
+    r.clear_tie_markers = expected == mark_kind::tie;
+    place_mark(r);
+}
+
+void enter(decision d) {
+    shared_mirror m;
+    enter_decision(g::board, d);
+    switch (d) {
+        case decision::player: script_player_clicked_codes(); break;
+        case decision::banker: script_banker_clicked_codes(); break;
+        case decision::tie: script_tie_clicked_codes(); break;
+    }
+}
+
+void clear_last_round() {
+    g::last_round_alert = 0;
+    g::last_round = 0;
+    g::display_end_shoe_msg = 0;
+}
+
+}  // namespace
+
+bool current_track_rules(track_rules& out) {
+    const auto mode = track_mode_from_name(g::mode);
+    if (!mode) return false;
+    out.mode = *mode;
+    out.can_restart = *mode == track_mode::tracker    ? static_cast<int>(g::can_restart_tracker)
+                      : *mode == track_mode::practice ? static_cast<int>(g::can_restart_advisory)
+                                                      : 0;
+    return true;
+}
+
+double pulse_frame() {
+    const plat::Instance* a = animal_of(pulse_animal(g::fires));
+    return a ? a->image_index : 0;
+}
+
+void register_tracking_globals() {
+    auto& v = plat::vars();
+#define BACCARAT_REG(n) v.add(#n, &g::n);
+    TRACKING_NUMBERS(BACCARAT_REG)
+    TRACKING_STRINGS(BACCARAT_REG)
+#undef BACCARAT_REG
+    register_state_fields();
+    define_method_sounds();
+    register_method_art();
+}
+
+void script_initializer() { reset_shoe_record(g::record); }
+
+void script_player_clicked() { enter(decision::player); }
+void script_banker_clicked() { enter(decision::banker); }
+void script_tie_clicked() { enter(decision::tie); }
+
+void script_player_clicked_codes() { place_latest(mark_kind::player); }
+void script_banker_clicked_codes() { place_latest(mark_kind::banker); }
+void script_tie_clicked_codes() { place_latest(mark_kind::tie); }
+
+void script_undo() {
+    shared_mirror m;
+    const std::string retained = g::board.sequence_retained;
+    if (retained.empty()) return;
+    track_rules rules;
+    if (!current_track_rules(rules)) rules.mode = track_mode::tracker;
+    // The screen has been cleared and a fresh controller made; resetting again here makes the replay
+    // stand on an empty board whatever the caller did.
+    for (auto& h : g::seq_id)
+        if (plat::Instance* i = h.get_any()) plat::instance_destroy(i);
+    g::seq_id.clear();
+    reset_scoreboard(g::board, true);
+    g::board.sequence_retained = retained;
+    reset_bonfires(g::fires, track_mode::tracker);
+    reset_eos_advice(g::eos, track_mode::tracker);
+    reset_eos_judgement(g::eos);
+    g::record.BVUHSS_FaliedAttempts = 0;
+    clear_last_round();
+    g::EOS_placed = 0;
+    g::EOS_to_read = 0;
+    const auto steps = replay(g::board, g::fires, g::record, rules,
+                              std::string_view(retained).substr(0, retained.size() - 1));
+    for (const decision_step& s : steps) {
+        place_mark(s.entry);
+        if (s.tracking) apply_effects(*s.tracking, rules.mode, false);
+    }
+}
+
+void script_bonfires_light() {
+    shared_mirror m;
+    track_rules rules;
+    if (!current_track_rules(rules)) return;  // the casino, junket and eights tables keep the board only
+    const method_effects fx = track(g::board, g::fires, g::record, rules, g::last_round == 1);
+    apply_effects(fx, rules.mode, false);
+}
+
+void script_EOS() {
+    shared_mirror m;
+    compute_eos_advice(g::eos, g::board, g::fires);
+}
+
+void script_EOS_won() {
+    shared_mirror m;
+    track_rules rules;
+    if (!current_track_rules(rules)) return;
+    const method_effects fx = eos_won(g::eos, g::fires, rules);
+    apply_effects(fx, rules.mode, true);
+}
+
+void script_EOS_lost() {
+    shared_mirror m;
+    track_rules rules;
+    if (!current_track_rules(rules)) return;
+    const method_effects fx = eos_lost(g::eos, g::fires, g::record, rules);
+    apply_effects(fx, rules.mode, true);
+}
+
+void reset_tracker_shoe() {
+    shared_mirror m;
+    reset_scoreboard(g::board, true);
+    reset_bonfires(g::fires, track_mode::tracker);
+    reset_eos_advice(g::eos, track_mode::tracker);
+    g::EOS_placed = 0;
+    g::game_outcome.clear();
+    g::seq_id.clear();
+    clear_last_round();
+}
+
+void reset_dealt_shoe(bool tracked) {
+    shared_mirror m;
+    const track_mode mode = mode_or_tracker();
+    reset_scoreboard(g::board, false);
+    if (tracked) reset_bonfires(g::fires, mode);
+    reset_eos_advice(g::eos, mode);
+    g::P_wins_count = g::B_wins_count = 0;
+    g::P9_count = g::P8_count = g::B9_count = g::B8_count = 0;
+    g::seq_id.clear();
+    clear_last_round();
+}
 
 }  // namespace core

@@ -7,4 +7,9 @@ Rng& rng() {
     return r;
 }
 
+bool& rng_seed_fixed() {
+    static bool fixed = false;
+    return fixed;
+}
+
 }  // namespace plat

@@ -83,5 +83,8 @@ private:
 
 // The app's one generator: seeded from entropy at start-up, from --seed or a test's fixture otherwise.
 Rng& rng();
+// True while the generator's seed was given (--seed, the test fixture): the game's reseeding from
+// entropy then leaves the seeded sequence running, so a seed reproduces a whole session.
+bool& rng_seed_fixed();
 
 }  // namespace plat

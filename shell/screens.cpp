@@ -2,9 +2,14 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
+#include "shell/app_bar.h"
+#include "shell/app_wide.h"
+#include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/sounds.h"
+#include "shell/start_menu.h"
 #include "shell/startup.h"
+#include "shell/text_scripts.h"
 
 namespace shell {
 
@@ -12,6 +17,8 @@ void show_banner() { plat::gfx().banner_shown = true; }
 
 void register_screens() {
     register_globals();
+    register_start_menu_globals();
+    register_text_script_globals();
     define_sounds();
     using plat::instance_create;
     plat::Engine& e = plat::engine();
@@ -27,10 +34,15 @@ void register_screens() {
         instance_create<obj_splash_ctrl>(0, 0);
     });
     e.set_screen_content(
-        "StartMenu", [] { instance_create<ob_start>(0, 0); },
+        "StartMenu",
+        [] {
+            place_app_bar();
+            instance_create<ob_start>(0, 0);
+            instance_create<obj_start_ctrl>(0, 0);
+        },
         [] {
             show_banner();
-            if (!plat::instance_exists<ob_iap>()) instance_create<ob_iap>(-10000, -10000);
+            ensure_app_wide();
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/tracking.h"
 #include "platform/engine/gfx.h"
+#include "shell/app_bar.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/kinds.h"
@@ -69,7 +70,7 @@ void ob_verystart_views::create() {
         plat::instance_create<ob_fadeout>(0, 0);
         plat::instance_create<ob_bar>(0, 0);
     }
-    if (!plat::instance_exists<ob_iap>()) plat::instance_create<ob_iap>(-10000, -10000);
+    ensure_app_wide();
 
     g::num_888_chips_bal = s.c_888;
     g::num_8888_chips_bal = s.c_8888;
@@ -89,18 +90,6 @@ void ob_views::create() {
     x = y = -1000;
     adjust_view_portrait(720, 480, 854);
 }
-
-// ---------------- app-wide object ----------------
-
-void ob_iap::create() { persistent = true; }
-
-void ob_iap::draw() {
-    // The copy exists from the first drawn frame after the two start-up screens on.
-    const std::string& s = plat::engine().screen_name();
-    if (s != "FirstScreen" && s != "SplashScreen") plat::gfx().screen_copy_enable(true);
-}
-
-void ob_iap::screen_end() { plat::gfx().screen_copy_enable(false); }
 
 // ---------------- logo ----------------
 

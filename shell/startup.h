@@ -1,10 +1,12 @@
 // Start-up: the logo screen, the splash screen with its pictures and the disclaimer, the shared
-// initial values, the view set-up, the app-wide object and the start menu's settings loader.
+// initial values, the view set-up and the start menu's settings loader (the app-wide object is in
+// shell/app_wide.h).
 #pragma once
 #include <memory>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
+#include "shell/app_wide.h"
 
 namespace shell {
 
@@ -26,15 +28,6 @@ class ob_views : public plat::Instance {
 public:
     void create() override;
     void draw() override {}
-};
-
-// The app-wide object: one instance across every screen; keeps the screen copy.
-class ob_iap : public plat::Instance {
-    BACCARAT_KIND(ob_iap, plat::Instance)
-public:
-    void create() override;
-    void draw() override;
-    void screen_end() override;
 };
 
 // The logo, shown stretched over the view for 60 frames, then a fade to the splash screen.

@@ -253,8 +253,9 @@ void Engine::end_screen() {
     for (Instance* i : instances_) {
         if (i->alive_ && i->persistent) {
             keep.push_back(i);
-        } else {
-            if (i->alive_) id_map().erase(i->id_);
+        } else if (i->alive_) {
+            // One removed in its own screen-end event is already waiting in dead_.
+            id_map().erase(i->id_);
             i->alive_ = false;
             dead_.push_back(i);
         }

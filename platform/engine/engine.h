@@ -34,6 +34,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,9 +49,11 @@ class Sprite;
 struct Kind {
     const char* name;
     const Kind* parent;
+    // A kind is known by its name: two declarations of one name (a test's stand-in and the real
+    // object, say) are the same kind to every lookup.
     bool is_a(const Kind* k) const {
         for (const Kind* p = this; p; p = p->parent)
-            if (p == k) return true;
+            if (p == k || std::strcmp(p->name, k->name) == 0) return true;
         return false;
     }
 };

@@ -318,6 +318,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
     }
 
     // Random numbers: from entropy unless a seed is given.
+    rng_seed_fixed() = o.seed_set;
     if (o.seed_set) {
         rng().seed_with(o.seed);
     } else {

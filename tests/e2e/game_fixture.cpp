@@ -52,6 +52,7 @@ void GameTest::boot(const Start& s) {
     plat::audio_init(false);
     plat::sound_log_clear();
     plat::rng().seed_with(s.seed);
+    plat::rng_seed_fixed() = true;
     plat::set_clock_override(true, plat::date_create(2026, 12, 27, 12, 0, 0));
     if (s.agreed) write_storage("Bug.ini", "[Settings]\nAgreement = 1\n");
     screens.clear();

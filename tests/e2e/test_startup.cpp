@@ -7,6 +7,7 @@
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
+#include "shell/app_bar.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/kinds.h"

@@ -1,0 +1,191 @@
+#include "core/info_board.h"
+
+#include <string>
+
+#include "core/tracking.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
+#include "platform/vars.h"
+#include "shell/globals.h"
+
+namespace core {
+namespace {
+
+using plat::Face;
+using plat::HAlign;
+using plat::TextStyle;
+using plat::VAlign;
+
+constexpr uint32_t kGold = 0xE8C15A;
+constexpr uint32_t kIvory = 0xF6EFD9;
+constexpr uint32_t kNavy = 0x12203F;
+constexpr uint32_t kNavyDeep = 0x0A1328;
+
+plat::Gfx& gx() { return plat::gfx(); }
+
+TextStyle style(Face face, double size, uint32_t color, HAlign h = HAlign::Center, VAlign v = VAlign::Middle) {
+    TextStyle st;
+    st.face = face;
+    st.size = size;
+    st.color = color;
+    st.halign = h;
+    st.valign = v;
+    return st;
+}
+
+std::string whole(double v) { return plat::format_number(v); }
+
+// The board's fields, by the room x of their value's centre (the board stands at x 20).
+struct Field {
+    double x;
+    const char* label;
+    uint32_t tint;
+};
+constexpr Field kTopRow[] = {{163, "HANDS", kGold}, {331, "TIES", 0x6FD59A}, {495, "P NAT 9", 0x7FB0F5},
+                             {663, "B NAT 9", 0xF08A80}};
+constexpr Field kBottomRow[] = {{163, "PLAYER", 0x7FB0F5}, {331, "BANKER", 0xF08A80}, {495, "P NAT 8", 0x7FB0F5},
+                                {663, "B NAT 8", 0xF08A80}};
+constexpr double kBoardX = 20, kBoardW = 680, kBoardH = 96;
+constexpr double kTopY = 40, kBottomY = 68;  // value centres below the board's top
+
+void paint_board() {
+    plat::sprite_paint("spr_info_board", kBoardW, kBoardH, 1, 0, 0, [](int) {
+        gx().round_rect(1, 2, kBoardW - 1, kBoardH, 12, 0x000000, 0.35);
+        gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, kNavyDeep);
+        gx().gradient_rect(6, 6, kBoardW - 8, 22, 0x2A3F73, kNavy, 0.9);
+        gx().text(kBoardW / 2, 14, "SHOE STATISTICS", style(Face::SansBold, 7, kGold));
+        gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, kGold, 1, true, 1.8);
+        auto row = [](const Field* fields, double cy) {
+            for (int i = 0; i < 4; ++i) {
+                const double vx = fields[i].x - kBoardX;
+                gx().round_rect(vx - 27, cy - 11, vx + 27, cy + 11, 6, 0x050A16);
+                gx().round_rect(vx - 27, cy - 11, vx + 27, cy + 11, 6, 0x8C7A4E, 1, true, 1);
+                gx().text(vx - 33, cy, fields[i].label, style(Face::SansBold, 7.5, fields[i].tint, HAlign::Right));
+            }
+        };
+        row(kTopRow, kTopY);
+        row(kBottomRow, kBottomY);
+    });
+    // The ultra-high-speed simulator's narrow board: one column of counts.
+    plat::sprite_paint("spr_old_info_board", 138, 200, 1, 0, 0, [](int) {
+        gx().round_rect(0, 0, 138, 198, 10, kNavyDeep);
+        gx().round_rect(0, 0, 138, 198, 10, kGold, 1, true, 1.6);
+        static const char* labels[] = {"HANDS", "P NAT 9", "P NAT 8", "B NAT 9", "B NAT 8", "TIES", "PLAYER", "BANKER"};
+        static const double ys[] = {24, 64, 84, 103, 123, 143, 163, 183};
+        for (int i = 0; i < 8; ++i) {
+            gx().text(10, ys[i], labels[i], style(Face::SansBold, 6.5, kGold, HAlign::Left));
+            gx().round_rect(84, ys[i] - 8, 128, ys[i] + 8, 4, 0x050A16);
+        }
+        gx().line(10, 44, 128, 44, 0.8, 0x8C7A4E);
+    });
+    // The card boxes where each side's three cards land.
+    plat::sprite_paint("sprBoxIn", 248, 122, 1, 0, 0, [](int) {
+        gx().round_rect(0, 0, 248, 122, 10, 0x000000, 0.22);
+        gx().round_rect(0, 0, 248, 122, 10, 0xE8C15A, 0.65, true, 1.6);
+        gx().round_rect(5, 5, 243, 117, 7, 0xF6EFD9, 0.18, true, 0.8);
+    });
+    auto ribbon = [](const char* name, uint32_t body, uint32_t light) {
+        plat::sprite_paint(name, 200, 30, 1, 100, 15, [body, light](int) {
+            gx().triangle(0, 3, 14, 15, 0, 27, body, 0.8);
+            gx().triangle(200, 3, 186, 15, 200, 27, body, 0.8);
+            gx().round_rect(10, 1, 190, 29, 8, body);
+            gx().round_rect(12, 3, 188, 14, 6, light, 0.45);
+            gx().round_rect(10, 1, 190, 29, 8, 0xE8C15A, 1, true, 1.4);
+        });
+    };
+    ribbon("sprPlayer", 0x1F4FA8, 0x6FA3F2);
+    ribbon("sprBanker", 0x8E2A20, 0xE57266);
+}
+
+void paint_dispenser() {
+    // The shoe leans against the table's right edge; the cards leave it from its mouth on the left.
+    plat::sprite_paint("spr_shoe_dispenser", 96, 120, 1, 60, 20, [](int) {
+        gx().round_rect(4, 8, 94, 116, 10, 0x000000, 0.35);
+        gx().round_rect(0, 4, 92, 112, 10, 0x3B2414);
+        gx().gradient_rect(6, 10, 86, 60, 0x6B4426, 0x3B2414);
+        gx().round_rect(0, 4, 92, 112, 10, 0xE8C15A, 1, true, 1.8);
+        // The stack of backs inside.
+        for (int i = 0; i < 6; ++i) gx().rect(18 + i * 2, 20 + i, 80, 96 - i, 0x8E2A20 + i * 0x030000, 1);
+        gx().rect(18, 20, 80, 96, 0xF6EFD9, 1, true, 0.8);
+    });
+    plat::sprite_paint("spr_shoe_overlay", 96, 120, 1, 60, 20, [](int) {
+        gx().round_rect(0, 70, 34, 112, 8, 0x2A190D);
+        gx().round_rect(0, 70, 34, 112, 8, 0xE8C15A, 1, true, 1.4);
+        gx().circle(17, 91, 5, 0xE8C15A);
+    });
+}
+
+}  // namespace
+
+void register_info_art() {
+    paint_board();
+    paint_dispenser();
+}
+
+void obj_info_board::create() {
+    image_speed = 0;
+    depth = 80;
+    sprite = plat::sprite_get(g::mode == "Brixel" ? "spr_old_info_board" : "spr_info_board");
+}
+
+void obj_info_board::draw() {
+    const bool ultra = plat::engine().screen_name() == "BrixelUltraSIM";
+    sprite = plat::sprite_get(ultra ? "spr_old_info_board" : "spr_info_board");
+    if (sprite) gx().sprite(*sprite, 0, x, y);
+    const double y0 = g::y0;
+    const TextStyle value = style(Face::SansBold, 11, kIvory);
+    if (!ultra) {
+        const double top[] = {static_cast<double>(g::board.seq_count), static_cast<double>(g::board.tie_count),
+                              g::P9_count, g::B9_count};
+        const double bottom[] = {g::P_wins_count, g::B_wins_count, g::P8_count, g::B8_count};
+        for (int i = 0; i < 4; ++i) {
+            gx().text(kTopRow[i].x, y0 + 843, whole(top[i]), value);
+            gx().text(kBottomRow[i].x, y0 + 871, whole(bottom[i]), value);
+        }
+    } else {
+        const double col[] = {static_cast<double>(g::board.seq_count), g::P9_count, g::P8_count, g::B9_count,
+                              g::B8_count, static_cast<double>(g::board.tie_count), g::P_wins_count,
+                              g::B_wins_count};
+        static const double dy[] = {24, 64, 84, 103, 123, 143, 163, 183};
+        for (int i = 0; i < 8; ++i) gx().text(x + 106, y + dy[i], whole(col[i]), style(Face::SansBold, 8.5, kIvory));
+    }
+    if (const plat::Sprite* box = plat::sprite_get("sprBoxIn")) {
+        gx().sprite(*box, 0, 56, y0 + 92);
+        gx().sprite(*box, 0, 360, y0 + 92);
+    }
+    if (const plat::Sprite* p = plat::sprite_get("sprPlayer")) gx().sprite(*p, 0, 177, y0 + 68);
+    if (const plat::Sprite* b = plat::sprite_get("sprBanker")) gx().sprite(*b, 0, 485, y0 + 68);
+    if (g::mode == "Brixel") {
+        auto& v = plat::vars();
+        gx().text(360, y0 - 17, "Scorecard " + v.text("four_digits"), style(Face::SerifBold, 14, kGold));
+        gx().text(25, y0 + 250, "Current Cycle: " + v.text("cycles_done"),
+                  style(Face::SansBold, 10, kIvory, HAlign::Left));
+        gx().text(695, y0 + 250, "Cycles Selected: " + v.text("sim_cycles"),
+                  style(Face::SansBold, 10, kIvory, HAlign::Right));
+    }
+    TextStyle game = style(Face::SansBold, 12, kGold);
+    game.scale = 0.65;
+    gx().text(330, y0 + 112, "GAME", game);
+    gx().text(330, y0 + 150, whole(g::current_game), style(Face::SansBold, 16, kIvory));
+}
+
+void obj_shoe_dispenser::create() {
+    sprite = plat::sprite_get("spr_shoe_dispenser");
+    image_speed = 0;
+    depth = 60;
+}
+
+void obj_shoe_dispenser::draw() {
+    if (sprite) gx().sprite(*sprite, image_index, x, y);
+    const double y0 = g::y0;
+    gx().text(179, y0 + 60, "PLAYER", style(Face::SansBold, 11, 0xEAF2FF, HAlign::Center, VAlign::Top));
+    gx().text(483, y0 + 60, "BANKER", style(Face::SansBold, 11, 0xFFEDEA, HAlign::Center, VAlign::Top));
+}
+
+void obj_dispenser_overlay::create() {
+    sprite = plat::sprite_get("spr_shoe_overlay");
+    image_speed = 0;
+    depth = -20;
+}
+
+}  // namespace core

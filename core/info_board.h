@@ -1,0 +1,33 @@
+// The statistics board of the dealt screens (the shoe's counts, the hand number, the card boxes and
+// the side labels over them) and the shoe dispenser beside the table with its overlay.
+#pragma once
+#include "platform/engine/engine.h"
+
+namespace core {
+
+// Paints the board, the card boxes, the side labels and the dispenser.
+void register_info_art();
+
+class obj_info_board : public plat::Instance {
+    BACCARAT_KIND(obj_info_board, plat::Instance)
+public:
+    void create() override;
+    void draw() override;
+};
+
+// The shoe beside the table; it names the two sides over the card boxes.
+class obj_shoe_dispenser : public plat::Instance {
+    BACCARAT_KIND(obj_shoe_dispenser, plat::Instance)
+public:
+    void create() override;
+    void draw() override;
+};
+
+// The front lip of the shoe, drawn over the cards leaving it.
+class obj_dispenser_overlay : public plat::Instance {
+    BACCARAT_KIND(obj_dispenser_overlay, plat::Instance)
+public:
+    void create() override;
+};
+
+}  // namespace core

@@ -1,0 +1,314 @@
+#include "core/method_markers.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/info_board.h"
+#include "core/rules/bonfires.h"
+#include "core/scoreboard_panel.h"
+#include "core/tracking.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
+#include "shell/globals.h"
+#include "shell/routines.h"
+
+namespace core {
+namespace {
+
+using plat::Face;
+using plat::HAlign;
+using plat::TextStyle;
+using plat::VAlign;
+
+constexpr uint32_t kGold = 0xE8C15A;
+constexpr uint32_t kGoldDeep = 0xA67C2E;
+constexpr uint32_t kIvory = 0xF6EFD9;
+constexpr uint32_t kNavy = 0x12203F;
+constexpr uint32_t kNavyDeep = 0x0A1328;
+constexpr uint32_t kPlayerBlue = 0x2E6FD8;
+constexpr uint32_t kBankerRed = 0xC0392B;
+constexpr uint32_t kTieGreen = 0x27AE60;
+
+plat::Gfx& gx() { return plat::gfx(); }
+
+TextStyle style(Face face, double size, uint32_t color, HAlign h = HAlign::Center, VAlign v = VAlign::Middle) {
+    TextStyle st;
+    st.face = face;
+    st.size = size;
+    st.color = color;
+    st.halign = h;
+    st.valign = v;
+    return st;
+}
+
+// How strongly a pulsing picture glows in frame f of four.
+double glow(int frame) {
+    static const double k[] = {0.25, 0.55, 0.9, 0.55};
+    return k[frame & 3];
+}
+
+// A rounded plate: soft shadow, body in two tones, a gold rim.
+void plate(double w, double h, double r, uint32_t top, uint32_t bottom, uint32_t rim, double rim_w = 2) {
+    gx().round_rect(2, 3, w - 1, h - 0.5, r, 0x000000, 0.35);
+    gx().round_rect(1, 1, w - 2, h - 2, r, bottom);
+    gx().round_rect(2.5, 2.5, w - 3.5, h * 0.55, r * 0.8, top, 0.85);
+    gx().round_rect(1, 1, w - 2, h - 2, r, rim, 1, true, rim_w);
+}
+
+// A pill of one colour with a pulsing gold halo, for the advice, won and tie markers.
+void pill(int frame, double w, double h, uint32_t body, uint32_t light, const char* small, const char* big,
+          uint32_t text = kIvory) {
+    const double a = glow(frame);
+    gx().round_rect(0, 0, w, h, h / 2, kGold, 0.25 + 0.45 * a, true, 3);
+    gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, body);
+    gx().round_rect(5, 4.5, w - 5, h * 0.5, (h - 10) / 2, light, 0.55);
+    gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, kGold, 1, true, 1.6);
+    if (small && *small) {
+        gx().text(w / 2, h * 0.3, small, style(Face::SansBold, 6.5, kGold));
+        gx().text(w / 2, h * 0.64, big, style(Face::SansBold, 12, text));
+    } else {
+        gx().text(w / 2, h / 2, big, style(Face::SansBold, 13, text));
+    }
+}
+
+void paint_markers() {
+    using plat::sprite_paint;
+    // Calling markers: the animal's name on a navy plate.
+    struct Call {
+        const char* sprite;
+        const char* name;
+    };
+    for (const Call c : {Call{"spr_marker_call_ox", "OX"}, Call{"spr_marker_call_sheep", "SHEEP"},
+                         Call{"spr_marker_call_goat", "GOAT"}, Call{"spr_marker_call_bird", "BIRD"}}) {
+        const std::string name = c.name;
+        sprite_paint(c.sprite, 104, 40, 1, 0, 0, [name](int) {
+            plate(104, 40, 9, 0x2A3F73, kNavy, kGold);
+            gx().text(52, 10.5, "CALLING", style(Face::SansBold, 6, kGold));
+            gx().text(52, 26.5, name, style(Face::SerifBold, 10.5, kIvory));
+        });
+    }
+    sprite_paint("spr_marker_prompt", 210, 40, 1, 0, 0, [](int) {
+        plate(210, 40, 9, 0x1D3A2C, 0x0E2418, kGoldDeep, 1.5);
+        gx().triangle(12, 13, 12, 27, 22, 20, kGold);
+        gx().text(30, 12.5, "Bonfire called:", style(Face::SansBold, 8.5, kGold, HAlign::Left));
+        gx().text(30, 27.5, "watch for the bet signal", style(Face::Sans, 8.5, kIvory, HAlign::Left));
+    });
+    sprite_paint("spr_marker_bet_player", 92, 50, 4, 0, 0,
+                 [](int f) { pill(f, 92, 50, kPlayerBlue, 0x6FA3F2, "BET", "PLAYER"); });
+    sprite_paint("spr_marker_bet_banker", 92, 50, 4, 0, 0,
+                 [](int f) { pill(f, 92, 50, kBankerRed, 0xE57266, "BET", "BANKER"); });
+    sprite_paint("spr_marker_bet_tie", 92, 50, 4, 0, 0,
+                 [](int f) { pill(f, 92, 50, kTieGreen, 0x6FD59A, "BET", "TIE"); });
+    sprite_paint("spr_marker_won", 92, 50, 4, 0, 0, [](int f) {
+        pill(f, 92, 50, 0xB8860B, 0xF5D77A, "", "WIN!", kNavyDeep);
+        // Two sparkles that take turns.
+        const double a = glow(f);
+        auto star = [](double cx, double cy, double r, double alpha) {
+            gx().triangle(cx - r, cy, cx + r, cy, cx, cy - 2.6 * r, kIvory, alpha);
+            gx().triangle(cx - r, cy, cx + r, cy, cx, cy + 2.6 * r, kIvory, alpha);
+            gx().triangle(cx, cy - r, cx, cy + r, cx - 2.6 * r, cy, kIvory, alpha);
+            gx().triangle(cx, cy - r, cx, cy + r, cx + 2.6 * r, cy, kIvory, alpha);
+        };
+        star(15, 14, 2, a);
+        star(78, 36, 2, 1.1 - a);
+    });
+    sprite_paint("spr_marker_won_msg", 318, 44, 1, 0, 0, [](int) {
+        plate(318, 44, 10, 0x2B6A45, 0x123D27, kGold);
+        gx().text(159, 15, "SHOE WON", style(Face::SerifBold, 11, kGold));
+        gx().text(159, 32, "the called bonfire is complete", style(Face::Sans, 7.5, kIvory));
+    });
+    sprite_paint("spr_marker_lost", 92, 58, 4, 0, 0, [](int f) {
+        const double a = glow(f);
+        gx().round_rect(0, 0, 92, 58, 14, kBankerRed, 0.2 + 0.4 * a, true, 3);
+        gx().round_rect(3, 3, 89, 55, 12, 0x3A1216);
+        gx().round_rect(5, 5, 87, 26, 10, 0x6B2229, 0.6);
+        gx().round_rect(3, 3, 89, 55, 12, 0xD9A441, 1, true, 1.5);
+        gx().line(14, 16, 26, 28, 3, 0xF08A80);
+        gx().line(26, 16, 14, 28, 3, 0xF08A80);
+        gx().text(56, 22, "MISSED", style(Face::SansBold, 8.5, 0xF6D5CF));
+        gx().text(46, 43, "no win this time", style(Face::Sans, 6.8, 0xE8B9B2));
+    });
+    sprite_paint("spr_marker_nextbet", 318, 36, 4, 0, 0, [](int f) {
+        plate(318, 36, 9, 0x2A3F73, kNavy, kGoldDeep, 1.5);
+        const double a = glow(f);
+        gx().circle(18, 18, 6, kGold, 0.35 + 0.6 * a);
+        gx().text(32, 18, "Wait for the next bet signal", style(Face::SansBold, 8.5, kIvory, HAlign::Left));
+    });
+    sprite_paint("spr_marker_sra25", 480, 96, 4, 0, 0, [](int f) {
+        const double a = glow(f);
+        gx().round_rect(0, 0, 480, 96, 18, kBankerRed, 0.25 + 0.5 * a, true, 4);
+        plate(480, 96, 16, 0x3B1A24, 0x1C0B12, kGold, 2.5);
+        gx().text(240, 32, "SHOE REJECTED", style(Face::SerifBold, 17, 0xF3D27A));
+        gx().text(240, 64, "25 decisions with fewer than three bonfires frozen", style(Face::Sans, 8.5, kIvory));
+        gx().text(240, 80, "start a new shoe", style(Face::SansBold, 7.5, 0xE8B9B2));
+    });
+    struct Eos {
+        const char* sprite;
+        const char* line;
+        int frames;
+    };
+    for (const Eos e : {Eos{"spr_marker_eos_0", "No bet is advised for the final hand", 4},
+                        Eos{"spr_marker_eos_1", "Advised bet for the final hand", 1},
+                        Eos{"spr_marker_eos_2", "Two bets advised for the final hand", 1},
+                        Eos{"spr_marker_eos_3", "Three bets advised for the final hand", 1}}) {
+        const std::string line = e.line;
+        sprite_paint(e.sprite, 678, 86, e.frames, 0, 0, [line](int f) {
+            plate(678, 86, 14, 0x23386A, kNavyDeep, kGold, 2);
+            const double a = glow(f);
+            gx().round_rect(16, 12, 150, 40, 14, kGold, 0.75 + 0.25 * a);
+            gx().text(83, 26, "LAST HAND", style(Face::SansBold, 9, kNavyDeep));
+            gx().text(166, 26, "END OF SHOE ADVICE", style(Face::SerifBold, 12, kGold, HAlign::Left));
+            gx().line(16, 50, 662, 50, 1, kGoldDeep, 0.8);
+            gx().text(339, 67, line, style(Face::Sans, 10, kIvory));
+        });
+    }
+}
+
+// Locks the tracker's entry buttons: Player, Banker and Tie on frame 2, the last round on frame 1.
+void lock_entry_buttons() {
+    auto set_frame = [](const char* kind, double frame) {
+        if (const plat::Kind* k = plat::engine().kind_by_name(kind))
+            for (plat::Instance* i : plat::engine().of_kind(k)) i->image_index = frame;
+    };
+    set_frame("obj_last_round_button", 1);
+    set_frame("obj_player_button", 2);
+    set_frame("obj_banker_button", 2);
+    set_frame("obj_tie_button", 2);
+}
+
+int marker_lifetime() {
+    track_rules r;
+    const track_mode m = current_track_rules(r) ? r.mode : track_mode::tracker;
+    return places_for(m, 0).marker_frames;
+}
+
+void still(plat::Instance& i, const char* sprite_name, double speed) {
+    i.sprite = plat::sprite_get(sprite_name);
+    i.image_index = 0;
+    i.image_speed = speed;
+    i.depth = kDepthMarker;
+}
+
+}  // namespace
+
+void register_method_art() {
+    paint_markers();
+    register_board_art();
+    register_info_art();
+}
+
+// ---- bonfires ----
+
+void bonfire_animal::show(const char* sprite_name) {
+    sprite = plat::sprite_get(sprite_name);
+    image_index = 0;
+    image_speed = 0;
+    depth = kDepthIcon - 5;
+}
+
+void bonfire_animal::draw() {
+    if (!sprite) return;
+    const bonfire b = which();
+    // Lit, or set animating by a win (the called bonfire, which is never lit): in full colour.
+    if (lit(g::fires, b) || image_speed != 0) {
+        gx().sprite(*sprite, image_index, x, y, image_xscale, image_yscale, 0, 0xFFFFFF, image_alpha);
+    } else {
+        // Not yet seen in this shoe: a cold, dim figure.
+        gx().sprite(*sprite, 0, x, y, image_xscale, image_yscale, 0, 0x7D8797, image_alpha * 0.75);
+    }
+    if (frozen(g::fires, b)) {
+        // A frost badge on the top-right corner: this bonfire no longer changes.
+        const double cx = x + sprite->width * image_xscale - sprite->origin_x - 4;
+        const double cy = y - sprite->origin_y + 6;
+        gx().circle(cx, cy, 7.5, 0x0E2A4A, 0.9);
+        gx().circle(cx, cy, 7.5, 0x9FD8FF, 1, 1.2);
+        for (int k = 0; k < 3; ++k) {
+            const double ang = k * 3.14159265 / 3;
+            gx().line(cx - 5 * std::cos(ang), cy - 5 * std::sin(ang), cx + 5 * std::cos(ang),
+                      cy + 5 * std::sin(ang), 1.3, 0xDFF3FF);
+        }
+    }
+}
+
+void obj_cauldron::create() {
+    sprite = plat::sprite_get("spr_fire_cauldron");
+    image_speed = 0;
+    depth = kDepthIcon;
+}
+
+// ---- calls and advice ----
+
+void calling_marker::show(const char* sprite_name) { still(*this, sprite_name, 0); }
+
+void obj_prompt::create() { still(*this, "spr_marker_prompt", 0); }
+
+void advice_marker::show(const char* sprite_name) {
+    still(*this, sprite_name, 0.1);
+    shell::instance_destroy_object<obj_lost>();
+}
+
+void obj_bet_tie1::create() {
+    still(*this, "spr_marker_bet_tie", 0.1);
+    shell::instance_destroy_object<obj_lost>();
+}
+
+// ---- outcomes ----
+
+void obj_won::create() {
+    still(*this, "spr_marker_won", 0.1);
+    if (plat::engine().screen_name() == "Tracker") lock_entry_buttons();
+    shell::instance_destroy_object<obj_lost>();
+    shell::instance_destroy_object<obj_bet_tie1>();
+    shell::instance_destroy_object<advice_marker>();
+    shell::instance_destroy_object<eos_message>();
+}
+
+void obj_won_msg::create() { still(*this, "spr_marker_won_msg", 0); }
+
+void obj_lost::create() {
+    still(*this, "spr_marker_lost", 0.1);
+    alarm_set(0, marker_lifetime());
+}
+
+void obj_lost::alarm(int n) {
+    if (n == 0) plat::instance_destroy(this);
+}
+
+void obj_msg_nextbet::create() {
+    still(*this, "spr_marker_nextbet", 0.1);
+    // Only the advice standing now goes with this message; a fresh advice made after it must stay.
+    for (plat::Instance* m : plat::engine().of_kind(advice_marker::static_kind())) doomed.emplace_back(m);
+    alarm_set(0, marker_lifetime());
+}
+
+void obj_msg_nextbet::alarm(int n) {
+    if (n != 0) return;
+    for (const auto& h : doomed)
+        if (plat::Instance* m = h.get_any()) plat::instance_destroy(m);
+    plat::instance_destroy(this);
+}
+
+void obj_SRA25::create() {
+    still(*this, "spr_marker_sra25", 0.1);
+    lock_entry_buttons();
+    if (const plat::Kind* k = plat::engine().kind_by_name("obj_new_shoe_button"))
+        for (plat::Instance* b : plat::engine().of_kind(k)) b->image_index = 0;
+    if (plat::engine().screen_name() == "Simulator_new") {
+        if (make_new_shoe_button) make_new_shoe_button(450, g::y0 + 500);
+        if (g::stop_simulator == 0) alarm_set(0, 120);
+    }
+}
+
+void obj_SRA25::end_step() {
+    const double w = sprite ? sprite->width : 0;
+    x = 360 - w / 2;
+    y = g::y0 + 300;
+}
+
+void obj_SRA25::alarm(int n) {
+    if (n == 0) plat::engine().restart_screen();
+}
+
+void eos_message::show(const char* sprite_name, double speed) { still(*this, sprite_name, speed); }
+
+}  // namespace core

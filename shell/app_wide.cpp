@@ -1,0 +1,107 @@
+#include "shell/app_wide.h"
+
+#include <utility>
+
+#include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
+#include "shell/globals.h"
+
+namespace shell {
+namespace {
+
+std::function<void()>& app_wide_step() {
+    static std::function<void()> f;
+    return f;
+}
+
+bool is_startup_screen(const std::string& s) { return s == "FirstScreen" || s == "SplashScreen"; }
+
+}  // namespace
+
+void set_app_wide_step(std::function<void()> f) { app_wide_step() = std::move(f); }
+
+void ensure_app_wide() {
+    for (plat::Instance* i : plat::engine().all())
+        if (i->alive() && i->is_a(ob_iap::static_kind())) return;
+    plat::instance_create<ob_iap>(-10000, -10000);
+}
+
+// ---------------- app-wide object ----------------
+
+void ob_iap::create() {
+    persistent = true;
+    visible = true;  // its drawing pass keeps the screen copy; it draws nothing itself
+}
+
+void ob_iap::step() {
+    // The screen copy has the view's size: view 1 follows view 0.
+    plat::View& v0 = plat::engine().views[0];
+    plat::View& v1 = plat::engine().views[1];
+    v1.w = v0.w;
+    v1.h = v0.h;
+    v1.port_w = v0.port_w;
+    v1.port_h = v0.port_h;
+    if (const auto& f = app_wide_step()) f();
+}
+
+void ob_iap::draw() {
+    // The copy is made in the first drawn frame outside the two start-up screens, and made again in
+    // the next drawn frame after the system discarded it.
+    if (!is_startup_screen(plat::engine().screen_name())) plat::gfx().screen_copy_enable(true);
+}
+
+void ob_iap::screen_start() {
+    if (!is_startup_screen(plat::engine().screen_name())) plat::gfx().screen_copy_enable(true);
+}
+
+void ob_iap::screen_end() { plat::gfx().screen_copy_enable(false); }
+
+// ---------------- rate-the-app button ----------------
+
+int objRateButton::prompts_asked = 0;
+
+void objRateButton::create() {
+    static const plat::Sprite* pic = plat::sprite_paint("spr_rate_button", 150, 56, 1, 0, 0, [](int) {
+        plat::Gfx& gx = plat::gfx();
+        gx.round_rect(0, 0, 150, 56, 28, 0x0E2340, 0.95);
+        gx.round_rect(1, 1, 149, 55, 27, 0xD4AF37, 1, true, 2);
+        plat::TextStyle st;
+        st.face = plat::Face::SansBold;
+        st.size = 15;
+        st.color = 0xF5D77A;
+        st.halign = plat::HAlign::Center;
+        st.valign = plat::VAlign::Middle;
+        gx.text(75, 28, "RATE US", st);
+    });
+    sprite = pic;
+    x = 555;
+    y = g::y0 + 900;
+}
+
+void objRateButton::tap_press() {
+    const plat::SystemType s = plat::engine().system;
+    if (s != plat::SystemType::Android && s != plat::SystemType::Ios) return;
+    // The store's own prompt ("Would you like to rate us?", "Yes" / "Not right now") belongs to the
+    // phone's system; the desktop and headless builds have no store to ask.
+    ++prompts_asked;
+    plat::engine().debug(s == plat::SystemType::Android ? "Rate prompt: Android store" : "Rate prompt: iOS store");
+}
+
+// ---------------- promotion tiles ----------------
+
+void ob_promo::create() { alarm_set(0, 1); }
+
+void ob_promo::alarm(int n) {
+    if (n != 0) return;
+    static const char* const kTiles[] = {"spr_promo_1", "spr_promo_2", "spr_promo_3", "spr_promo_4", "spr_promo_5"};
+    const int k = static_cast<int>(selec);
+    if (k >= 1 && k <= 5) sprite = plat::sprite_get(kTiles[k - 1]);
+    if (k == 5) {
+        y += 92;
+        x = plat::engine().views[0].w / 2 - 126;
+    }
+}
+
+void ob_promo::step() { visible = false; }
+
+}  // namespace shell

@@ -1,0 +1,78 @@
+// The new-shoe button: a release restarts the screen (or hands the restart to a table's clear-bets
+// button), a disabled or slid-off touch does nothing, and the shoe simulator's screen places it.
+#include <string>
+
+#include "core/new_shoe_button.h"
+#include "core/tracking.h"
+#include "shell/sounds.h"
+#include "test_tracker_fixture.h"
+
+using plat::engine;
+
+namespace {
+
+class TrackerNewShoe : public TrackerTest {
+protected:
+    core::obj_new_shoe_button* button() { return plat::instance_first<core::obj_new_shoe_button>(); }
+};
+
+TEST_F(TrackerNewShoe, AReleaseRestartsTheScreenAtOnceByMode) {
+    struct Case {
+        const char* mode;
+        bool restarts;
+        double flags_after;  // playing_hand and hand_finished
+    };
+    // Without their clear-bets buttons the tables' releases arm nothing; the eights table leaves
+    // the flags as they were.
+    for (const Case& c : {Case{"Tracker", true, 0}, Case{"Junket", true, 0}, Case{"Simulator", true, 0},
+                          Case{"Normal_Play", false, 0}, Case{"Advisory_Play", false, 0}, Case{"Tambel", false, 1}}) {
+        SCOPED_TRACE(c.mode);
+        open_tracker();
+        enter("PB");
+        g::mode = c.mode;
+        g::playing_hand = g::hand_finished = 1;
+        plat::sound_log_clear();
+        const int before = tracker_starts();
+        ASSERT_TRUE(h.tap_on("obj_new_shoe_button"));
+        EXPECT_EQ(tracker_starts() - before, c.restarts ? 1 : 0);
+        EXPECT_EQ(sounds_named(shell::snd::click), 1);
+        EXPECT_EQ(g::playing_hand, c.flags_after);
+        EXPECT_EQ(g::hand_finished, c.flags_after);
+        EXPECT_EQ(g::board.seq_count, c.restarts ? 0 : 2);
+    }
+}
+
+TEST_F(TrackerNewShoe, ADisabledButtonAndAPressThatSlidesOffDoNothing) {
+    open_tracker();
+    enter("P");
+    button()->image_index = core::obj_new_shoe_button::kDisabled;
+    plat::sound_log_clear();
+    h.tap_on("obj_new_shoe_button");
+    EXPECT_EQ(tracker_starts(), 1);
+    EXPECT_TRUE(plat::sound_log().empty());
+    EXPECT_EQ(button()->image_index, core::obj_new_shoe_button::kDisabled);
+
+    button()->image_index = core::obj_new_shoe_button::kReady;
+    const double bx = button()->x + 20, by = button()->y + 20;
+    h.press(bx, by);
+    EXPECT_EQ(button()->image_index, core::obj_new_shoe_button::kPressed);
+    h.release(bx, by + 300);
+    EXPECT_EQ(button()->image_index, core::obj_new_shoe_button::kReady);
+    EXPECT_EQ(tracker_starts(), 1);
+    EXPECT_EQ(g::board.seq_count, 1);
+}
+
+TEST_F(TrackerNewShoe, OnTheShoeSimulatorsScreenItStandsInThePauseButtonsPlace) {
+    boot_to_start_menu();
+    engine().goto_screen("Simulator_new");
+    h.frame();
+    auto* b = plat::instance_create<core::obj_new_shoe_button>(450, g::y0 + 500);
+    EXPECT_EQ(b->x, 515);
+    EXPECT_EQ(b->y, g::y0 + 525);
+    // The rejection message makes it there through the hook the tracker registers.
+    ASSERT_TRUE(core::make_new_shoe_button);
+    plat::Instance* made = core::make_new_shoe_button(450, g::y0 + 500);
+    EXPECT_EQ(made->x, 515);
+}
+
+}  // namespace
