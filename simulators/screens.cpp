@@ -4,6 +4,7 @@
 #include "core/scoreboard_panel.h"
 #include "core/sequencer.h"
 #include "core/shoe_prep.h"
+#include "core/tracker.h"
 #include "platform/engine/engine.h"
 #include "shell/app_bar.h"
 #include "shell/globals.h"
@@ -29,6 +30,14 @@ void register_screens() {
             if (!plat::instance_exists<core::ob_scoreboard>())
                 plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
         });
+    plat::engine().set_screen_content("BrixelUltraSIM", shell::place_app_bar, [] {
+        shell::show_banner();
+        if (!plat::instance_exists<core::ob_scoreboard>())
+            plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
+        plat::instance_create<core::objMorvaneGraphic>(0, 0);
+    });
+    plat::engine().set_screen_content("ViewerMenu", shell::place_app_bar);
+    plat::engine().set_screen_content("BrixelViewer", shell::place_app_bar);
 }
 
 }  // namespace simulators

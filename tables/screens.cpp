@@ -1,7 +1,27 @@
 #include "tables/screens.h"
 
-namespace tables {
+#include "core/scoreboard_panel.h"
+#include "platform/engine/engine.h"
+#include "shell/app_bar.h"
+#include "shell/globals.h"
+#include "shell/screens.h"
 
-void register_screens() {}
+namespace tables {
+namespace {
+
+// The practice and casino tables' set-up step: the banner and the scoreboard panel.
+void setup_dealt_table() {
+    shell::show_banner();
+    if (!plat::instance_exists<core::ob_scoreboard>()) plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
+}
+
+}  // namespace
+
+void register_screens() {
+    plat::Engine& e = plat::engine();
+    e.set_screen_content("AdvisoryPlay", shell::place_app_bar, setup_dealt_table);
+    e.set_screen_content("NormalPlay", shell::place_app_bar, setup_dealt_table);
+    e.set_screen_content("JunketPlay", shell::place_app_bar);
+}
 
 }  // namespace tables
