@@ -60,9 +60,9 @@ void register_state_fields() {
     v.add_view("numicons", [] { return join_ints(g::board.numicons, 1); });
     v.add_view("cellfree", [] {
         std::string out;
-        for (size_t c = 0; c < g::board.cellfree.size(); ++c)
-            for (size_t r = 0; r < g::board.cellfree[c].size(); ++r)
-                if (g::board.cellfree[c][r] == 0) {
+        for (int c = 0; c < board_columns(g::board); ++c)
+            for (int r = 0; r < kGridRows; ++r)
+                if (!cell_free(g::board, c, r)) {
                     if (!out.empty()) out += ' ';
                     out += std::to_string(c) + ':' + std::to_string(r);
                 }

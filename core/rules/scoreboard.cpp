@@ -26,7 +26,7 @@ void reset_scoreboard(scoreboard_state& s, bool tracker) {
     s.curr_win = s.last_win = s.lastcolor = "N";
     s.curr_col = s.curr_row = 0;
     s.numicons.assign(kBoardColumns + 1, 0);
-    s.cellfree.assign(kBoardColumns + 1, std::vector<int>(kGridRows, 1));
+    s.cellfree.assign((kBoardColumns + 1) * kGridRows, 1);
     s.turn = 0;
     s.seq_id.clear();
     if (tracker) s.dcol = s.drow = s.t_col = s.t_row = 0;
@@ -44,22 +44,20 @@ run_shape shape_of(const scoreboard_state& s, int col) {
     return run_shape::none;
 }
 
+int board_columns(const scoreboard_state& s) { return static_cast<int>(s.cellfree.size()) / kGridRows; }
+
 bool cell_free(const scoreboard_state& s, int col, int row) {
-    if (col < 0 || col >= static_cast<int>(s.cellfree.size())) return true;
-    const auto& column = s.cellfree[col];
-    if (row < 0 || row >= static_cast<int>(column.size())) return true;
-    return column[row] != 0;
+    if (col < 0 || col >= board_columns(s) || row < 0 || row >= kGridRows) return true;
+    return s.cellfree[static_cast<size_t>(col) * kGridRows + static_cast<size_t>(row)] != 0;
 }
 
 namespace {
 
 void take_cell(scoreboard_state& s, int col, int row) {
-    if (col < 0 || row < 0) return;  // unreachable: tails turn up to row 0 at the lowest
-    if (col >= static_cast<int>(s.cellfree.size()))
-        s.cellfree.resize(col + 1, std::vector<int>(kGridRows, 1));
-    auto& column = s.cellfree[col];
-    if (row >= static_cast<int>(column.size())) column.resize(row + 1, 1);
-    column[row] = 0;
+    // Unreachable outside the grid: tails turn up to row 0 at the lowest, runs turn at row 7.
+    if (col < 0 || row < 0 || row >= kGridRows) return;
+    if (col >= board_columns(s)) s.cellfree.resize(static_cast<size_t>(col + 1) * kGridRows, 1);
+    s.cellfree[static_cast<size_t>(col) * kGridRows + static_cast<size_t>(row)] = 0;
 }
 
 void add_to_run(scoreboard_state& s, int col) {

@@ -42,9 +42,10 @@ struct scoreboard_state {
     int curr_row = 0;              // position of the latest decision in its run, 1-based
     // Run lengths by run column; index 0 is never written and reads as 0. Grows with the shoe.
     std::vector<int> numicons = std::vector<int>(kBoardColumns + 1, 0);
-    // Display cells [col][row]: 1 free, 0 taken. Grows as runs or tails reach further columns.
-    std::vector<std::vector<int>> cellfree =
-        std::vector<std::vector<int>>(kBoardColumns + 1, std::vector<int>(kGridRows, 1));
+    // Display cells, 1 free, 0 taken: cell (col, row) at col * kGridRows + row. Grows as runs or
+    // tails reach further columns.
+    // One flat block, column after column of kGridRows cells (one allocation for the whole board).
+    std::vector<int> cellfree = std::vector<int>((kBoardColumns + 1) * kGridRows, 1);
     int dcol = 0;                  // display cell of the latest icon; in a tail, one column past it
     int drow = 0;
     int turn = 0;                  // 1 while the current run is drawn rightwards along a row
@@ -69,6 +70,8 @@ int run_length(const scoreboard_state& s, int col);
 // Single (one decision), long (more), or none for a run that does not exist (col < 1 included).
 run_shape shape_of(const scoreboard_state& s, int col);
 // A cell outside the grid so far is free.
+// Columns the grid holds now (it grows on demand).
+int board_columns(const scoreboard_state& s);
 bool cell_free(const scoreboard_state& s, int col, int row);
 
 // What one entry put on the board.

@@ -162,7 +162,8 @@ TEST(Scoreboard, RunsAndTailsPastColumnFiftyGrowTheBoard) {
     EXPECT_FALSE(cell_free(b, 74, 6));
     EXPECT_TRUE(cell_free(b, 500, 3));   // beyond anything drawn
     EXPECT_TRUE(cell_free(b, 3, 400));
-    for (const auto& column : b.cellfree) EXPECT_GE(column.size(), static_cast<size_t>(kGridRows));
+    EXPECT_EQ(b.cellfree.size() % kGridRows, 0u);
+    EXPECT_GE(board_columns(b), 75);
     EXPECT_EQ(shape_of(b, 0), run_shape::none);
     EXPECT_EQ(shape_of(b, -2), run_shape::none);
 }
