@@ -18,13 +18,29 @@ namespace shell {
 
 // ---------------- hooks (filled by the menus, the options screen and the settlement) ----------------
 
+BarHookSet& bar_hook_set() {
+    static BarHookSet h;
+    return h;
+}
+
 namespace bar_hooks {
-void open_menu(ob_bar&, bool) {}
-void close_menus() {}
-void release_menu_snapshots() {}
-bool on_menu_row(double, double) { return false; }
-std::string options_page_name() { return g::pause_sim == 1 ? "Pella Ruon Simulator (PAUSED)" : "Options"; }
-void script_game_end() {}
+void open_menu(ob_bar& bar, bool splash) {
+    if (bar_hook_set().open_menu) bar_hook_set().open_menu(bar, splash);
+}
+void close_menus() {
+    if (bar_hook_set().close_menus) bar_hook_set().close_menus();
+}
+void release_menu_snapshots() {
+    if (bar_hook_set().release_menu_snapshots) bar_hook_set().release_menu_snapshots();
+}
+bool on_menu_row(double x, double y) { return bar_hook_set().on_menu_row && bar_hook_set().on_menu_row(x, y); }
+std::string options_page_name() {
+    if (bar_hook_set().options_page_name) return bar_hook_set().options_page_name();
+    return g::pause_sim == 1 ? "Pella Ruon Simulator (PAUSED)" : "Options";
+}
+void script_game_end() {
+    if (bar_hook_set().script_game_end) bar_hook_set().script_game_end();
+}
 }  // namespace bar_hooks
 
 bool kind_present(const char* name) {

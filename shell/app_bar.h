@@ -3,6 +3,7 @@
 // against the end-of-shoe advice at the end of every frame, clears the per-screen flags when a
 // screen starts and runs the leave-table settlement whenever a screen ends and when the app ends.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -68,6 +69,18 @@ void register_app_bar();
 // ---- what the bar asks of the menus, the options screen and the leave-table settlement ----
 // The menus and the options screen come with their own work; until then these do nothing (the
 // options page's name is that of the main page). They are the only places the bar reaches them.
+// What the menus, the options screen and the leave-table settlement give the bar: each subsystem
+// sets its entries from its register function; an entry left empty does nothing.
+struct BarHookSet {
+    std::function<void(ob_bar& bar, bool splash)> open_menu;
+    std::function<void()> close_menus;
+    std::function<void()> release_menu_snapshots;
+    std::function<bool(double gui_x, double gui_y)> on_menu_row;
+    std::function<std::string()> options_page_name;
+    std::function<void()> script_game_end;
+};
+BarHookSet& bar_hook_set();
+
 namespace bar_hooks {
 // Creates the splash menu (splash true) or the app menu at the bar's position.
 void open_menu(ob_bar& bar, bool splash);
