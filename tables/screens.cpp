@@ -1,6 +1,9 @@
 #include "tables/screens.h"
 
 #include "core/scoreboard_panel.h"
+#include "tables/casino.h"
+#include "tables/junket.h"
+#include "tables/practice.h"
 #include "platform/engine/engine.h"
 #include "shell/app_bar.h"
 #include "shell/globals.h"
@@ -22,6 +25,10 @@ void register_screens() {
     e.set_screen_content("AdvisoryPlay", shell::place_app_bar, setup_dealt_table);
     e.set_screen_content("NormalPlay", shell::place_app_bar, setup_dealt_table);
     e.set_screen_content("JunketPlay", shell::place_app_bar);
+    // Each table fills its own screen over the bare one above.
+    register_practice();
+    register_casino();
+    register_junket();
 }
 
 }  // namespace tables

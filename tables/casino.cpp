@@ -1,0 +1,7 @@
+#include "tables/casino.h"
+
+namespace tables {
+
+void register_casino() {}
+
+}  // namespace tables

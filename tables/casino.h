@@ -1,0 +1,9 @@
+// The casino table.
+#pragma once
+
+namespace tables {
+
+// Registers this table's globals and fills its screen.
+void register_casino();
+
+}  // namespace tables

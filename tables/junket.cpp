@@ -1,0 +1,7 @@
+#include "tables/junket.h"
+
+namespace tables {
+
+void register_junket() {}
+
+}  // namespace tables

@@ -1,0 +1,7 @@
+#include "tables/practice.h"
+
+namespace tables {
+
+void register_practice() {}
+
+}  // namespace tables

@@ -1,0 +1,9 @@
+// The practice table.
+#pragma once
+
+namespace tables {
+
+// Registers this table's globals and fills its screen.
+void register_practice();
+
+}  // namespace tables
