@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/vars.h"
+#include "shell/look.h"
 
 namespace core {
 namespace {
@@ -36,7 +37,6 @@ void save_fixed(const CardList& list, const char* file_name) {
 // ---- card art ----
 
 constexpr double kCardW = 76, kCardH = 106;
-constexpr uint32_t kIvory = 0xFBF7EC, kInk = 0x1B2030, kRed = 0xC0392B, kGold = 0xD4AF37, kNavy = 0x13204A;
 
 const char* suit_glyph(char suit) {
     switch (suit) {
@@ -61,9 +61,9 @@ std::string rank_text(char rank) {
 void paint_face(const std::string& code) {
     plat::Gfx& g = plat::gfx();
     const char suit = code[0], rank = code[1];
-    const uint32_t ink = (suit == 'h' || suit == 'd') ? kRed : kInk;
+    const uint32_t ink = (suit == 'h' || suit == 'd') ? look::banker_red : look::ink;
     g.round_rect(1, 2, kCardW - 1, kCardH, 7, 0x000000, 0.25);  // shadow
-    g.round_rect(0, 0, kCardW - 2, kCardH - 2, 7, kIvory);
+    g.round_rect(0, 0, kCardW - 2, kCardH - 2, 7, look::card);
     g.round_rect(0, 0, kCardW - 2, kCardH - 2, 7, 0xB9B09A, 1, true, 1.2);
     plat::TextStyle corner{plat::Face::SansBold, 15, ink, 1, plat::HAlign::Center, plat::VAlign::Top};
     g.text(13, 4, rank_text(rank), corner);
@@ -73,7 +73,7 @@ void paint_face(const std::string& code) {
     if (court) {
         // A gold-framed panel carries the court letter over the suit.
         g.round_rect(22, 20, kCardW - 10, kCardH - 12, 4, ink, 0.08);
-        g.round_rect(22, 20, kCardW - 10, kCardH - 12, 4, kGold, 1, true, 1.5);
+        g.round_rect(22, 20, kCardW - 10, kCardH - 12, 4, look::gold_mid, 1, true, 1.5);
         plat::TextStyle big{plat::Face::SerifBold, 26, ink, 1, plat::HAlign::Center, plat::VAlign::Middle};
         g.text((22 + kCardW - 10) / 2, 44, rank_text(rank), big);
         plat::TextStyle pip{plat::Face::Sans, 18, ink, 1, plat::HAlign::Center, plat::VAlign::Middle};
@@ -88,17 +88,17 @@ void paint_back() {
     plat::Gfx& g = plat::gfx();
     g.round_rect(1, 2, kCardW - 1, kCardH, 7, 0x000000, 0.25);
     g.round_rect(0, 0, kCardW - 2, kCardH - 2, 7, 0xF4EEDC);
-    g.round_rect(4, 4, kCardW - 6, kCardH - 6, 5, kNavy);
+    g.round_rect(4, 4, kCardW - 6, kCardH - 6, 5, look::navy);
     g.gradient_rect(8, 8, kCardW - 10, kCardH - 10, 0x1E3370, 0x0D1838);
     // A lattice of gold diamonds.
     for (double cy = 16; cy < kCardH - 12; cy += 14)
         for (double cx = 15; cx < kCardW - 12; cx += 12) {
-            g.triangle(cx, cy - 5, cx + 4, cy, cx - 4, cy, kGold, 0.55);
-            g.triangle(cx, cy + 5, cx + 4, cy, cx - 4, cy, kGold, 0.55);
+            g.triangle(cx, cy - 5, cx + 4, cy, cx - 4, cy, look::gold_mid, 0.55);
+            g.triangle(cx, cy + 5, cx + 4, cy, cx - 4, cy, look::gold_mid, 0.55);
         }
-    g.round_rect(8, 8, kCardW - 10, kCardH - 10, 3, kGold, 1, true, 1.5);
-    g.circle((kCardW - 2) / 2, (kCardH - 2) / 2, 11, kNavy);
-    g.circle((kCardW - 2) / 2, (kCardH - 2) / 2, 11, kGold, 1, 2);
+    g.round_rect(8, 8, kCardW - 10, kCardH - 10, 3, look::gold_mid, 1, true, 1.5);
+    g.circle((kCardW - 2) / 2, (kCardH - 2) / 2, 11, look::navy);
+    g.circle((kCardW - 2) / 2, (kCardH - 2) / 2, 11, look::gold_mid, 1, 2);
 }
 
 }  // namespace

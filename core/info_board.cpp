@@ -7,6 +7,7 @@
 #include "platform/engine/sprite.h"
 #include "platform/vars.h"
 #include "shell/globals.h"
+#include "shell/look.h"
 
 namespace core {
 namespace {
@@ -16,22 +17,9 @@ using plat::HAlign;
 using plat::TextStyle;
 using plat::VAlign;
 
-constexpr uint32_t kGold = 0xE8C15A;
-constexpr uint32_t kIvory = 0xF6EFD9;
-constexpr uint32_t kNavy = 0x12203F;
-constexpr uint32_t kNavyDeep = 0x0A1328;
 
 plat::Gfx& gx() { return plat::gfx(); }
 
-TextStyle style(Face face, double size, uint32_t color, HAlign h = HAlign::Center, VAlign v = VAlign::Middle) {
-    TextStyle st;
-    st.face = face;
-    st.size = size;
-    st.color = color;
-    st.halign = h;
-    st.valign = v;
-    return st;
-}
 
 std::string whole(double v) { return plat::format_number(v); }
 
@@ -41,7 +29,7 @@ struct Field {
     const char* label;
     uint32_t tint;
 };
-constexpr Field kTopRow[] = {{163, "HANDS", kGold}, {331, "TIES", 0x6FD59A}, {495, "P NAT 9", 0x7FB0F5},
+constexpr Field kTopRow[] = {{163, "HANDS", look::gold}, {331, "TIES", 0x6FD59A}, {495, "P NAT 9", 0x7FB0F5},
                              {663, "B NAT 9", 0xF08A80}};
 constexpr Field kBottomRow[] = {{163, "PLAYER", 0x7FB0F5}, {331, "BANKER", 0xF08A80}, {495, "P NAT 8", 0x7FB0F5},
                                 {663, "B NAT 8", 0xF08A80}};
@@ -51,16 +39,16 @@ constexpr double kTopY = 40, kBottomY = 68;  // value centres below the board's 
 void paint_board() {
     plat::sprite_paint("spr_info_board", kBoardW, kBoardH, 1, 0, 0, [](int) {
         gx().round_rect(1, 2, kBoardW - 1, kBoardH, 12, 0x000000, 0.35);
-        gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, kNavyDeep);
-        gx().gradient_rect(6, 6, kBoardW - 8, 22, 0x2A3F73, kNavy, 0.9);
-        gx().text(kBoardW / 2, 14, "SHOE STATISTICS", style(Face::SansBold, 7, kGold));
-        gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, kGold, 1, true, 1.8);
+        gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, look::navy_deep);
+        gx().gradient_rect(6, 6, kBoardW - 8, 22, 0x2A3F73, look::navy, 0.9);
+        gx().text(kBoardW / 2, 14, "SHOE STATISTICS", look::text(Face::SansBold, 7, look::gold));
+        gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, look::gold, 1, true, 1.8);
         auto row = [](const Field* fields, double cy) {
             for (int i = 0; i < 4; ++i) {
                 const double vx = fields[i].x - kBoardX;
                 gx().round_rect(vx - 27, cy - 11, vx + 27, cy + 11, 6, 0x050A16);
                 gx().round_rect(vx - 27, cy - 11, vx + 27, cy + 11, 6, 0x8C7A4E, 1, true, 1);
-                gx().text(vx - 33, cy, fields[i].label, style(Face::SansBold, 7.5, fields[i].tint, HAlign::Right));
+                gx().text(vx - 33, cy, fields[i].label, look::text(Face::SansBold, 7.5, fields[i].tint, HAlign::Right));
             }
         };
         row(kTopRow, kTopY);
@@ -68,12 +56,12 @@ void paint_board() {
     });
     // The ultra-high-speed simulator's narrow board: one column of counts.
     plat::sprite_paint("spr_old_info_board", 138, 200, 1, 0, 0, [](int) {
-        gx().round_rect(0, 0, 138, 198, 10, kNavyDeep);
-        gx().round_rect(0, 0, 138, 198, 10, kGold, 1, true, 1.6);
+        gx().round_rect(0, 0, 138, 198, 10, look::navy_deep);
+        gx().round_rect(0, 0, 138, 198, 10, look::gold, 1, true, 1.6);
         static const char* labels[] = {"HANDS", "P NAT 9", "P NAT 8", "B NAT 9", "B NAT 8", "TIES", "PLAYER", "BANKER"};
         static const double ys[] = {24, 64, 84, 103, 123, 143, 163, 183};
         for (int i = 0; i < 8; ++i) {
-            gx().text(10, ys[i], labels[i], style(Face::SansBold, 6.5, kGold, HAlign::Left));
+            gx().text(10, ys[i], labels[i], look::text(Face::SansBold, 6.5, look::gold, HAlign::Left));
             gx().round_rect(84, ys[i] - 8, 128, ys[i] + 8, 4, 0x050A16);
         }
         gx().line(10, 44, 128, 44, 0.8, 0x8C7A4E);
@@ -133,7 +121,7 @@ void obj_info_board::draw() {
     sprite = plat::sprite_get(ultra ? "spr_old_info_board" : "spr_info_board");
     if (sprite) gx().sprite(*sprite, 0, x, y);
     const double y0 = g::y0;
-    const TextStyle value = style(Face::SansBold, 11, kIvory);
+    const TextStyle value = look::text(Face::SansBold, 11, look::ivory);
     if (!ultra) {
         const double top[] = {static_cast<double>(g::board.seq_count), static_cast<double>(g::board.tie_count),
                               g::P9_count, g::B9_count};
@@ -147,7 +135,7 @@ void obj_info_board::draw() {
                               g::B8_count, static_cast<double>(g::board.tie_count), g::P_wins_count,
                               g::B_wins_count};
         static const double dy[] = {24, 64, 84, 103, 123, 143, 163, 183};
-        for (int i = 0; i < 8; ++i) gx().text(x + 106, y + dy[i], whole(col[i]), style(Face::SansBold, 8.5, kIvory));
+        for (int i = 0; i < 8; ++i) gx().text(x + 106, y + dy[i], whole(col[i]), look::text(Face::SansBold, 8.5, look::ivory));
     }
     if (const plat::Sprite* box = plat::sprite_get("sprBoxIn")) {
         gx().sprite(*box, 0, 56, y0 + 92);
@@ -157,16 +145,16 @@ void obj_info_board::draw() {
     if (const plat::Sprite* b = plat::sprite_get("sprBanker")) gx().sprite(*b, 0, 485, y0 + 68);
     if (g::mode == "Brixel") {
         auto& v = plat::vars();
-        gx().text(360, y0 - 17, "Scorecard " + v.text("four_digits"), style(Face::SerifBold, 14, kGold));
+        gx().text(360, y0 - 17, "Scorecard " + v.text("four_digits"), look::text(Face::SerifBold, 14, look::gold));
         gx().text(25, y0 + 250, "Current Cycle: " + v.text("cycles_done"),
-                  style(Face::SansBold, 10, kIvory, HAlign::Left));
+                  look::text(Face::SansBold, 10, look::ivory, HAlign::Left));
         gx().text(695, y0 + 250, "Cycles Selected: " + v.text("sim_cycles"),
-                  style(Face::SansBold, 10, kIvory, HAlign::Right));
+                  look::text(Face::SansBold, 10, look::ivory, HAlign::Right));
     }
-    TextStyle game = style(Face::SansBold, 12, kGold);
+    TextStyle game = look::text(Face::SansBold, 12, look::gold);
     game.scale = 0.65;
     gx().text(330, y0 + 112, "GAME", game);
-    gx().text(330, y0 + 150, whole(g::current_game), style(Face::SansBold, 16, kIvory));
+    gx().text(330, y0 + 150, whole(g::current_game), look::text(Face::SansBold, 16, look::ivory));
 }
 
 void obj_shoe_dispenser::create() {
@@ -178,8 +166,8 @@ void obj_shoe_dispenser::create() {
 void obj_shoe_dispenser::draw() {
     if (sprite) gx().sprite(*sprite, image_index, x, y);
     const double y0 = g::y0;
-    gx().text(179, y0 + 60, "PLAYER", style(Face::SansBold, 11, 0xEAF2FF, HAlign::Center, VAlign::Top));
-    gx().text(483, y0 + 60, "BANKER", style(Face::SansBold, 11, 0xFFEDEA, HAlign::Center, VAlign::Top));
+    gx().text(179, y0 + 60, "PLAYER", look::text(Face::SansBold, 11, 0xEAF2FF, HAlign::Center, VAlign::Top));
+    gx().text(483, y0 + 60, "BANKER", look::text(Face::SansBold, 11, 0xFFEDEA, HAlign::Center, VAlign::Top));
 }
 
 void obj_dispenser_overlay::create() {

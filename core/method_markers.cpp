@@ -11,6 +11,7 @@
 #include "platform/engine/sprite.h"
 #include "shell/globals.h"
 #include "shell/routines.h"
+#include "shell/look.h"
 
 namespace core {
 namespace {
@@ -20,26 +21,9 @@ using plat::HAlign;
 using plat::TextStyle;
 using plat::VAlign;
 
-constexpr uint32_t kGold = 0xE8C15A;
-constexpr uint32_t kGoldDeep = 0xA67C2E;
-constexpr uint32_t kIvory = 0xF6EFD9;
-constexpr uint32_t kNavy = 0x12203F;
-constexpr uint32_t kNavyDeep = 0x0A1328;
-constexpr uint32_t kPlayerBlue = 0x2E6FD8;
-constexpr uint32_t kBankerRed = 0xC0392B;
-constexpr uint32_t kTieGreen = 0x27AE60;
 
 plat::Gfx& gx() { return plat::gfx(); }
 
-TextStyle style(Face face, double size, uint32_t color, HAlign h = HAlign::Center, VAlign v = VAlign::Middle) {
-    TextStyle st;
-    st.face = face;
-    st.size = size;
-    st.color = color;
-    st.halign = h;
-    st.valign = v;
-    return st;
-}
 
 // How strongly a pulsing picture glows in frame f of four.
 double glow(int frame) {
@@ -57,17 +41,17 @@ void plate(double w, double h, double r, uint32_t top, uint32_t bottom, uint32_t
 
 // A pill of one colour with a pulsing gold halo, for the advice, won and tie markers.
 void pill(int frame, double w, double h, uint32_t body, uint32_t light, const char* small, const char* big,
-          uint32_t text = kIvory) {
+          uint32_t text = look::ivory) {
     const double a = glow(frame);
-    gx().round_rect(0, 0, w, h, h / 2, kGold, 0.25 + 0.45 * a, true, 3);
+    gx().round_rect(0, 0, w, h, h / 2, look::gold, 0.25 + 0.45 * a, true, 3);
     gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, body);
     gx().round_rect(5, 4.5, w - 5, h * 0.5, (h - 10) / 2, light, 0.55);
-    gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, kGold, 1, true, 1.6);
+    gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, look::gold, 1, true, 1.6);
     if (small && *small) {
-        gx().text(w / 2, h * 0.3, small, style(Face::SansBold, 6.5, kGold));
-        gx().text(w / 2, h * 0.64, big, style(Face::SansBold, 12, text));
+        gx().text(w / 2, h * 0.3, small, look::text(Face::SansBold, 6.5, look::gold));
+        gx().text(w / 2, h * 0.64, big, look::text(Face::SansBold, 12, text));
     } else {
-        gx().text(w / 2, h / 2, big, style(Face::SansBold, 13, text));
+        gx().text(w / 2, h / 2, big, look::text(Face::SansBold, 13, text));
     }
 }
 
@@ -82,65 +66,65 @@ void paint_markers() {
                          Call{"spr_marker_call_goat", "GOAT"}, Call{"spr_marker_call_bird", "BIRD"}}) {
         const std::string name = c.name;
         sprite_paint(c.sprite, 104, 40, 1, 0, 0, [name](int) {
-            plate(104, 40, 9, 0x2A3F73, kNavy, kGold);
-            gx().text(52, 10.5, "CALLING", style(Face::SansBold, 6, kGold));
-            gx().text(52, 26.5, name, style(Face::SerifBold, 10.5, kIvory));
+            plate(104, 40, 9, 0x2A3F73, look::navy, look::gold);
+            gx().text(52, 10.5, "CALLING", look::text(Face::SansBold, 6, look::gold));
+            gx().text(52, 26.5, name, look::text(Face::SerifBold, 10.5, look::ivory));
         });
     }
     sprite_paint("spr_marker_prompt", 210, 40, 1, 0, 0, [](int) {
-        plate(210, 40, 9, 0x1D3A2C, 0x0E2418, kGoldDeep, 1.5);
-        gx().triangle(12, 13, 12, 27, 22, 20, kGold);
-        gx().text(30, 12.5, "Bonfire called:", style(Face::SansBold, 8.5, kGold, HAlign::Left));
-        gx().text(30, 27.5, "watch for the bet signal", style(Face::Sans, 8.5, kIvory, HAlign::Left));
+        plate(210, 40, 9, 0x1D3A2C, 0x0E2418, look::gold_deep, 1.5);
+        gx().triangle(12, 13, 12, 27, 22, 20, look::gold);
+        gx().text(30, 12.5, "Bonfire called:", look::text(Face::SansBold, 8.5, look::gold, HAlign::Left));
+        gx().text(30, 27.5, "watch for the bet signal", look::text(Face::Sans, 8.5, look::ivory, HAlign::Left));
     });
     sprite_paint("spr_marker_bet_player", 92, 50, 4, 0, 0,
-                 [](int f) { pill(f, 92, 50, kPlayerBlue, 0x6FA3F2, "BET", "PLAYER"); });
+                 [](int f) { pill(f, 92, 50, look::player_blue, 0x6FA3F2, "BET", "PLAYER"); });
     sprite_paint("spr_marker_bet_banker", 92, 50, 4, 0, 0,
-                 [](int f) { pill(f, 92, 50, kBankerRed, 0xE57266, "BET", "BANKER"); });
+                 [](int f) { pill(f, 92, 50, look::banker_red, 0xE57266, "BET", "BANKER"); });
     sprite_paint("spr_marker_bet_tie", 92, 50, 4, 0, 0,
-                 [](int f) { pill(f, 92, 50, kTieGreen, 0x6FD59A, "BET", "TIE"); });
+                 [](int f) { pill(f, 92, 50, look::tie_green, 0x6FD59A, "BET", "TIE"); });
     sprite_paint("spr_marker_won", 92, 50, 4, 0, 0, [](int f) {
-        pill(f, 92, 50, 0xB8860B, 0xF5D77A, "", "WIN!", kNavyDeep);
+        pill(f, 92, 50, 0xB8860B, 0xF5D77A, "", "WIN!", look::navy_deep);
         // Two sparkles that take turns.
         const double a = glow(f);
         auto star = [](double cx, double cy, double r, double alpha) {
-            gx().triangle(cx - r, cy, cx + r, cy, cx, cy - 2.6 * r, kIvory, alpha);
-            gx().triangle(cx - r, cy, cx + r, cy, cx, cy + 2.6 * r, kIvory, alpha);
-            gx().triangle(cx, cy - r, cx, cy + r, cx - 2.6 * r, cy, kIvory, alpha);
-            gx().triangle(cx, cy - r, cx, cy + r, cx + 2.6 * r, cy, kIvory, alpha);
+            gx().triangle(cx - r, cy, cx + r, cy, cx, cy - 2.6 * r, look::ivory, alpha);
+            gx().triangle(cx - r, cy, cx + r, cy, cx, cy + 2.6 * r, look::ivory, alpha);
+            gx().triangle(cx, cy - r, cx, cy + r, cx - 2.6 * r, cy, look::ivory, alpha);
+            gx().triangle(cx, cy - r, cx, cy + r, cx + 2.6 * r, cy, look::ivory, alpha);
         };
         star(15, 14, 2, a);
         star(78, 36, 2, 1.1 - a);
     });
     sprite_paint("spr_marker_won_msg", 318, 44, 1, 0, 0, [](int) {
-        plate(318, 44, 10, 0x2B6A45, 0x123D27, kGold);
-        gx().text(159, 15, "SHOE WON", style(Face::SerifBold, 11, kGold));
-        gx().text(159, 32, "the called bonfire is complete", style(Face::Sans, 7.5, kIvory));
+        plate(318, 44, 10, 0x2B6A45, 0x123D27, look::gold);
+        gx().text(159, 15, "SHOE WON", look::text(Face::SerifBold, 11, look::gold));
+        gx().text(159, 32, "the called bonfire is complete", look::text(Face::Sans, 7.5, look::ivory));
     });
     sprite_paint("spr_marker_lost", 92, 58, 4, 0, 0, [](int f) {
         const double a = glow(f);
-        gx().round_rect(0, 0, 92, 58, 14, kBankerRed, 0.2 + 0.4 * a, true, 3);
+        gx().round_rect(0, 0, 92, 58, 14, look::banker_red, 0.2 + 0.4 * a, true, 3);
         gx().round_rect(3, 3, 89, 55, 12, 0x3A1216);
         gx().round_rect(5, 5, 87, 26, 10, 0x6B2229, 0.6);
         gx().round_rect(3, 3, 89, 55, 12, 0xD9A441, 1, true, 1.5);
         gx().line(14, 16, 26, 28, 3, 0xF08A80);
         gx().line(26, 16, 14, 28, 3, 0xF08A80);
-        gx().text(56, 22, "MISSED", style(Face::SansBold, 8.5, 0xF6D5CF));
-        gx().text(46, 43, "no win this time", style(Face::Sans, 6.8, 0xE8B9B2));
+        gx().text(56, 22, "MISSED", look::text(Face::SansBold, 8.5, 0xF6D5CF));
+        gx().text(46, 43, "no win this time", look::text(Face::Sans, 6.8, 0xE8B9B2));
     });
     sprite_paint("spr_marker_nextbet", 318, 36, 4, 0, 0, [](int f) {
-        plate(318, 36, 9, 0x2A3F73, kNavy, kGoldDeep, 1.5);
+        plate(318, 36, 9, 0x2A3F73, look::navy, look::gold_deep, 1.5);
         const double a = glow(f);
-        gx().circle(18, 18, 6, kGold, 0.35 + 0.6 * a);
-        gx().text(32, 18, "Wait for the next bet signal", style(Face::SansBold, 8.5, kIvory, HAlign::Left));
+        gx().circle(18, 18, 6, look::gold, 0.35 + 0.6 * a);
+        gx().text(32, 18, "Wait for the next bet signal", look::text(Face::SansBold, 8.5, look::ivory, HAlign::Left));
     });
     sprite_paint("spr_marker_sra25", 480, 96, 4, 0, 0, [](int f) {
         const double a = glow(f);
-        gx().round_rect(0, 0, 480, 96, 18, kBankerRed, 0.25 + 0.5 * a, true, 4);
-        plate(480, 96, 16, 0x3B1A24, 0x1C0B12, kGold, 2.5);
-        gx().text(240, 32, "SHOE REJECTED", style(Face::SerifBold, 17, 0xF3D27A));
-        gx().text(240, 64, "25 decisions with fewer than three bonfires frozen", style(Face::Sans, 8.5, kIvory));
-        gx().text(240, 80, "start a new shoe", style(Face::SansBold, 7.5, 0xE8B9B2));
+        gx().round_rect(0, 0, 480, 96, 18, look::banker_red, 0.25 + 0.5 * a, true, 4);
+        plate(480, 96, 16, 0x3B1A24, 0x1C0B12, look::gold, 2.5);
+        gx().text(240, 32, "SHOE REJECTED", look::text(Face::SerifBold, 17, 0xF3D27A));
+        gx().text(240, 64, "25 decisions with fewer than three bonfires frozen", look::text(Face::Sans, 8.5, look::ivory));
+        gx().text(240, 80, "start a new shoe", look::text(Face::SansBold, 7.5, 0xE8B9B2));
     });
     struct Eos {
         const char* sprite;
@@ -153,13 +137,13 @@ void paint_markers() {
                         Eos{"spr_marker_eos_3", "Three bets advised for the final hand", 1}}) {
         const std::string line = e.line;
         sprite_paint(e.sprite, 678, 86, e.frames, 0, 0, [line](int f) {
-            plate(678, 86, 14, 0x23386A, kNavyDeep, kGold, 2);
+            plate(678, 86, 14, 0x23386A, look::navy_deep, look::gold, 2);
             const double a = glow(f);
-            gx().round_rect(16, 12, 150, 40, 14, kGold, 0.75 + 0.25 * a);
-            gx().text(83, 26, "LAST HAND", style(Face::SansBold, 9, kNavyDeep));
-            gx().text(166, 26, "END OF SHOE ADVICE", style(Face::SerifBold, 12, kGold, HAlign::Left));
-            gx().line(16, 50, 662, 50, 1, kGoldDeep, 0.8);
-            gx().text(339, 67, line, style(Face::Sans, 10, kIvory));
+            gx().round_rect(16, 12, 150, 40, 14, look::gold, 0.75 + 0.25 * a);
+            gx().text(83, 26, "LAST HAND", look::text(Face::SansBold, 9, look::navy_deep));
+            gx().text(166, 26, "END OF SHOE ADVICE", look::text(Face::SerifBold, 12, look::gold, HAlign::Left));
+            gx().line(16, 50, 662, 50, 1, look::gold_deep, 0.8);
+            gx().text(339, 67, line, look::text(Face::Sans, 10, look::ivory));
         });
     }
 }

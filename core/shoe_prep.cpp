@@ -14,6 +14,7 @@
 #include "shell/routines.h"
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
+#include "shell/look.h"
 
 namespace core {
 namespace {
@@ -49,7 +50,6 @@ bool finger_in_shoe(double x, double y) {
 
 // ---- art ----
 
-constexpr uint32_t kGold = 0xD4AF37, kNavy = 0x13204A, kFelt = 0x0E5A3A;
 constexpr double kShoeW = 252, kShoeH = 180, kSmallW = 140, kSmallH = 104;
 
 // The dealing shoe seen from the side: a navy box with gold trim around a stack of card edges. The
@@ -57,11 +57,11 @@ constexpr double kShoeW = 252, kShoeH = 180, kSmallW = 140, kSmallH = 104;
 void paint_shoe(double w, double h, int frame) {
     plat::Gfx& g = plat::gfx();
     g.round_rect(4, 8, w, h, 16, 0x000000, 0.35);
-    g.round_rect(0, 0, w - 4, h - 6, 16, kNavy);
+    g.round_rect(0, 0, w - 4, h - 6, 16, look::navy);
     g.gradient_rect(8, 8, w - 12, h - 14, 0x22386E, 0x0C1634);
-    g.round_rect(0, 0, w - 4, h - 6, 16, kGold, 1, true, 3);
+    g.round_rect(0, 0, w - 4, h - 6, 16, look::gold_mid, 1, true, 3);
     const double inner_l = 18, inner_r = w - 22, top = h * 0.22, bottom = h - 22;
-    g.rect(inner_l, top, inner_r, bottom, kFelt);
+    g.rect(inner_l, top, inner_r, bottom, look::felt);
     const int lines = 26;
     const double step = (bottom - top) / lines;
     // Riffling: the two halves stand apart and close in, their edges interleaving; squared on frame 6.
@@ -78,10 +78,10 @@ void paint_shoe(double w, double h, int frame) {
     if (frame < 6) {
         // The gleam of the cards falling together.
         const double gx = inner_l + half_w;
-        g.rect(gx - 2, top, gx + 2, bottom, kGold, 0.35 + 0.1 * frame);
+        g.rect(gx - 2, top, gx + 2, bottom, look::gold_mid, 0.35 + 0.1 * frame);
     }
-    g.rect(inner_l, top, inner_r, top + 3, kGold, 0.8);
-    plat::TextStyle t{plat::Face::SerifBold, std::max(8.0, w / 22), kGold, 1, plat::HAlign::Center, plat::VAlign::Middle};
+    g.rect(inner_l, top, inner_r, top + 3, look::gold_mid, 0.8);
+    plat::TextStyle t{plat::Face::SerifBold, std::max(8.0, w / 22), look::gold_mid, 1, plat::HAlign::Center, plat::VAlign::Middle};
     g.text((w - 4) / 2, h * 0.11, "8 DECK SHOE", t);
 }
 
@@ -98,11 +98,11 @@ void paint_lace_card(int frame) {
     plat::Gfx& g = plat::gfx();
     if (frame == 0) {
         g.round_rect(0, 0, 30, 42, 3, 0xF4EEDC);
-        g.round_rect(2, 2, 28, 40, 2, kNavy);
-        g.round_rect(4, 4, 26, 38, 2, kGold, 1, true, 1);
+        g.round_rect(2, 2, 28, 40, 2, look::navy);
+        g.round_rect(4, 4, 26, 38, 2, look::gold_mid, 1, true, 1);
     } else {
         g.rect(0, 0, 30, 4, 0xF4EEDC);
-        g.rect(0, 0, 30, 4, kGold, 1, true, 0.8);
+        g.rect(0, 0, 30, 4, look::gold_mid, 1, true, 0.8);
     }
 }
 
@@ -185,7 +185,7 @@ void obj_cut_lace_burn_ctrl::alarm(int n) {
 void obj_cut_lace_burn_ctrl::draw() {
     if (room_info != 1) return;
     plat::Gfx& gx = plat::gfx();
-    plat::TextStyle t{plat::Face::SerifBold, 20, kGold, 1, plat::HAlign::Center, plat::VAlign::Top};
+    plat::TextStyle t{plat::Face::SerifBold, 20, look::gold_mid, 1, plat::HAlign::Center, plat::VAlign::Top};
     const std::string& m = g::mode;
     std::string title;
     if (m == "Simulator") title = "BACCARAT SHOE SIMULATOR";
@@ -244,7 +244,7 @@ void obj_shoe_rotate::draw() {
         gx.text(360, g::y0 + 5, "Tap anywhere in the shoe to cut the shoe.", t);
     if (lacing == 1) {
         t.valign = plat::VAlign::Middle;
-        t.color = kGold;
+        t.color = look::gold_mid;
         gx.text(360, g::y0 + 150, "Random lacing of shoe with 1 deck", t);
     }
 }
@@ -378,7 +378,7 @@ void obj_shoe_rotate_small::step() {
 
 void obj_shoe_rotate_small::draw() {
     draw_self();
-    plat::TextStyle t{plat::Face::SansBold, 16, kGold, 1, plat::HAlign::Center, plat::VAlign::Middle};
+    plat::TextStyle t{plat::Face::SansBold, 16, look::gold_mid, 1, plat::HAlign::Center, plat::VAlign::Middle};
     plat::gfx().text(360, g::y0 + 270, "Mandatory burning of cards at start", t);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/screens.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
+#include "shell/look.h"
 
 namespace core {
 namespace {
@@ -28,24 +29,12 @@ using plat::HAlign;
 using plat::TextStyle;
 using plat::VAlign;
 
-constexpr uint32_t kGold = 0xF5D77A, kGoldMid = 0xD4AF37, kGoldDeep = 0x9C7A22, kIvory = 0xF8F1E0;
-constexpr uint32_t kNavy = 0x0E2340, kNavyDeep = 0x081429;
-constexpr uint32_t kBankerRed = 0xC0392B, kPlayerBlue = 0x2E6FD8, kTieGreen = 0x1F8A4C;
 
 constexpr double kEntryW = 140, kEntryH = 66;
 constexpr double kUndoW = 110, kUndoH = 66;
 constexpr double kLastW = 112, kLastH = 60;
 constexpr double kBadgeW = 236, kBadgeH = 116;
 
-TextStyle style(Face f, double size, uint32_t color, HAlign h = HAlign::Center, VAlign v = VAlign::Middle) {
-    TextStyle st;
-    st.face = f;
-    st.size = size;
-    st.color = color;
-    st.halign = h;
-    st.valign = v;
-    return st;
-}
 
 uint32_t darker(uint32_t c, double k) {
     auto ch = [&](int shift) { return static_cast<uint32_t>(((c >> shift) & 0xFF) * k) << shift; };
@@ -63,40 +52,40 @@ void paint_plate(double w, double h, uint32_t face, int state) {
     gx.round_rect(1, 1 + dy, w - 3, h - 4 + dy, 14, darker(base, 0.55));
     gx.gradient_rect(4, 4 + dy, w - 6, h - 8 + dy, base, darker(base, 0.6));
     gx.round_rect(8, 5 + dy, w - 10, (h - 4) / 2 + dy, 10, 0xFFFFFF, off ? 0.05 : 0.16);
-    gx.round_rect(1, 1 + dy, w - 3, h - 4 + dy, 14, off ? 0x8A8F96 : kGoldMid, 1, true, 2.5);
-    gx.round_rect(5, 5 + dy, w - 7, h - 8 + dy, 10, off ? 0x6B7078 : kGold, 0.5, true, 1);
+    gx.round_rect(1, 1 + dy, w - 3, h - 4 + dy, 14, off ? 0x8A8F96 : look::gold_mid, 1, true, 2.5);
+    gx.round_rect(5, 5 + dy, w - 7, h - 8 + dy, 10, off ? 0x6B7078 : look::gold_light, 0.5, true, 1);
 }
 
 void paint_entry(const char* name, const char* label, uint32_t face) {
     plat::sprite_paint(name, kEntryW, kEntryH, 3, 0, 0, [label, face](int f) {
         paint_plate(kEntryW, kEntryH, face, f);
         const double dy = f == 1 ? 2 : 0;
-        TextStyle st = style(Face::SansBold, 17, f == 2 ? 0xB8BDC4 : 0xFFFFFF);
-        plat::gfx().text(kEntryW / 2 + 1, kEntryH / 2 - 1 + dy + 1, label, style(Face::SansBold, 17, 0x000000));
+        TextStyle st = look::text(Face::SansBold, 17, f == 2 ? 0xB8BDC4 : 0xFFFFFF);
+        plat::gfx().text(kEntryW / 2 + 1, kEntryH / 2 - 1 + dy + 1, label, look::text(Face::SansBold, 17, 0x000000));
         plat::gfx().text(kEntryW / 2, kEntryH / 2 - 2 + dy, label, st);
     });
 }
 
 void paint_art() {
-    paint_entry("spr_tracker_player", "PLAYER", kPlayerBlue);
-    paint_entry("spr_tracker_banker", "BANKER", kBankerRed);
-    paint_entry("spr_tracker_tie", "TIE", kTieGreen);
+    paint_entry("spr_tracker_player", "PLAYER", look::player_blue);
+    paint_entry("spr_tracker_banker", "BANKER", look::banker_red);
+    paint_entry("spr_tracker_tie", "TIE", look::tie_green);
 
     plat::sprite_paint("spr_tracker_undo", kUndoW, kUndoH, 2, 0, 0, [](int f) {
         paint_plate(kUndoW, kUndoH, 0x1B3F7A, f);
         plat::Gfx& gx = plat::gfx();
         const double dy = f == 1 ? 2 : 0;
         // An arrow pointing back, left of the label.
-        gx.triangle(12, 31 + dy, 26, 21 + dy, 26, 41 + dy, kGold);
-        gx.round_rect(24, 27 + dy, 40, 35 + dy, 2, kGold);
-        gx.text(74, 31 + dy, "UNDO", style(Face::SansBold, 13, 0xFFFFFF));
+        gx.triangle(12, 31 + dy, 26, 21 + dy, 26, 41 + dy, look::gold_light);
+        gx.round_rect(24, 27 + dy, 40, 35 + dy, 2, look::gold_light);
+        gx.text(74, 31 + dy, "UNDO", look::text(Face::SansBold, 13, 0xFFFFFF));
     });
 
     plat::sprite_paint("spr_tracker_last_round", kLastW, kLastH, 2, 0, 0, [](int f) {
         paint_plate(kLastW, kLastH, 0x8A5A12, f == 1 ? 2 : 0);
-        const uint32_t c = f == 1 ? 0xB8BDC4 : kIvory;
-        plat::gfx().text(kLastW / 2, 20, "LAST", style(Face::SansBold, 12.5, c));
-        plat::gfx().text(kLastW / 2, 37, "ROUND", style(Face::SansBold, 12.5, c));
+        const uint32_t c = f == 1 ? 0xB8BDC4 : look::ivory;
+        plat::gfx().text(kLastW / 2, 20, "LAST", look::text(Face::SansBold, 12.5, c));
+        plat::gfx().text(kLastW / 2, 37, "ROUND", look::text(Face::SansBold, 12.5, c));
     });
 
     // The method badge; frame 1 is the one shown, frame 0 a quiet variant.
@@ -104,21 +93,21 @@ void paint_art() {
         plat::Gfx& gx = plat::gfx();
         const double a = f == 1 ? 1.0 : 0.5;
         gx.round_rect(3, 5, kBadgeW - 1, kBadgeH - 1, 18, 0x000000, 0.35);
-        gx.round_rect(1, 1, kBadgeW - 3, kBadgeH - 4, 18, kNavyDeep, 0.96);
-        gx.gradient_rect(6, 6, kBadgeW - 8, kBadgeH - 9, 0x17305E, kNavyDeep, 0.9);
-        gx.round_rect(1, 1, kBadgeW - 3, kBadgeH - 4, 18, kGoldMid, a, true, 3);
-        gx.round_rect(7, 7, kBadgeW - 9, kBadgeH - 10, 13, kGold, 0.45 * a, true, 1);
+        gx.round_rect(1, 1, kBadgeW - 3, kBadgeH - 4, 18, look::navy_deep, 0.96);
+        gx.gradient_rect(6, 6, kBadgeW - 8, kBadgeH - 9, 0x17305E, look::navy_deep, 0.9);
+        gx.round_rect(1, 1, kBadgeW - 3, kBadgeH - 4, 18, look::gold_mid, a, true, 3);
+        gx.round_rect(7, 7, kBadgeW - 9, kBadgeH - 10, 13, look::gold_light, 0.45 * a, true, 1);
         // A small flame between two embers.
         const double fx = 34, fy = 58;
         gx.circle(fx, fy + 12, 16, 0x7A2A0E, a);
         gx.triangle(fx - 14, fy + 10, fx + 14, fy + 10, fx, fy - 26, 0xE8742A, a);
         gx.circle(fx, fy + 10, 13, 0xE8742A, a);
-        gx.triangle(fx - 8, fy + 12, fx + 8, fy + 12, fx, fy - 10, kGold, a);
-        gx.circle(fx, fy + 12, 7, kGold, a);
-        gx.text(136, 34, "PELLA RUON", style(Face::SerifBold, 17, kGold));
-        gx.line(70, 52, 202, 52, 1, kGoldDeep, 0.9);
-        gx.text(136, 68, "FOUR BONFIRES", style(Face::SansBold, 10, kIvory));
-        gx.text(136, 88, "SHOE TRACKER", style(Face::Sans, 9.5, 0xC9D6EE));
+        gx.triangle(fx - 8, fy + 12, fx + 8, fy + 12, fx, fy - 10, look::gold_light, a);
+        gx.circle(fx, fy + 12, 7, look::gold_light, a);
+        gx.text(136, 34, "PELLA RUON", look::text(Face::SerifBold, 17, look::gold_light));
+        gx.line(70, 52, 202, 52, 1, look::gold_deep, 0.9);
+        gx.text(136, 68, "FOUR BONFIRES", look::text(Face::SansBold, 10, look::ivory));
+        gx.text(136, 88, "SHOE TRACKER", look::text(Face::Sans, 9.5, 0xC9D6EE));
     });
 }
 
@@ -234,8 +223,8 @@ void obj_tracker_ctrl::draw() {
     const std::vector<std::string> bets = advised_bets(g::eos);
     if (draw_last == 1 && g::eos.EOS_won == 0 && g::eos.EOS_not_completed == 0) {
         const double my = y0 + 641 + 25;  // the markers' middle line
-        const TextStyle hint = style(Face::SansBold, 9, kIvory);
-        if (bets.size() >= 3) gx.text(125, my, "OR", style(Face::SerifBold, 11, kGold));
+        const TextStyle hint = look::text(Face::SansBold, 9, look::ivory);
+        if (bets.size() >= 3) gx.text(125, my, "OR", look::text(Face::SerifBold, 11, look::gold_light));
         // The gap before the Tie marker.
         const double gap_l = bets.size() >= 3 ? 137 + 92 : 21 + 92;
         const double gap_r = bets.size() >= 3 ? 354 : 236;
@@ -256,10 +245,10 @@ void obj_tracker_ctrl::draw() {
         shell::instance_destroy_object<calling_marker>();
         shell::instance_destroy_object<eos_message>();
         const double tx = 525, ty = y0 + 220;
-        const TextStyle st = style(Face::SerifBold, 15, kGold, HAlign::Left, VAlign::Top);
+        const TextStyle st = look::text(Face::SerifBold, 15, look::gold_light, HAlign::Left, VAlign::Top);
         const double w = gx.text_width("END OF SHOE", st);
-        gx.round_rect(tx - 10, ty - 5, tx + w + 10, ty + 27, 10, kNavyDeep, 0.85);
-        gx.round_rect(tx - 10, ty - 5, tx + w + 10, ty + 27, 10, kGoldMid, 1, true, 1.5);
+        gx.round_rect(tx - 10, ty - 5, tx + w + 10, ty + 27, 10, look::navy_deep, 0.85);
+        gx.round_rect(tx - 10, ty - 5, tx + w + 10, ty + 27, 10, look::gold_mid, 1, true, 1.5);
         gx.text(tx, ty, "END OF SHOE", st);
     }
 }

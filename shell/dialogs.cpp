@@ -8,6 +8,7 @@
 #include "platform/vars.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
+#include "shell/look.h"
 
 namespace shell {
 
@@ -19,12 +20,6 @@ constexpr double kPi = 3.14159265358979323846;
 // Dialogs lie over every page of the room layer; only the fades lie over them.
 constexpr double kDialogDepth = -500000;
 
-constexpr uint32_t kNavy = 0x0E2340;
-constexpr uint32_t kNavyDeep = 0x081428;
-constexpr uint32_t kGold = 0xD4AF37;
-constexpr uint32_t kGoldLight = 0xF5D77A;
-constexpr uint32_t kBlue = 0x2E6FD8;
-constexpr uint32_t kRed = 0xC0392B;
 
 const plat::View& view0() { return plat::engine().views[0]; }
 
@@ -182,24 +177,24 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
     const double top = std::min(cy - 170, text_top - 44), bottom = cy + 140;
     const double left = cx - 310, right = cx + 310;
     gx.round_rect(left + 6, top + 10, right + 6, bottom + 10, 26, 0x000000, 0.35 * shown);
-    gx.gradient_rect(left + 8, top + 8, right - 8, bottom - 8, 0x17345C, kNavyDeep, shown);
-    gx.round_rect(left, top, right, bottom, 26, kNavy, 0.55 * shown);
-    gx.round_rect(left, top, right, bottom, 26, kGold, shown, true, 3);
-    gx.round_rect(left + 9, top + 9, right - 9, bottom - 9, 19, kGoldLight, 0.55 * shown, true, 1);
+    gx.gradient_rect(left + 8, top + 8, right - 8, bottom - 8, 0x17345C, look::navy_deep, shown);
+    gx.round_rect(left, top, right, bottom, 26, look::navy, 0.55 * shown);
+    gx.round_rect(left, top, right, bottom, 26, look::gold_mid, shown, true, 3);
+    gx.round_rect(left + 9, top + 9, right - 9, bottom - 9, 19, look::gold_light, 0.55 * shown, true, 1);
     gx.text_ext(cx, text_top, body, line_h, 540, st);
 
     for (const auto& [label, dx] : buttons) {
         double x1, y1, x2, y2;
         button_rect(cx + dx, x1, y1, x2, y2);
         const bool held = label == "Yes" ? yes_held : label == "No" ? no_held : ok_held;
-        const uint32_t fill = label == "No" ? kRed : kBlue;
+        const uint32_t fill = label == "No" ? look::banker_red : look::player_blue;
         const double press = held ? 3 : 0;
         // Rest picture: a glossy pill; pressed: darker and sunk by three units.
         gx.round_rect(x1 + 4, y1 + 16, x2 - 4, y2 - 8, 22, 0x000000, 0.35 * shown);
         gx.round_rect(x1 + 4, y1 + 12 + press, x2 - 4, y2 - 12 + press, 22, fill, shown);
         gx.round_rect(x1 + 10, y1 + 16 + press, x2 - 10, y1 + 40 + press, 14, 0xFFFFFF, (held ? 0.08 : 0.18) * shown);
         if (held) gx.round_rect(x1 + 4, y1 + 12 + press, x2 - 4, y2 - 12 + press, 22, 0x000000, 0.25 * shown);
-        gx.round_rect(x1 + 4, y1 + 12 + press, x2 - 4, y2 - 12 + press, 22, kGold, shown, true, 2);
+        gx.round_rect(x1 + 4, y1 + 12 + press, x2 - 4, y2 - 12 + press, 22, look::gold_mid, shown, true, 2);
         plat::TextStyle bt;
         bt.face = plat::Face::SansBold;
         bt.size = 22;
@@ -387,17 +382,17 @@ void ob_keyboard::draw() {
     const double band = top + kh / 3;
     gx.gradient_rect(v.x, top, v.x + v.w, band, 0x1A2C4A, 0x0B1526);
     gx.rect(v.x, band, v.x + v.w, v.y + v.h, 0x04070C);
-    gx.line(v.x, top + 1, v.x + v.w, top + 1, 3, kGold, 0.9);
+    gx.line(v.x, top + 1, v.x + v.w, top + 1, 3, look::gold_mid, 0.9);
 
     for (int k = 0; k < 12; ++k) {
         const KeyRect r = key_rect(k);
         const double x1 = r.x1 + 4, y1 = r.y1 + 6, x2 = r.x2 - 4, y2 = r.y2 - 6;
         const double rad = std::min(14.0, (y2 - y1) / 3);
-        const uint32_t fill = k == kGo ? kBlue : 0x4A5261;
+        const uint32_t fill = k == kGo ? look::player_blue : 0x4A5261;
         const uint32_t fill_low = k == kGo ? 0x1F4FA8 : 0x333946;
         gx.gradient_rect(x1 + 2, y1 + 2, x2 - 2, y2 - 2, fill, fill_low);
         gx.round_rect(x1, y1, x2, y2, rad, fill, 0.55);
-        if (held_key == k) gx.round_rect(x1, y1, x2, y2, rad, kGold, 0.85);
+        if (held_key == k) gx.round_rect(x1, y1, x2, y2, rad, look::gold_mid, 0.85);
         gx.round_rect(x1, y1, x2, y2, rad, k == kGo ? 0x8FB4F0 : 0x7A8494, 0.9, true, 1.5);
         const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
         if (k == kBackspace) {
@@ -421,9 +416,9 @@ void ob_keyboard::draw() {
     // The entry: a line, the typed text above it and the prompt below.
     const double L = entry_line_y();
     // A plate behind the entry keeps it readable over any screen.
-    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, kNavyDeep, 0.92 * fase);
-    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, kGold, 0.8 * fase, true, 2);
-    gx.line(v.x + 100, L, v.x + v.w - 100, L, 2, kGold, fase);
+    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, look::navy_deep, 0.92 * fase);
+    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, look::gold_mid, 0.8 * fase, true, 2);
+    gx.line(v.x + 100, L, v.x + v.w - 100, L, 2, look::gold_mid, fase);
     plat::TextStyle big;
     big.face = plat::Face::SansBold;
     big.size = 40;
@@ -516,7 +511,7 @@ void ob_toast::draw_gui() {
     const double w = std::round(gx.text_width(text, st) / scale + 64);
     const double half = std::round(w / 2 * scale), hh = 26 * scale;
     gx.round_rect(cx - half, cy - hh, cx + half, cy + hh, hh, 0x0B1526, 0.88 * a);
-    gx.round_rect(cx - half, cy - hh, cx + half, cy + hh, hh, kGold, 0.9 * a, true, std::max(1.0, 1.5 * scale));
+    gx.round_rect(cx - half, cy - hh, cx + half, cy + hh, hh, look::gold_mid, 0.9 * a, true, std::max(1.0, 1.5 * scale));
     gx.text(cx, cy - 2 * scale, text, st);
 }
 

@@ -21,12 +21,12 @@
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
 #include "shell/sounds.h"
+#include "shell/look.h"
 
 namespace simulators {
 namespace {
 
 constexpr const char* kTableSound = "sim_table";
-constexpr uint32_t kGold = 0xD4AF37, kNavy = 0x13204A;
 
 // ---- art ----
 
@@ -34,9 +34,9 @@ void paint_button(double w, double h, const char* label, uint32_t top, uint32_t 
     plat::Gfx& g = plat::gfx();
     const double off = pressed ? 2 : 0;
     g.round_rect(2, 4, w, h, h / 2, 0x000000, 0.35);
-    g.round_rect(off, off, w - 2 + off, h - 4 + off, (h - 4) / 2, kGold);
+    g.round_rect(off, off, w - 2 + off, h - 4 + off, (h - 4) / 2, look::gold_mid);
     g.gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, pressed ? bottom : top, pressed ? top : bottom);
-    g.round_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, (h - 10) / 2, kGold, 0.6, true, 1);
+    g.round_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, (h - 10) / 2, look::gold_mid, 0.6, true, 1);
     plat::TextStyle t{plat::Face::SansBold, 17, dim ? 0xB0B8C8u : 0xFFFFFFu, 1, plat::HAlign::Center, plat::VAlign::Middle};
     g.text(w / 2 - 1 + off, h / 2 - 2 + off, label, t);
 }
@@ -54,8 +54,8 @@ constexpr double kSpeedLeft = 433, kSpeedW = 262, kSpeedH = 56;
 void paint_speed(int frame) {
     plat::Gfx& g = plat::gfx();
     g.round_rect(2, 4, kSpeedW, kSpeedH, 14, 0x000000, 0.35);
-    g.round_rect(0, 0, kSpeedW - 2, kSpeedH - 4, 14, kNavy);
-    g.round_rect(0, 0, kSpeedW - 2, kSpeedH - 4, 14, kGold, 1, true, 2);
+    g.round_rect(0, 0, kSpeedW - 2, kSpeedH - 4, 14, look::navy);
+    g.round_rect(0, 0, kSpeedW - 2, kSpeedH - 4, 14, look::gold_mid, 1, true, 2);
     struct Seg {
         double l, r;
         const char* label;
@@ -64,9 +64,9 @@ void paint_speed(int frame) {
     for (int i = 0; i < 4; ++i) {
         const double l = segs[i].l - kSpeedLeft, r = segs[i].r - kSpeedLeft;
         const bool on = i + 1 == frame;
-        if (on) g.round_rect(l, 6, r, kSpeedH - 10, 9, kGold);
+        if (on) g.round_rect(l, 6, r, kSpeedH - 10, 9, look::gold_mid);
         else if (i == 3) g.round_rect(l, 6, r, kSpeedH - 10, 9, 0x7A1F16);
-        plat::TextStyle t{plat::Face::SansBold, i == 1 ? 11 : 11.5, on ? kNavy : 0xF4EEDC, 1, plat::HAlign::Center,
+        plat::TextStyle t{plat::Face::SansBold, i == 1 ? 11 : 11.5, on ? look::navy : 0xF4EEDC, 1, plat::HAlign::Center,
                           plat::VAlign::Middle};
         g.text((l + r) / 2, (kSpeedH - 4) / 2, segs[i].label, t);
     }
