@@ -1,10 +1,126 @@
 #include "eights/screens.h"
 
+#include "core/card_objects.h"
+#include "core/scoreboard_panel.h"
+#include "core/sequencer.h"
+#include "core/shoe_prep.h"
+#include "eights/eights.h"
+#include "eights/eights_globals.h"
 #include "platform/engine/engine.h"
 #include "shell/app_bar.h"
+#include "shell/globals.h"
+#include "shell/options.h"
+#include "tables/leave_table.h"
+#include "shell/screens.h"
 
 namespace eights {
 
-void register_screens() { plat::engine().set_screen_content("TambelGame", shell::place_app_bar); }
+void script_process_naturals_L();
+void script_process_other_bets_L();
+void register_eights_sounds();
+void register_marker_kinds();
+
+eights_hooks& hooks() {
+    static eights_hooks h;
+    return h;
+}
+
+namespace {
+
+bool at_eights_table() { return g::mode == "Tambel"; }
+
+plat::Instance* own_badge(core::spot_outcome outcome, double x, double y) {
+    auto* b = plat::instance_create<obj_eights_badge>(x, y);
+    b->outcome = outcome;
+    return b;
+}
+
+void register_kinds() {
+    for (const plat::Kind* k :
+         {obj_tambel_ctrl::static_kind(), obj_house_comm::static_kind(), obj_mat_L::static_kind(),
+          obj_888::static_kind(), obj_8888::static_kind(), obj_88888::static_kind(), obj_888888::static_kind(),
+          obj_deal_button_L::static_kind(), obj_clear_button_L::static_kind(), ob_clear_bets_L::static_kind(),
+          obj_tambel_prompt::static_kind(), obj_tambel_prompt2::static_kind(), obj_1unit::static_kind(),
+          obj_8units::static_kind(), obj_yes::static_kind(), obj_no::static_kind(), ob_color_up::static_kind(),
+          ob_up::static_kind(), ob_down::static_kind(), ob_change_now::static_kind(), ob_cancel::static_kind()})
+        plat::register_kind(k);
+    register_marker_kinds();
+}
+
+// What the dealing asks of the eights table. The natural spots' lose badges and the closing of a
+// lost natural spot are shared with the other tables, so the eights forms sit in front of theirs.
+void set_dealing_services() {
+    core::table_services& t = core::tables;
+    t.process_naturals_L = script_process_naturals_L;
+    t.process_other_bets_L = script_process_other_bets_L;
+    t.make_clear_button_L = [] { plat::instance_create<obj_clear_button_L>(310, g::y0 + 425); };
+    auto lose_badge = t.make_lose_badge;
+    t.make_lose_badge = [lose_badge](double x, double y) -> plat::Instance* {
+        if (at_eights_table()) return hooks().make_badge ? hooks().make_badge(core::spot_outcome::lost, x, y) : nullptr;
+        return lose_badge ? lose_badge(x, y) : nullptr;
+    };
+    auto chips_off = t.send_spot_chips_off;
+    t.send_spot_chips_off = [chips_off](int spot) {
+        if (at_eights_table()) release_markers(static_cast<bet_spot>(spot), "lose");
+        else if (chips_off) chips_off(spot);
+    };
+}
+
+// The leave-table settlement takes the eights branch here on the eights screen and presses its
+// clear button afterwards; every other screen keeps the settlement it had.
+void set_leave_table_branch() {
+    shell::BarHookSet& bar = shell::bar_hook_set();
+    auto others = bar.script_game_end;
+    bar.script_game_end = [others] {
+        if (!at_eights_table() || plat::engine().screen_name() != "TambelGame") {
+            if (others) others();
+            return;
+        }
+        leave_table_settlement();
+        for (plat::Instance* i : plat::engine().all())
+            if (i->alive() && i->is_a(obj_clear_button_L::static_kind())) i->tap_press();
+    };
+}
+
+}  // namespace
+
+void register_eights() {
+    register_eights_globals();
+    register_kinds();
+    register_eights_sounds();
+    register_eights_art();
+    hooks() = eights_hooks{};
+    hooks().make_badge = own_badge;
+    set_dealing_services();
+    set_leave_table_branch();
+    shell::options_hooks().plaques_controls = [](shell::ob_draw_options&) { exchange_page_build(); };
+    tables::leave_table_hooks.reset_eights_selectors = reset_selectors_for_leave;
+    tables::leave_table_hooks.eights_marker_move = [](int spot, bool win) {
+        release_markers(static_cast<bet_spot>(spot), win ? "win" : "lose");
+    };
+    core::register_mode_controller("Tambel", [] { return plat::instance_create<obj_tambel_ctrl>(17, 0); });
+}
+
+}  // namespace eights
+
+namespace eights {
+
+void register_screens() {
+    register_eights();
+    plat::engine().set_screen_content(
+        "TambelGame",
+        [] {
+            // The bar first (its creation clears the per-shoe flags), then the shoe preparation and
+            // the sequencer, outside the region the preparation clears when it ends.
+            shell::place_app_bar();
+            plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
+            plat::instance_create<core::obj_time_delays>(0, 0);
+            plat::instance_create<core::obj_clear_naturals>(0, 0);
+        },
+        [] {
+            shell::show_banner();
+            if (!plat::instance_exists<core::ob_scoreboard>()) plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
+        });
+}
 
 }  // namespace eights

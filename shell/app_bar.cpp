@@ -47,8 +47,8 @@ bool kind_present(const char* name) {
     const plat::Kind* k = plat::engine().kind_by_name(name);
     return k && plat::engine().first_of(k) != nullptr;
 }
-// The question box derives from the message box, so one lookup finds either.
-bool message_open() { return kind_present("ob_message"); }
+// The message and question boxes share one base kind, so one lookup finds either.
+bool message_open() { return kind_present("ob_textbox"); }
 bool keypad_open() { return kind_present("ob_keyboard"); }
 bool options_open() { return kind_present("ob_draw_options"); }
 bool menu_open() { return kind_present("ob_submenu") || kind_present("ob_submenu_start"); }

@@ -1,36 +1,149 @@
-// The options screen. Here: its paused-simulator page, which the simulators' pause button opens over
-// the frozen screen. The option and information pages come with their own work.
+// The options screen: a full-screen overlay that freezes the screen it opens on and shows one page:
+// the options page (the user's settings as check boxes), the legal notice, the about page, the paused
+// page of the two simulators (the frozen screen as it stood) or the chips-and-plaques exchange page of
+// the eights table. At most one exists. The options, legal and about pages scroll by dragging.
 #pragma once
+#include <array>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
 
+// The overlay's globals: the top margin of its pages under the bar and the y of each option row.
+#define OPTIONS_NUMBERS(X) X(pause_sim) X(banner_height)
+
 namespace g {
-// 1 while the options screen shows the paused-simulator page.
-inline double pause_sim = 0;
+#define BACCARAT_NUM(n) inline double n = 0;
+// pause_sim: 1 while the options screen shows the paused-simulator page.
+OPTIONS_NUMBERS(BACCARAT_NUM)
+#undef BACCARAT_NUM
+// The y of the option rows (entries 1 to 5 and 9; the check boxes follow them).
+inline std::array<double, 15> opt_y{};
 }  // namespace g
 
 namespace shell {
 
-// One at a time. With pause_sim 1 it freezes the screen (keeping the bar, its menu, the fade-out, the
-// new-shoe button and the run page awake), takes the snapshot of the screen and, one frame later,
-// freezes again keeping the app-wide object and the pause button awake too; it then draws only the
-// snapshot over the GUI layer. Removing it wakes nothing: its closer does.
+// The options page's texts, as the page shows them.
+namespace options_text {
+inline constexpr const char* global = "GLOBAL SETTINGS";
+inline constexpr const char* tracker = "TRACKER MODE";
+inline constexpr const char* practice = "PRACTICE MODE";
+inline constexpr const char* simulator = "PELLA RUON SIMULATOR";
+inline constexpr const char* about = "ABOUT APP";
+}  // namespace options_text
+
 class ob_draw_options : public plat::Instance {
     BACCARAT_KIND(ob_draw_options, plat::Instance)
 public:
+    enum class Page { options, legal, about, paused, plaques };
+
     void create() override;
     void alarm(int n) override;
-    void draw() override {}
+    void step() override;
+    void draw() override;
     void draw_gui() override;
-    void destroy() override { g::pause_sim = 0; }
+    void destroy() override;
+
+    // Page flags; at most one is 1, none selects the options page. The paused page's flag is the
+    // global g::pause_sim, which the simulators read.
+    double legal = 0, about = 0, plaques = 0;
+    Page page() const;
+    // The page's name as the app bar titles it.
+    std::string page_name() const;
+
+    // Scrolling: how far the content is moved up (never above 0), the glide speed, the pointer's y in
+    // the previous frame, the scroll bar's opacity counter and the content height of the page.
+    double offset = 0, dragy = 0, mouse_yprevious = 0, sidebar_alpha = 0, height = 0;
+    // The content's top: banner_height + offset.
+    double yy() const;
+    // The content height of a page (0 for the pages that do not scroll).
+    static double content_height(Page p);
+
+    std::unique_ptr<plat::Sprite> bg_pause;  // the frozen screen; null when there was no screen copy
 
     // Opens the paused-simulator page (removing any options screen that stands).
     static ob_draw_options* open_paused_page(double x, double y);
+    // Opens a page as the app menu does: removes any options screen, makes a fade-out overlay, then
+    // the page, which starts at its top.
+    static ob_draw_options* open_page(Page p);
+    // Closes the options screen as its close buttons do: wakes every frozen instance, removes the
+    // overlay, makes a fade-out overlay (unless told not to) and closes the app menu.
+    static void close(bool fadeout = true);
 
-    std::unique_ptr<plat::Sprite> bg_pause;  // the snapshot; null when there was no screen copy
+private:
+    void draw_options_page();
+    void draw_legal_page();
+    void draw_about_page();
+    void draw_plaques_page();
+    void draw_scroll_bar();
 };
+
+// What the eights table gives the exchange page: its arrows and buttons, made one frame after the
+// page opens (after the working counts were copied from the holdings). Left empty, the page shows
+// the counts with no controls.
+struct OptionsHooks {
+    std::function<void(ob_draw_options& page)> plaques_controls;
+};
+OptionsHooks& options_hooks();
+
+// An option check box of the options page: `type` says which option (1 to 9), `num` which row it
+// follows. Frame 0 shows the option off, 1 on. A press flips the option and writes the twelve option
+// keys to the settings file in one access.
+class ob_tick : public plat::Instance {
+    BACCARAT_KIND(ob_tick, plat::Instance)
+public:
+    void create() override;
+    void alarm(int n) override;
+    void step() override;
+    void tap_press() override;
+    double type = 1, num = 1;
+};
+
+// The option a check box type stands for (nullptr for a type with no option).
+double* option_global(int type);
+
+// The close button at the bottom of the options page.
+class ob_resume_bot : public plat::Instance {
+    BACCARAT_KIND(ob_resume_bot, plat::Instance)
+public:
+    void create() override;
+    void step() override;
+    void tap_release() override;
+    void alarm(int n) override;
+};
+
+// The close button under the legal and about pages. Its removal, by whatever path, wakes the screen,
+// makes a fade-out overlay and closes the app menu.
+class ob_resume_legal : public plat::Instance {
+    BACCARAT_KIND(ob_resume_legal, plat::Instance)
+public:
+    void create() override;
+    void step() override;
+    void end_step() override;
+    void tap_release() override;
+    void alarm(int n) override;
+    void destroy() override;
+};
+
+// The options page's layout, from the content's top: where each header and option row stands.
+struct OptionsRow {
+    const char* header;  // non-null for a section header
+    const char* label;   // non-null for an option row
+    int type;            // the check box's type (and `opt_y` entry) of an option row
+    double y;
+};
+extern const OptionsRow kOptionsLayout[10];
+inline constexpr double kAboutHeaderY = 1051;  // 124 below the last option row
+inline constexpr double kResumeBotY = 1500;
+inline constexpr double kResumeLegalY = 3250;
+inline constexpr double kResumeAboutY = 2950;
+inline constexpr double kTickX = 620;
+
+// Makes the fade-out overlay that uncovers a page or the screen behind it; when one is still fading,
+// it starts again from black instead, so two closings in one frame do not darken the screen twice.
+void fade_out_once();
 
 void register_options_globals();
 

@@ -6,6 +6,7 @@
 #include "shell/app_wide.h"
 #include "shell/dialogs.h"
 #include "shell/globals.h"
+#include "shell/menus.h"
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
 #include "shell/startup.h"
@@ -20,6 +21,7 @@ void register_screens() {
     register_start_menu_globals();
     register_text_script_globals();
     define_sounds();
+    register_menus();
     using plat::instance_create;
     plat::Engine& e = plat::engine();
     e.set_screen_content(

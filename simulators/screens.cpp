@@ -10,11 +10,15 @@
 #include "shell/globals.h"
 #include "shell/screens.h"
 #include "simulators/shoe_sim.h"
+#include "simulators/ultra.h"
+#include "simulators/viewer.h"
 
 namespace simulators {
 
 void register_screens() {
     register_shoe_sim();
+    register_ultra();
+    register_viewer();
     plat::engine().set_screen_content(
         "Simulator_new",
         [] {
@@ -30,14 +34,29 @@ void register_screens() {
             if (!plat::instance_exists<core::ob_scoreboard>())
                 plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
         });
-    plat::engine().set_screen_content("BrixelUltraSIM", shell::place_app_bar, [] {
+    plat::engine().set_screen_content(
+        "BrixelUltraSIM",
+        [] {
+            // The bar first (its creation clears the per-shoe flags every shoe relies on), then the
+            // sequencer that deals the hands and the run loop, which prepares each shoe.
+            shell::place_app_bar();
+            plat::instance_create<core::obj_time_delays>(0, 0);
+            plat::instance_create<obj_cycles_ctrl>(0, 0);
+        },
+        [] {
         shell::show_banner();
         if (!plat::instance_exists<core::ob_scoreboard>())
             plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
         plat::instance_create<core::objMorvaneGraphic>(0, 0);
     });
-    plat::engine().set_screen_content("ViewerMenu", shell::place_app_bar);
-    plat::engine().set_screen_content("BrixelViewer", shell::place_app_bar);
+    plat::engine().set_screen_content("ViewerMenu", [] {
+        shell::place_app_bar();
+        plat::instance_create<ob_viewer_menu>(0, 0);
+    });
+    plat::engine().set_screen_content("BrixelViewer", [] {
+        shell::place_app_bar();
+        plat::instance_create<ob_viewer>(0, 0);
+    });
 }
 
 }  // namespace simulators

@@ -1,7 +1,190 @@
 #include "tables/casino.h"
 
-namespace tables {
+#include "core/card_objects.h"
+#include "core/core_globals.h"
+#include "core/info_board.h"
+#include "core/new_shoe_button.h"
+#include "core/rules/casino_rules.h"
+#include "core/scoreboard_panel.h"
+#include "core/sequencer.h"
+#include "core/shoe_prep.h"
+#include "core/tracking.h"
+#include "platform/datetime.h"
+#include "platform/ini.h"
+#include "shell/app_bar.h"
+#include "shell/dialogs.h"
+#include "shell/globals.h"
+#include "shell/routines.h"
+#include "shell/rules/settings.h"
+#include "shell/screens.h"
+#include "tables/chips.h"
+#include "tables/honor.h"
+#include "tables/mats.h"
+#include "tables/table_buttons.h"
+#include "tables/tables_globals.h"
 
-void register_casino() {}
+namespace tables {
+namespace {
+
+namespace key = shell::key;
+
+void show_scoreboard(bool shown) {
+    plat::with_all<core::ob_scoreboard>([shown](core::ob_scoreboard& b) {
+        b.visible = shown;
+        if (shown) {
+            b.x = 10;
+            b.y = g::y0 + 300;
+        }
+    });
+}
+
+// The screen's instances: the bar first (its creation clears the per-shoe flags), then the shoe
+// preparation (which makes the set-up step) and the dealing sequencer.
+void place_casino_table() {
+    shell::place_app_bar();
+    // The honor rule runs on the app-wide object from the first casino visit on (it acts only in
+    // the casino mode); hung again at every visit in case another check replaced it meanwhile.
+    register_honor_rule();
+    plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
+    plat::instance_create<core::obj_time_delays>(0, 0);
+    plat::instance_create<core::obj_clear_naturals>(0, 0);
+}
+
+// The screen's set-up step: the banner and the scoreboard panel.
+void setup_casino_table() {
+    shell::show_banner();
+    if (!plat::instance_exists<core::ob_scoreboard>()) plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
+}
+
+}  // namespace
+
+// ---------------- set-up step ----------------
+
+void obj_min_bet_selection::create() {
+    visible = false;  // it stands for two frames: nothing to show
+    g::playing_hand = 0;
+    g::hand_finished = 0;
+    g::min_bet = 0;
+    g::max_bet = 0;
+    g::balance = 0;
+    alarm_set(1, 1);
+    alarm_set(3, 2);
+}
+
+void obj_min_bet_selection::alarm(int n) {
+    const double now = plat::date_now();
+    if (n == 1) {
+        // Load the wallet; a first visit (or a half-stored pair of dates) starts a period now.
+        show_scoreboard(false);
+        plat::IniFile ini;
+        ini.open(shell::kSettingsFile);
+        g::balance = shell::read_setting(ini, key::Normal_Play);
+        const core::topup_dates stored{shell::read_setting(ini, key::Actual_normal),
+                                       shell::read_setting(ini, key::Next_normal)};
+        const core::topup_load load = core::topup_on_load(stored, now);
+        if (load.rewrite) {
+            shell::write_setting(ini, key::Actual_normal, load.dates.actual);
+            shell::write_setting(ini, key::Next_normal, load.dates.next);
+        }
+        ini.close();
+        alarm_set(2, 1);
+    } else if (n == 2) {
+        // The three-day top-up.
+        plat::IniFile ini;
+        ini.open(shell::kSettingsFile);
+        const core::topup_dates stored{shell::read_setting(ini, key::Actual_normal),
+                                       shell::read_setting(ini, key::Next_normal)};
+        const double amount = shell::read_setting(ini, key::Auto_normal);
+        const core::topup_check c = core::topup_on_check(g::balance, stored, amount, now);
+        if (c.granted) {
+            g::balance = c.balance;
+            shell::write_setting(ini, key::Normal_Play, g::balance);
+            topped_up_ = true;
+            amount_ = amount;
+        }
+        if (c.period_over) {
+            shell::write_setting(ini, key::Actual_normal, c.dates.actual);
+            shell::write_setting(ini, key::Next_normal, c.dates.next);
+        }
+        // Written back as read, so a missing amount is stored with its default.
+        shell::write_setting(ini, key::Auto_normal, amount);
+        ini.close();
+    } else if (n == 3) {
+        // Hand-over to the shoe's ceremony.
+        g::min_bet = kCasinoMinBet;
+        g::max_bet = kCasinoMaxBet;
+        show_scoreboard(true);
+        if (!plat::instance_exists<core::obj_shoe_rotate>()) plat::instance_create<core::obj_shoe_rotate>(415, 350);
+        if (auto* ctrl = plat::instance_first<core::obj_cut_lace_burn_ctrl>())
+            ctrl->alarm_set(0, g::can_shuffle == 1 ? 40 : 1);
+        // Opened last: the message freezes the screen, the ceremony's timer included, until closed.
+        if (topped_up_) shell::show_message_async_new(core::topup_message(amount_));
+        plat::instance_destroy(this);
+    }
+}
+
+// ---------------- controller ----------------
+
+void obj_normal_ctrl::create() {
+    visible = false;
+    // Stakes and chip state.
+    g::bet_player9 = g::bet_player8 = g::bet_banker9 = g::bet_banker8 = 0;
+    g::bet_tie = g::bet_player = g::bet_banker = g::bet_total = 0;
+    g::chip_selected_status = 0;
+    g::chips_created = 0;
+    g::show_place_bet_msg = 1;
+    // The board, the shoe's counts and the last-round flags (no method tracking at this table).
+    core::reset_dealt_shoe(false);
+    g::fires.recommended.clear();
+    g::card_speed = 70;
+    g::naturals_disable = 0;
+    g::fires.game_over = 0;
+    g::time_delay = 4;
+    g::clear_lose_bets = g::clear_win_bets = g::clear_tie_bets = 0;
+    g::p9_total = g::b9_total = g::p8_total = g::b8_total = 0;
+    g::tie_total = g::player_total = g::banker_total = 0;
+    g::clear_natural_bets = 0;
+    g::eos.EOS_processed = 0;
+}
+
+void obj_normal_ctrl::begin_step() {
+    // Counted one card at a time, but two cards may be taken between two begin steps: from the
+    // closing card on, not only at it.
+    if (g::curr_card_num >= kSideBetsCloseAt) g::naturals_disable = 1;
+}
+
+void obj_normal_ctrl::alarm(int n) {
+    if (n != 0) return;  // timer 8 is armed by the burn card and does nothing
+    using plat::instance_create;
+    const double y0 = g::y0;
+    plat::with_all<core::ob_scoreboard>([](core::ob_scoreboard& b) { b.y -= 70; });
+    instance_create<core::obj_shoe_dispenser>(700, y0 + 100);
+    instance_create<core::obj_dispenser_overlay>(700, y0 + 100);
+    instance_create<obj_mat_normal>(320, y0 + 408);
+    instance_create<core::obj_info_board>(20, y0 + 803);
+    instance_create<obj_deal_button>(310, y0 + 338);
+    instance_create<core::obj_scores>(17, 0);
+    instance_create<obj_synchro>(0, 610);
+    instance_create<core::obj_new_shoe_button>(20, y0 + 338);
+    instance_create<ob_level_normal>(150, y0 + 334);
+    instance_create<shell::obj_show_stats>(622, y0 + 15);
+    instance_create<ob_clear_bets>(120, y0 + 756);
+    shell::play_sound(kPlaceBetsSound);
+    g::chips_created = 1;
+    create_chip_rack(kCasinoRackX);
+    // No 500 chip at this table.
+    if (plat::Instance* five_hundred = g::chip[2].get()) five_hundred->visible = false;
+}
+
+// ---------------- registration ----------------
+
+void register_casino() {
+    plat::engine().set_screen_content("NormalPlay", place_casino_table, setup_casino_table);
+    for (const plat::Kind* k : {obj_min_bet_selection::static_kind(), obj_normal_ctrl::static_kind()})
+        plat::register_kind(k);
+    core::make_min_bet_selection = [](double x, double y) { return plat::instance_create<obj_min_bet_selection>(x, y); };
+    core::register_mode_controller("Normal_Play", [] { return plat::instance_create<obj_normal_ctrl>(17, 0); });
+    register_honor();
+}
 
 }  // namespace tables

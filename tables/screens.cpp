@@ -1,6 +1,8 @@
 #include "tables/screens.h"
 
 #include "core/scoreboard_panel.h"
+#include "core/sequencer.h"
+#include "core/shoe_prep.h"
 #include "tables/casino.h"
 #include "tables/junket.h"
 #include "tables/practice.h"
@@ -12,6 +14,15 @@
 namespace tables {
 namespace {
 
+// The dealt tables' instances: the bar first (its creation clears the per-shoe flags), then the
+// shoe preparation and the dealing sequencer.
+void place_dealt_table() {
+    shell::place_app_bar();
+    plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
+    plat::instance_create<core::obj_time_delays>(0, 0);
+    plat::instance_create<core::obj_clear_naturals>(0, 0);
+}
+
 // The practice and casino tables' set-up step: the banner and the scoreboard panel.
 void setup_dealt_table() {
     shell::show_banner();
@@ -22,7 +33,7 @@ void setup_dealt_table() {
 
 void register_screens() {
     plat::Engine& e = plat::engine();
-    e.set_screen_content("AdvisoryPlay", shell::place_app_bar, setup_dealt_table);
+    e.set_screen_content("AdvisoryPlay", place_dealt_table, setup_dealt_table);
     e.set_screen_content("NormalPlay", shell::place_app_bar, setup_dealt_table);
     e.set_screen_content("JunketPlay", shell::place_app_bar);
     // Each table fills its own screen over the bare one above.

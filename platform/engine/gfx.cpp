@@ -656,6 +656,15 @@ bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, doub
     return ok;
 }
 
+bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {
+    if (!renderer_ || x < 0 || y < 0 || x >= w_ || y >= h_) return false;
+    SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{x, y, 1, 1});
+    if (!s) return false;
+    rgb = *static_cast<const uint32_t*>(s->pixels) & 0xFFFFFF;
+    SDL_FreeSurface(s);
+    return true;
+}
+
 bool Gfx::save_frame_png(const std::string& path) {
     if (!renderer_) return false;
     SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});

@@ -100,6 +100,8 @@ public:
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // Saves the last complete frame as shown (room and GUI layers) as PNG.
     bool save_frame_png(const std::string& path);
+    // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows).
+    bool frame_pixel(int x, int y, uint32_t& rgb);
 
     // Overlays of the platform layer drawn above the GUI layer (the ad banner).
     bool banner_shown = false;

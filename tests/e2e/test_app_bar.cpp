@@ -232,7 +232,10 @@ TEST_F(AppBar, BackFromTheHistoryListClearsTheRunAndFromARunsPageReturnsToTheLis
     g::EOS_reached_count = 6;
     h.back();
     ASSERT_TRUE(run_until_screen("BrixelUltraSIM", 10));
-    EXPECT_EQ(g::cycles_selected, 0);
+    // Cleared, so the simulator's screen start shows its cycle picker (and marks it shown).
+    const plat::Kind* picker = engine().kind_by_name("obj_select_cycle");
+    EXPECT_TRUE(picker && engine().first_of(picker));
+    EXPECT_EQ(g::cycles_selected, 1);
     EXPECT_EQ(g::mode, "Brixel");
     EXPECT_EQ(g::attempt3 + g::attempt3B + g::attempt10P + g::EOS_reached_count, 0);
     EXPECT_EQ(g::attempt3_str, " 0");

@@ -272,6 +272,8 @@ TEST_F(TrackerPlay, TheMascotStandsOnTheTrackerAndTheUltraSimulatorOnly) {
         boot_to_start_menu();
         engine().goto_screen(c.screen);
         h.frame();
+        // The ultra-high-speed screen opens on its cycle picker, which hides the mascot.
+        if (const plat::Kind* picker = engine().kind_by_name("obj_select_cycle")) shell::instance_destroy_object(picker);
         auto* m = plat::instance_create<core::objMorvaneGraphic>(0, 0);
         double px = 0, py = 0, scale = 0;
         ASSERT_EQ(m->placement(px, py, scale), c.drawn);

@@ -1,0 +1,284 @@
+// The eights table (mode "Tambel", screen TambelGame): chips of four kinds held by count and staked
+// one or eight at a time on seven spots, the controller that loads and lays out the table for every
+// shoe, the mat, the chip selectors, the deal, clear and clear-bets buttons, the units and switch
+// prompts, the chip markers on the spots and the chips-and-plaques exchange page.
+//
+// Money and chips move together: a staked chip leaves its holding and its value leaves `balance`; a
+// clear press pays chips back into the holdings and, 25 frames later, the bank step adds the money
+// returns, so outside that interval `balance` is the value of the chips held.
+#pragma once
+#include <functional>
+
+#include "core/rules/eights_rules.h"
+#include "platform/engine/engine.h"
+
+namespace eights {
+
+using core::bet_spot;
+
+// ---- the table's state, by spot and kind ----
+double& holding(int kind);
+double& counter(bet_spot s, int kind);
+double& stake(bet_spot s);
+double& spot_return(bet_spot s);
+double& spot_winnings(bet_spot s);
+double& won_flag(bet_spot s);
+// The badge last put on a spot (empty: none).
+plat::Handle<>& outcome_handle(bet_spot s);
+core::eights::Holdings holdings();
+void set_holdings(const core::eights::Holdings& h);
+// `balance` = the value of the chips held.
+void recompute_balance();
+// The eights save: the six keys in one opening, with `comission` as the tally stored.
+void eights_save(double comission);
+
+// Open stakes back: each spot's chips to their holdings and its money to `balance`, counters and
+// stakes and `bet_total` to 0, every chip marker removed without flight.
+void refund_stakes();
+// The chip side of a clear: every staked spot settled by the eights rules (chips back into the
+// holdings, markers released "win" or "lose", lost badges removed), stakes and counters to 0.
+void settle_staked_spots();
+
+// ---- services the neighbours give (an unset one falls back to this table's own) ----
+struct eights_hooks {
+    // A win (outcome won), lose or tie (push) badge at a point; the default is this table's badge.
+    std::function<plat::Instance*(core::spot_outcome outcome, double x, double y)> make_badge;
+};
+eights_hooks& hooks();
+
+// ---- what the leave-table settlement needs ----
+// The eights branch of the settlement run when TambelGame ends or the app ends there: a hand whose
+// clear button still stands is settled in chips and banked; anything else on the spots is an open
+// stake and is refunded. Saves the holdings with Normal_Max and Normal_Level in one opening. The
+// caller presses the clear button afterwards (it then finds nothing staked).
+void leave_table_settlement();
+// The chip selectors at a leave: `selected` 0, `selectable` 1.
+void reset_selectors_for_leave();
+
+// ---- the exchange page, which the options screen carries ----
+// Its controls, made by the options screen one frame after the page opens: the six arrows and the
+// confirm and cancel buttons (the options screen removes them with the page).
+void exchange_page_build();
+// Opens the page as the exchange button and key P do (refused while a clear sequence runs).
+void open_exchange();
+
+// ---- object kinds ----
+class obj_tambel_ctrl : public plat::Instance {
+    BACCARAT_KIND(obj_tambel_ctrl, plat::Instance)
+public:
+    void create() override;
+    void begin_step() override;
+    void alarm(int n) override;
+    void draw() override;
+    void key_release(const plat::KeyEvent& k) override;
+};
+
+class obj_house_comm : public plat::Instance {
+    BACCARAT_KIND(obj_house_comm, plat::Instance)
+public:
+    void create() override;
+};
+
+class obj_mat_L : public plat::Instance {
+    BACCARAT_KIND(obj_mat_L, plat::Instance)
+public:
+    void create() override;
+    void global_release() override;
+    void alarm(int n) override;
+    void draw() override;
+    double mat_click_enabled = 1;
+};
+
+// A chip selector of one kind; slot = kind + 1.
+class eights_selector : public plat::Instance {
+    BACCARAT_KIND(eights_selector, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override;
+    void draw() override;
+    virtual int chip_kind() const = 0;
+    double selected = 0, selectable = 1;
+};
+class obj_888 : public eights_selector {
+    BACCARAT_KIND(obj_888, eights_selector)
+public:
+    int chip_kind() const override { return 0; }
+};
+class obj_8888 : public eights_selector {
+    BACCARAT_KIND(obj_8888, eights_selector)
+public:
+    int chip_kind() const override { return 1; }
+};
+class obj_88888 : public eights_selector {
+    BACCARAT_KIND(obj_88888, eights_selector)
+public:
+    int chip_kind() const override { return 2; }
+};
+class obj_888888 : public eights_selector {
+    BACCARAT_KIND(obj_888888, eights_selector)
+public:
+    int chip_kind() const override { return 3; }
+};
+// The selector of a kind on the table, or null.
+eights_selector* selector(int kind);
+
+class obj_deal_button_L : public plat::Instance {
+    BACCARAT_KIND(obj_deal_button_L, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override;
+    void animation_end() override;
+    void alarm(int n) override;
+};
+
+class obj_clear_button_L : public plat::Instance {
+    BACCARAT_KIND(obj_clear_button_L, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override;
+    void alarm(int n) override;
+    double flash = 1;
+    double pressed = 0;  // 1 from a press that settled chips until the bank step
+};
+
+class ob_clear_bets_L : public plat::Instance {
+    BACCARAT_KIND(ob_clear_bets_L, plat::Instance)
+public:
+    void create() override;
+    void step() override;
+    void tap_hold() override;
+    void tap_release() override;
+    void alarm(int n) override;
+    double inactive = 0;
+};
+
+// ---- prompts ----
+class obj_tambel_prompt : public plat::Instance {
+    BACCARAT_KIND(obj_tambel_prompt, plat::Instance)
+public:
+    void create() override;
+};
+class obj_tambel_prompt2 : public plat::Instance {
+    BACCARAT_KIND(obj_tambel_prompt2, plat::Instance)
+public:
+    void create() override;
+};
+class obj_1unit : public plat::Instance {
+    BACCARAT_KIND(obj_1unit, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override;
+};
+class obj_8units : public plat::Instance {
+    BACCARAT_KIND(obj_8units, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override;
+};
+class obj_yes : public plat::Instance {
+    BACCARAT_KIND(obj_yes, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override;
+};
+class obj_no : public plat::Instance {
+    BACCARAT_KIND(obj_no, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override;
+    void alarm(int n) override;
+};
+bool prompt_open();
+
+// ---- chip markers ----
+class obj_tambel_chip_parent : public plat::Instance {
+    BACCARAT_KIND(obj_tambel_chip_parent, plat::Instance)
+public:
+    void create() override;
+    void begin_step() override;
+    void draw() override;
+    virtual bet_spot spot() const = 0;
+    virtual int chip_kind() const = 0;
+    std::string move = "none";
+};
+// The marker kind of a spot and chip kind; a new marker of it at a point (the Player 9, Banker 9
+// and Tie markers then take their own x and stand 7 lower).
+const plat::Kind* marker_kind(bet_spot s, int kind);
+obj_tambel_chip_parent* make_marker(bet_spot s, int kind, double x, double y);
+// Where a one-chip stake (answer false) or a prompt answer (true) makes the marker; y relative to y0.
+void marker_point(bet_spot s, int kind, bool answer, double& x, double& y_rel);
+void release_markers(bet_spot s, const char* move);
+void destroy_markers();
+
+// This table's own win / lose / tie badge, used unless the tables give theirs.
+class obj_eights_badge : public plat::Instance {
+    BACCARAT_KIND(obj_eights_badge, plat::Instance)
+public:
+    void create() override;
+    void draw() override;
+    core::spot_outcome outcome = core::spot_outcome::lost;
+};
+void destroy_badges();
+
+// ---- exchange ----
+class ob_color_up : public plat::Instance {
+    BACCARAT_KIND(ob_color_up, plat::Instance)
+public:
+    void create() override;
+    void tap_press() override { image_index = 1; }
+    void step() override;
+    void tap_release() override;
+};
+class exchange_arrow : public plat::Instance {
+    BACCARAT_KIND(exchange_arrow, plat::Instance)
+public:
+    void create() override;
+    void alarm(int n) override;
+    void step() override;
+    void tap_press() override;
+    void tap_release() override;
+    void global_release() override { alarm_set(0, 1); }
+    void draw() override;
+    virtual bool up() const = 0;
+    bool enabled() const;
+    void refresh();
+    double type = 1;
+};
+class ob_up : public exchange_arrow {
+    BACCARAT_KIND(ob_up, exchange_arrow)
+public:
+    bool up() const override { return true; }
+};
+class ob_down : public exchange_arrow {
+    BACCARAT_KIND(ob_down, exchange_arrow)
+public:
+    bool up() const override { return false; }
+};
+class exchange_button : public plat::Instance {
+    BACCARAT_KIND(exchange_button, plat::Instance)
+public:
+    void step() override;
+    void draw() override;
+};
+class ob_change_now : public exchange_button {
+    BACCARAT_KIND(ob_change_now, exchange_button)
+public:
+    void create() override;
+    void tap_release() override;
+    void alarm(int n) override;
+};
+class ob_cancel : public exchange_button {
+    BACCARAT_KIND(ob_cancel, exchange_button)
+public:
+    void create() override;
+    void tap_release() override;
+};
+// Closes the page: wakes everything, removes the options screen, starts the fade-out and closes the
+// app menu.
+void close_exchange_page();
+
+// Registers the kinds, the sounds and the art; sets the dealing's eights services.
+void register_eights();
+void register_eights_art();
+
+}  // namespace eights

@@ -1,0 +1,325 @@
+#include "shell/menus.h"
+
+#include <algorithm>
+
+#include "platform/engine/gfx.h"
+#include "platform/engine/system.h"
+#include "shell/app_bar.h"
+#include "shell/dialogs.h"
+#include "shell/geometry.h"
+#include "shell/globals.h"
+#include "shell/look.h"
+#include "shell/options.h"
+#include "shell/routines.h"
+
+namespace shell {
+namespace {
+
+// Under the bar (which stays on top of the GUI layer), over the paused page's picture.
+constexpr double kMenuDepth = -850000;
+
+// Row zones in bar units: the app menu's rows from W - 405 to W - 17, the splash menu's from W - 425
+// to W - 37; both 96 high from y 100, the app menu's rows 90 apart (so neighbours overlap by 6).
+constexpr double kRowLeft = 405, kRowRight = 17, kSplashLeft = 425, kSplashRight = 37;
+constexpr double kRowTop = 100, kRowH = 96, kRowStep = 90;
+constexpr double kHistoryExtraTop = 550;
+
+bool is_ios() { return plat::engine().system == plat::SystemType::Ios; }
+
+void wake(std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (const plat::Kind* k = plat::engine().kind_by_name(n)) plat::engine().activate_kind(k);
+}
+
+// Every instance of a kind by name, frozen ones too.
+void remove_named(const char* name) {
+    const plat::Kind* k = plat::engine().kind_by_name(name);
+    if (!k) return;
+    for (plat::Instance* i : plat::engine().all())
+        if (i->alive() && i->is_a(k)) plat::instance_destroy(i);
+}
+
+// A modal dialog stands over the menu: the menu neither answers nor draws, so the dialog, drawn on
+// the room layer, is not hidden under the menu's picture on the GUI layer.
+bool dialog_over() { return message_open() || keypad_open(); }
+
+plat::TextStyle row_style(double mu, double alpha) {
+    plat::TextStyle st = look::text(plat::Face::SansBold, 15, 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top);
+    st.scale = mu;
+    st.alpha = alpha;
+    return st;
+}
+
+// One row's plate, in GUI pixels: navy with a gold trim, lit gold under a finger, with a chevron.
+void draw_plate(double x1, double y1, double x2, double y2, bool lit, double alpha, double mu) {
+    plat::Gfx& gx = plat::gfx();
+    if (x2 - x1 < 2 || y2 - y1 < 2) return;
+    const double r = std::min(14 * mu, (y2 - y1) / 2);
+    gx.round_rect(x1 + 3 * mu, y1 + 5 * mu, x2 + 3 * mu, y2 + 5 * mu, r, 0x000000, 0.35 * alpha);
+    gx.round_rect(x1, y1, x2, y2, r, lit ? 0x2A4F8F : look::navy, 0.96 * alpha);
+    gx.round_rect(x1 + 2 * mu, y1 + 2 * mu, x2 - 2 * mu, y1 + (y2 - y1) * 0.45, r, 0xFFFFFF, 0.06 * alpha);
+    gx.round_rect(x1, y1, x2, y2, r, lit ? look::gold_light : look::gold_mid, alpha, true, (lit ? 3 : 2) * mu);
+    const double cx = x2 - 32 * mu, cy = (y1 + y2) / 2, s = 7 * mu * std::min(1.0, (y2 - y1) / (kRowH * mu));
+    gx.line(cx - s / 2, cy - s, cx + s / 2, cy, 2.5 * mu, look::gold_light, alpha);
+    gx.line(cx + s / 2, cy, cx - s / 2, cy + s, 2.5 * mu, look::gold_light, alpha);
+}
+
+void draw_snapshot(const plat::Sprite* pic) {
+    if (!pic) return;
+    const plat::Engine& e = plat::engine();
+    plat::gfx().sprite_stretched(*pic, 0, 0, 0, e.gui_w(), e.gui_h());
+}
+
+// The eases of the app menu (closing by 5 % of its scale a frame) and of the splash menu (by two
+// fifths); both open by a third of the way a frame and fade by a third of their opacity.
+void ease(ob_menu_base& m, double closing_keep) {
+    if (m.active == 1) {
+        m.scale += (1 - m.scale) / 3;
+        m.opacity += (1 - m.opacity) / 3;
+    } else {
+        m.scale *= closing_keep;
+        m.opacity -= m.opacity / 3;
+    }
+}
+
+}  // namespace
+
+// ---------------- app menu ----------------
+
+int ob_submenu::row_count() { return plat::engine().screen_name() == "ViewerMenu" ? 6 : 5; }
+
+void ob_submenu::row_zone(int k, double& zx, double& zy, double& zw, double& zh) {
+    const double mu = g::sc_mu, gw = plat::engine().gui_w();
+    zx = gw - kRowLeft * mu;
+    zw = (kRowLeft - kRowRight) * mu;
+    zy = (k == 5 ? kHistoryExtraTop : kRowTop + kRowStep * k) * mu;
+    zh = kRowH * mu;
+}
+
+int ob_submenu::row_at(double px, double py) {
+    for (int k = 0; k < row_count(); ++k) {
+        double zx, zy, zw, zh;
+        row_zone(k, zx, zy, zw, zh);
+        if (zx < px && px < zx + zw && zy < py && py < zy + zh) return k;
+    }
+    return -1;
+}
+
+std::string ob_submenu::row_text(int k) {
+    switch (k) {
+        case 0: return "Home";
+        case 1: return options_open() ? "Resume" : "Options";
+        case 2: return "About App";
+        case 3: return "Legal Notice";
+        case 4: return is_ios() ? "Visit Our Site" : "Exit";
+        default: return "";
+    }
+}
+
+void ob_submenu::create() {
+    depth = kMenuDepth;
+    scale = opacity = 0.1;
+    if (plat::gfx().screen_copy_valid()) bg_pause = plat::gfx().screen_copy_picture();
+    if (!options_open()) {
+        plat::engine().deactivate_all({}, this);
+        wake({"ob_bar", "ob_iap", "obj_new_shoe_button", "ob_viewer"});
+    } else {
+        // Over the options screen the page stays running; the screen under it is frozen already.
+        wake({"ob_draw_options", "obj_new_shoe_button", "ob_viewer", "ob_iap"});
+    }
+}
+
+void ob_submenu::step() {
+    if (active == 0 && opacity <= 0.1) {
+        plat::instance_destroy(this);
+        return;
+    }
+    highlight = -1;
+    if (dialog_over()) return;
+    for (int k = 0; k < row_count(); ++k) {
+        double zx, zy, zw, zh;
+        row_zone(k, zx, zy, zw, zh);
+        if (mouse_over_gui_ext(zx, zy, zw, zh, 0)) {
+            highlight = k;
+            break;
+        }
+    }
+    if (highlight >= 0 && plat::engine().touch_released()) act(highlight);
+}
+
+void ob_submenu::act(int row) {
+    switch (row) {
+        case 0: fade_in(this, home); break;
+        case 1: fade_in(this, options_open() ? resume : options); break;
+        case 2:
+        case 3:
+            ob_draw_options::open_page(row == 2 ? ob_draw_options::Page::about : ob_draw_options::Page::legal);
+            plat::instance_destroy(this);
+            break;
+        case 4:
+        case 5:
+            // Ending the app from a row that sits next to four others asks first; the page that iOS
+            // opens in its place leaves the app running, so it opens at once.
+            if (is_ios()) leave_app();
+            else show_question_async_new(kExitQuestion, this, exit_yes, exit_no);
+            break;
+        default: break;
+    }
+}
+
+void ob_submenu::leave_app() {
+    remove_named("ob_viewer");
+    bar_hooks::script_game_end();
+    if (auto* bar = plat::instance_first<ob_bar>()) bar->alarm_set(5, 10);
+}
+
+void ob_submenu::alarm(int n) {
+    switch (n) {
+        case home:
+            remove_named("ob_viewer");
+            plat::engine().goto_screen("StartMenu");
+            break;
+        case options:
+            ob_draw_options::open_page(ob_draw_options::Page::options);
+            plat::instance_destroy(this);
+            break;
+        case resume:
+            instance_destroy_object<ob_draw_options>();
+            release_snapshot();
+            fade_out_once();
+            active = 0;
+            plat::engine().activate_all();
+            break;
+        case exit_yes: leave_app(); break;
+        case exit_no: break;
+        default: break;
+    }
+}
+
+void ob_submenu::draw_gui() {
+    if (dialog_over()) return;
+    draw_snapshot(bg_pause.get());
+    ease(*this, 0.95);
+    const double mu = g::sc_mu, gw = plat::engine().gui_w();
+    const double alpha = std::clamp(opacity, 0.0, 1.0);
+    for (int k = 0; k < 5; ++k) {
+        const double top = (kRowTop + kRowStep * k * scale) * mu;
+        const double right = gw - kRowRight * mu;
+        draw_plate(right - (kRowLeft - kRowRight) * scale * mu, top, right, top + kRowH * scale * mu, highlight == k,
+                   alpha, mu);
+    }
+    if (active != 1 || scale <= 0.9) return;
+    for (int k = 0; k < 5; ++k)
+        plat::gfx().text(gw - (420 * scale - 25) * mu, (130 + kRowStep * k * scale) * mu, row_text(k),
+                         row_style(mu, alpha));
+}
+
+// ---------------- splash menu ----------------
+
+void ob_submenu_start::row_zone(double& zx, double& zy, double& zw, double& zh) {
+    const double mu = g::sc_mu;
+    zx = plat::engine().gui_w() - kSplashLeft * mu;
+    zw = (kSplashLeft - kSplashRight) * mu;
+    zy = kRowTop * mu;
+    zh = kRowH * mu;
+}
+
+void ob_submenu_start::create() {
+    depth = kMenuDepth;
+    scale = opacity = 0;
+    // There is no screen copy on the splash screen: the menu shows over what stays awake.
+    if (!options_open()) {
+        plat::engine().deactivate_all({}, this);
+        wake({"ob_bar", "ob_iap"});
+    }
+}
+
+void ob_submenu_start::step() {
+    if (active == 0 && scale <= 0.1) {
+        plat::instance_destroy(this);
+        return;
+    }
+    double zx, zy, zw, zh;
+    row_zone(zx, zy, zw, zh);
+    highlight = mouse_over_gui_ext(zx, zy, zw, zh, 0) ? 0 : -1;
+    if (highlight == 0 && plat::engine().touch_released()) fade_in(this, 3);
+}
+
+void ob_submenu_start::key_release(const plat::KeyEvent& k) {
+    if (k.key == plat::Key::Back) fade_in(this, 3);
+}
+
+void ob_submenu_start::alarm(int n) {
+    if (n == 3) {
+        bar_hooks::script_game_end();
+        alarm_set(5, 10);
+    } else if (n == 5) {
+        if (is_ios()) plat::open_url(kMakerSite);
+        else plat::engine().end_game();
+    }
+}
+
+void ob_submenu_start::draw_gui() {
+    ease(*this, 0.6);
+    const double mu = g::sc_mu, gw = plat::engine().gui_w();
+    const double alpha = std::clamp(opacity, 0.0, 1.0);
+    const double right = gw - kSplashRight * mu;
+    draw_plate(right - (kSplashLeft - kSplashRight) * mu, kRowTop * mu, right, (kRowTop + kRowH * scale) * mu,
+               highlight == 0, alpha, mu);
+    if (active != 1 || scale <= 0.9) return;
+    plat::gfx().text(gw - (420 * scale - 25) * mu, 130 * mu, is_ios() ? "Visit Our Site" : "Exit",
+                     row_style(mu, alpha));
+}
+
+// ---------------- what the bar asks ----------------
+
+void close_menus() {
+    for (plat::Instance* i : plat::engine().all())
+        if (i->alive() && i->is_a(ob_menu_base::static_kind())) static_cast<ob_menu_base*>(i)->active = 0;
+}
+
+namespace {
+
+void open_menu(ob_bar& bar, bool splash) {
+    if (splash) {
+        if (!plat::instance_exists<ob_submenu_start>()) plat::instance_create<ob_submenu_start>(bar.x, bar.y);
+    } else if (!plat::instance_exists<ob_submenu>()) {
+        plat::instance_create<ob_submenu>(bar.x, bar.y);
+    }
+}
+
+void release_menu_snapshots() {
+    for (plat::Instance* i : plat::engine().all())
+        if (i->alive() && i->is_a(ob_menu_base::static_kind())) static_cast<ob_menu_base*>(i)->release_snapshot();
+}
+
+bool on_menu_row(double px, double py) {
+    if (plat::instance_exists<ob_submenu>() && ob_submenu::row_at(px, py) >= 0) return true;
+    if (plat::instance_exists<ob_submenu_start>()) {
+        double zx, zy, zw, zh;
+        ob_submenu_start::row_zone(zx, zy, zw, zh);
+        if (zx < px && px < zx + zw && zy < py && py < zy + zh) return true;
+    }
+    return false;
+}
+
+std::string options_page_name() {
+    if (const auto* o = plat::instance_first<ob_draw_options>()) return o->page_name();
+    return g::pause_sim == 1 ? "Pella Ruon Simulator (PAUSED)" : "Options";
+}
+
+}  // namespace
+
+void register_menus() {
+    for (const plat::Kind* k : {ob_menu_base::static_kind(), ob_submenu::static_kind(), ob_submenu_start::static_kind()})
+        plat::register_kind(k);
+    register_options_globals();
+    BarHookSet& h = bar_hook_set();
+    h.open_menu = open_menu;
+    h.close_menus = close_menus;
+    h.release_menu_snapshots = release_menu_snapshots;
+    h.on_menu_row = on_menu_row;
+    h.options_page_name = options_page_name;
+}
+
+}  // namespace shell

@@ -1,0 +1,205 @@
+#include "simulators/record.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/card_objects.h"
+#include "core/dealing.h"
+#include "core/tracking.h"
+#include "platform/datetime.h"
+#include "platform/ini.h"
+#include "platform/storage.h"
+#include "platform/vars.h"
+#include "shell/globals.h"
+#include "shell/rules/settings.h"
+#include "shell/rules/texts.h"
+#include "shell/start_menu.h"
+
+namespace simulators {
+namespace {
+
+#define BACCARAT_ADDR(n) &g::n,
+double* const kAttempt[10] = {MENU_ATTEMPTS(BACCARAT_ADDR, )};
+double* const kAttemptB[10] = {MENU_ATTEMPTS(BACCARAT_ADDR, B)};
+double* const kAttemptP[10] = {MENU_ATTEMPTS(BACCARAT_ADDR, P)};
+std::string* const kAttemptStr[10] = {MENU_ATTEMPTS(BACCARAT_ADDR, _str)};
+#undef BACCARAT_ADDR
+
+std::string num(double v) { return std::to_string(static_cast<long long>(std::llround(std::isfinite(v) ? v : 0))); }
+std::string num(int v) { return std::to_string(v); }
+
+const char* const kOrdinals[10] = {" 1st", " 2nd", " 3rd", " 4th", " 5th", " 6th", " 7th", " 8th", " 9th", "10th"};
+
+}  // namespace
+
+long long whole_number(double v) {
+    if (!std::isfinite(v) || v <= 0) return 0;
+    if (v > 1e15) return 1000000000000000LL;
+    return std::llround(v);
+}
+
+std::string scorecard_name(double cycle, double run) {
+    return "Scorecard_" + std::to_string(whole_number(cycle)) + "_" + std::to_string(whole_number(run)) + ".txt";
+}
+std::string strip_name(double cycle, double run) {
+    return "Scorecard_" + std::to_string(whole_number(cycle)) + "_" + std::to_string(whole_number(run)) + ".PNG";
+}
+std::string report_name(double run) { return std::to_string(whole_number(run)) + "_Report.txt"; }
+
+std::string count_text(double n) {
+    std::string s = num(n);
+    if (s.size() < 2) s = " " + s;
+    return s;
+}
+
+std::string scorecard_text() {
+    const core::shoe_record& r = g::record;
+    const std::pair<const char*, std::string> lines[] = {
+        {"SRA=", r.BVUHSS_SRA},
+        {"1st Bonfire=", r.BVUHSS_1stBonfire},
+        {"2nd Bonfire=", r.BVUHSS_2ndBonfire},
+        {"3rd Bonfire=", r.BVUHSS_3rdBonfire},
+        {"Column 3rd Bonfire Frozen=", num(r.BVUHSS_ColBonfireFrozen)},
+        {"Hand at 3rd Bonfire Frozen=", num(r.BVUHSS_HandBonfireFrozen)},
+        {"Calling Bonfire=", r.BVUHSS_CallingBonfire},
+        {"Failed Attempts=", num(r.BVUHSS_FaliedAttempts)},
+        {"Success at Attempt=", num(r.BVUHSS_Won_Attempt)},
+        {"Success at Hand=", num(r.BVUHSS_PLRU_Hand)},
+        {"Total Columns=", num(r.BVUHSS_Tot_Col)},
+        {"Number of Oxen=", num(r.BVUHSS_Num_Oxen)},
+        {"Number of Sheep=", num(r.BVUHSS_Num_Sheep)},
+        {"Number of Goats=", num(r.BVUHSS_Num_Goats)},
+        {"Number of Birds=", num(r.BVUHSS_Num_Birds)},
+        {"Number of 1 decision=", num(r.BVUHSS_Num_1decisions)},
+        {"Number of 2 decisions=", num(r.BVUHSS_Num_2decisions)},
+        {"Number of 3 or more decisions=", num(r.BVUHSS_Num_3Mdecisions)},
+        {"Number of Player Wins=", num(g::P_wins_count)},
+        {"Number of Banker Wins=", num(g::B_wins_count)},
+        {"Number of Ties=", num(g::board.tie_count)},
+        {"Number of Player Natural 9s=", num(g::P9_count)},
+        {"Number of Player Natural 8s=", num(g::P8_count)},
+        {"Number of Banker Natural 9s=", num(g::B9_count)},
+        {"Number of Banker Natural 8s=", num(g::B8_count)},
+        {"EOS reached?=", g::fires.EOS_reached},
+        {"EOS solutions=", num(g::eos.EOS_solutions)},
+        {"EOS solution1=", g::eos.EOS1},
+        {"EOS solution2=", g::eos.EOS2},
+        {"EOS solution3=", g::eos.EOS3},
+        {"Cycles: ", num(g::sim_cycles)},
+    };
+    std::string out;
+    for (const auto& [label, value] : lines) out += std::string(label) + value + "\n";
+    return out;
+}
+
+std::string report_text(double now) {
+    std::string out = "[ADVERTISEMENT]\n\n";
+    out += shell::convert_dates(now) + "\n";
+    out += "Number of Shoes = " + num(g::sim_cycles) + "\n";
+    out += "Number of SRAs shoes = " + num(g::SRA_counted) + "\n";
+    out += "Pella Ruon not completed = " + num(g::EOS_reached_count) + "\n";
+    for (int i = 0; i < 10; ++i)
+        out += std::string(kOrdinals[i]) + " Opportunity = " + *kAttemptStr[i] + ",   " + num(*kAttemptB[i]) +
+               " Banker, " + num(*kAttemptP[i]) + " Player\n";
+    if (g::eos_tie_msg > 0)
+        out += "Very Rare Pella Ruon completed on Last Hand Tie = 1 at Opportunity n\xC2\xBA " + num(g::eos_tie_msg) +
+               "\n";
+    out += "\n[ADVERTISEMENT]";
+    return out;
+}
+
+void script_record_shoe() {
+    core::shoe_record& r = g::record;
+    const int seq_count = g::board.seq_count;
+    // 1. The opportunity at which the shoe was won (0 for a rejected shoe or a missed last bet).
+    if (r.BVUHSS_SRA == "No") {
+        r.BVUHSS_Won_Attempt = r.BVUHSS_FaliedAttempts + 1;
+        r.BVUHSS_PLRU_Hand = seq_count;
+    } else {
+        r.BVUHSS_Won_Attempt = 0;
+        r.BVUHSS_FaliedAttempts = 0;
+        r.BVUHSS_PLRU_Hand = 0;
+        g::SRA_counted += 1;
+    }
+    if (g::eos.EOS_won == 1) {
+        r.BVUHSS_Won_Attempt = r.BVUHSS_FaliedAttempts + 1;
+        r.BVUHSS_PLRU_Hand = seq_count;
+    }
+    if (g::eos.EOS_not_completed == 1) {
+        r.BVUHSS_FaliedAttempts = 0;
+        g::EOS_reached_count += 1;
+        r.BVUHSS_Won_Attempt = 0;
+    }
+    g::orvik_opp = r.BVUHSS_Won_Attempt;
+    const std::string& win = g::board.curr_win;
+    if (win == "T" && g::success == 1 && r.BVUHSS_SRA == "No") g::eos_tie_msg = g::orvik_opp;
+    // 2. The histogram row of the opportunity; a tie counts for neither side.
+    const int n = r.BVUHSS_Won_Attempt;
+    if (n >= 1 && n <= 10) {
+        const auto i = static_cast<size_t>(n - 1);
+        *kAttempt[i] += 1;
+        *kAttemptStr[i] = count_text(*kAttempt[i]);
+        if (win == "P") *kAttemptP[i] += 1;
+        else if (win == "B") *kAttemptB[i] += 1;
+    }
+    if (n >= 1) g::plru_completed += 1;
+    // 3. The run's report after its last shoe.
+    g::summ1_filename = report_name(g::four_digits);
+    if (g::cycles_done == g::sim_cycles) plat::file_write(g::summ1_filename, report_text(plat::date_now()));
+    // 4. Runs of length 1, 2 and 3 or more (and the column count) from the board.
+    core::count_runs(r, g::board);
+    // 5. The shoe's file names.
+    g::seq_num = std::to_string(whole_number(g::cycles_done));
+    g::img_filename = strip_name(g::cycles_done, g::four_digits);
+    g::data_filename = scorecard_name(g::cycles_done, g::four_digits);
+    // 7. The scorecard text.
+    plat::file_write(g::data_filename, scorecard_text());
+    // 8. The run's shoe count and the time of its latest recorded shoe.
+    const long run = static_cast<long>(whole_number(g::four_digits));
+    {
+        plat::IniFile ini;
+        ini.open(shell::kSettingsFile);
+        shell::write_run_setting(ini, shell::key::Cycles, run, g::sim_cycles);
+        shell::write_run_setting(ini, shell::key::Date, run, plat::date_now());
+        ini.close();
+    }
+    // 9. The run's place in the history, once per run.
+    if (g::firstfile == 0) {
+        shell::save_setting(shell::key::Number, g::viewernumber + 1);
+        g::viewernumber += 1;
+        g::firstfile = 1;
+    }
+    // 10. A clean record for the next shoe.
+    core::script_initializer();
+}
+
+void clear_run_tallies() {
+    for (int i = 0; i < 10; ++i) {
+        *kAttempt[i] = 0;
+        *kAttemptB[i] = 0;
+        *kAttemptP[i] = 0;
+        *kAttemptStr[i] = " 0";
+    }
+    g::EOS_reached_count = 0;
+    g::plru_completed = 0;
+}
+
+bool delete_run_scorecards(double run) {
+    if (!plat::file_exists(scorecard_name(1, run))) return false;
+    plat::file_delete(scorecard_name(1, run));
+    for (int c = 1; c <= kMaxCycles; ++c) {
+        if (plat::file_exists(scorecard_name(c, run))) plat::file_delete(scorecard_name(c, run));
+        if (plat::file_exists(strip_name(c, run))) plat::file_delete(strip_name(c, run));
+    }
+    return true;
+}
+
+void register_record_globals() {
+    auto& v = plat::vars();
+#define BACCARAT_REG(n) v.add(#n, &g::n);
+    RECORD_NUMBERS(BACCARAT_REG)
+    RECORD_STRINGS(BACCARAT_REG)
+#undef BACCARAT_REG
+}
+
+}  // namespace simulators

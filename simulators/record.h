@@ -1,0 +1,61 @@
+// The record of every ultra-high-speed shoe: the scorecard text (31 lines of a label and a value),
+// the run's keys in Bug.ini, the run's tallies (rejected shoes, missed end-of-shoe bets and the
+// opportunity histogram) and, after the run's last shoe, the run report. The history viewer reads
+// and deletes the same files, so their names are made here and nowhere else.
+//
+// Every file name is built from whole numbers only and lives in the storage folder.
+#pragma once
+#include <string>
+
+// The run's number (names its files and keys), the rejected shoes of the run, the opportunity of
+// the shoe just recorded, the opportunity of a shoe won by a Tie on its last hand, shoes won.
+#define RECORD_NUMBERS(X) X(four_digits) X(SRA_counted) X(orvik_opp) X(eos_tie_msg) X(plru_completed)
+// The names of the shoe's picture, its scorecard text and the run's report.
+#define RECORD_STRINGS(X) X(img_filename) X(data_filename) X(summ1_filename)
+
+namespace g {
+#define BACCARAT_NUM(n) inline double n = 0;
+#define BACCARAT_STR(n) inline std::string n;
+RECORD_NUMBERS(BACCARAT_NUM)
+RECORD_STRINGS(BACCARAT_STR)
+#undef BACCARAT_NUM
+#undef BACCARAT_STR
+}  // namespace g
+
+namespace simulators {
+
+// The highest shoe number of a run: the largest run the picker offers.
+inline constexpr int kMaxCycles = 38;
+
+// A whole number from a global, 0 for anything negative or not finite, so that a name never
+// carries a sign, a point or an exponent.
+long long whole_number(double v);
+
+std::string scorecard_name(double cycle, double run);  // "Scorecard_3_12.txt"
+std::string strip_name(double cycle, double run);      // "Scorecard_3_12.PNG"
+std::string report_name(double run);                   // "12_Report.txt"
+
+// A histogram count as the report shows it: at least two characters, a single digit led by a blank.
+std::string count_text(double n);
+
+// The scorecard text of the shoe as the globals stand (record, board, counts, end-of-shoe advice).
+std::string scorecard_text();
+// The run report as the run's tallies stand, dated `now` (a date-time value).
+std::string report_text(double now);
+
+// Records the decided shoe (the whole record in its order: opportunity, histogram, report at the
+// run's last shoe, run lengths, file names, scorecard text, the run's keys, Number at the run's
+// first recorded shoe, the record's reset). The caller removes the rejection message and takes the
+// picture.
+void script_record_shoe();
+
+// Clears the run's tallies, as every way into a new run does.
+void clear_run_tallies();
+
+// Deletes the scorecard texts and pictures of a run (cycles 1 to 38) when its first scorecard text
+// exists; false, with nothing deleted, when it does not. Its report and keys stay.
+bool delete_run_scorecards(double run);
+
+void register_record_globals();
+
+}  // namespace simulators

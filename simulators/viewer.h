@@ -1,0 +1,163 @@
+// The history of the ultra-high-speed runs: the list of stored runs (screen ViewerMenu) and the page
+// of one run (screen BrixelViewer) with its report and its scoreboard strips, three shoes a page.
+// Both delete a run's scorecards behind a question; its report and keys stay.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/sprite.h"
+
+// The run handed to the run page and its shoe count as the list showed it (a number, or "No data.");
+// 1 while the list must greet the user with the deletion made on a run page.
+#define VIEWER_NUMBERS(X) X(selected_scoreboard) X(viewer_deleted_msg)
+#define VIEWER_STRINGS(X) X(cycles_scoreboard)
+
+namespace g {
+#define BACCARAT_NUM(n) inline double n = 0;
+#define BACCARAT_STR(n) inline std::string n;
+VIEWER_NUMBERS(BACCARAT_NUM)
+VIEWER_STRINGS(BACCARAT_STR)
+#undef BACCARAT_NUM
+#undef BACCARAT_STR
+}  // namespace g
+
+namespace simulators {
+
+inline constexpr double kRowH = 96;
+
+// One listed run.
+struct history_row {
+    long run = 0;
+    std::string cycles;  // the shoe count, or "No data."
+    std::string date;    // the date text, or "No data."
+};
+
+// The listed runs, newest first: every run from `latest` down to 1 whose first scorecard text exists,
+// with its keys read in one opening of Bug.ini.
+std::vector<history_row> read_history(double latest);
+
+// The history list.
+class ob_viewer_menu : public plat::Instance {
+    BACCARAT_KIND(ob_viewer_menu, plat::Instance)
+public:
+    void create() override;
+    void step() override;
+    void end_step() override;
+    void alarm(int n) override;
+    void draw() override;
+    void screen_start() override;
+
+    void build();
+    // Rows drawn (the empty row counts) and the content's height.
+    int rows_drawn() const { return rows.empty() ? 1 : static_cast<int>(rows.size()); }
+    double content_height() const;
+    // The row index under a room y, -1 for none (the empty row is never a run).
+    int row_at(double y) const;
+    void ask_delete(long run);
+
+    std::vector<history_row> rows;
+    double offset = 0, movement = 0, bar_strength = 0;
+    double prev_y = 0, hold_origin = 0, hold_count = 0;
+    double press_y = 0, release_y = 0;
+    bool press_in_row = false;
+    long asked_run = 0;
+    bool question_open = false;
+    bool active_list = true;
+    plat::Handle<> close_button;
+};
+
+// The close button under the last row: a new run in the simulator.
+class ob_close_history : public plat::Instance {
+    BACCARAT_KIND(ob_close_history, plat::Instance)
+public:
+    void create() override;
+    void step() override;
+    void tap_release() override;
+    void alarm(int n) override;
+};
+
+// The run page.
+class ob_viewer : public plat::Instance {
+    BACCARAT_KIND(ob_viewer, plat::Instance)
+public:
+    void create() override;
+    void step() override;
+    void alarm(int n) override;
+    void draw() override;
+    void draw_gui() override;
+    void key_press(const plat::KeyEvent& k) override;
+    void destroy() override { free_strips(); }
+    void screen_end() override { free_strips(); }
+    void game_end() override { free_strips(); }
+
+    void turn(int by);
+    void free_strips();
+    void update_arrows();
+    int strips_held() const;
+    // The app menu or the options screen stands over the page: it neither runs nor draws.
+    static bool covered();
+
+    long run = 0;
+    int pages = 1;
+    int page = 0;
+    std::array<std::unique_ptr<plat::Sprite>, 3> strips;
+    std::array<std::string, 3> marks;
+    std::array<std::string, 16> report;
+    bool report_found = false;
+    bool tie_line = false;
+    double overlay = 1;
+    bool loaded = false;
+};
+
+// The page's buttons; each shows frame 1 under the pointer, 2 when greyed (ignoring releases).
+class viewer_button : public plat::Instance {
+    BACCARAT_KIND(viewer_button, plat::Instance)
+public:
+    void step() override;
+    void alarm(int n) override;
+    void tap_release() override;
+    virtual void act() {}
+    virtual bool should_grey() const { return false; }
+    bool greyed = false;
+};
+
+class ob_backk : public viewer_button {
+    BACCARAT_KIND(ob_backk, viewer_button)
+public:
+    void create() override;
+    void act() override;
+    bool should_grey() const override;
+};
+class ob_next : public viewer_button {
+    BACCARAT_KIND(ob_next, viewer_button)
+public:
+    void create() override;
+    void act() override;
+    bool should_grey() const override;
+};
+class ob_trash : public viewer_button {
+    BACCARAT_KIND(ob_trash, viewer_button)
+public:
+    void create() override;
+    void act() override;
+    void alarm(int n) override;
+    bool question_open = false;
+};
+class ob_back_brixel : public viewer_button {
+    BACCARAT_KIND(ob_back_brixel, viewer_button)
+public:
+    void create() override;
+    void act() override;
+    void alarm(int n) override;
+};
+
+// The page count of a run: its shoe count in threes, rounded up; for a count that is no number
+// ("No data."), as many pages as its highest stored scorecard needs (at least one).
+int page_count(const std::string& cycles, double run);
+
+void register_viewer();
+
+}  // namespace simulators

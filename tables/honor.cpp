@@ -1,0 +1,116 @@
+#include "tables/honor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/rules/casino_rules.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
+#include "platform/ini.h"
+#include "shell/app_wide.h"
+#include "shell/dialogs.h"
+#include "shell/globals.h"
+#include "shell/look.h"
+#include "shell/rules/settings.h"
+
+namespace tables {
+namespace {
+
+constexpr double kBadgeW = 150, kBadgeH = 64;
+
+// The medal's face for each level: bronze, silver, gold, jade, ruby, imperial purple.
+struct medal_colours {
+    uint32_t light, dark;
+};
+constexpr medal_colours kMedal[7] = {
+    {0x5A6170, 0x2E333D},  // frame 0: no level shown yet
+    {0xD9A066, 0x7A4A22}, {0xE4E8EE, 0x8A93A0}, {0xF5D77A, 0xA67C2E},
+    {0x5FD3A0, 0x12704A}, {0xF06A5A, 0x8E1F16}, {0xB784F0, 0x4B1D86},
+};
+
+const plat::Sprite* badge_sprite() {
+    static const plat::Sprite* s = nullptr;
+    if (s) return s;
+    s = plat::sprite_paint("spr_casino_honor", kBadgeW, kBadgeH, 7, 0, 0, [](int frame) {
+        plat::Gfx& gx = plat::gfx();
+        const int level = std::clamp(frame, 0, 6);
+        // The plaque: navy with a gold double rim and a soft shadow.
+        gx.round_rect(3, 4, kBadgeW - 1, kBadgeH - 1, 14, 0x000000, 0.35);
+        gx.round_rect(1, 1, kBadgeW - 3, kBadgeH - 4, 13, look::navy_deep);
+        gx.gradient_rect(8, 3, kBadgeW - 10, kBadgeH - 8, look::navy, look::navy_deep);
+        gx.round_rect(1, 1, kBadgeW - 3, kBadgeH - 4, 13, look::gold_mid, 1, true, 2.5);
+        gx.round_rect(5, 5, kBadgeW - 7, kBadgeH - 8, 10, look::gold_light, 0.4, true, 1);
+        // The medal on the left: gold ring, coloured face, the level's number.
+        const double cx = 31, cy = 30;
+        gx.circle(cx, cy + 1.5, 22, 0x000000, 0.35);
+        gx.circle(cx, cy, 22, look::gold_deep);
+        gx.circle(cx, cy, 20.5, look::gold_light);
+        gx.circle(cx, cy, 17.5, kMedal[level].dark);
+        gx.circle(cx, cy - 1.5, 15.5, kMedal[level].light);
+        gx.circle(cx, cy + 2, 13, kMedal[level].dark, 0.35);
+        gx.circle(cx, cy, 17.5, look::gold_deep, 1, 1.2);
+        // Two laurel leaves at the foot of the medal.
+        gx.triangle(cx - 19, cy + 10, cx - 6, cy + 21, cx - 15, cy + 21, look::tie_green);
+        gx.triangle(cx + 19, cy + 10, cx + 6, cy + 21, cx + 15, cy + 21, look::tie_green);
+        if (level > 0) {
+            plat::TextStyle num = look::text(plat::Face::SerifBold, 17, look::navy_deep);
+            gx.text(cx, cy - 1, std::to_string(level), num);
+        }
+        // The words on the right, centred over x 99 and kept inside the plaque.
+        plat::TextStyle head = look::text(plat::Face::SansBold, 7.5, look::gold_light);
+        gx.text(99, 13, "HONOR LEVEL", head);
+        const std::string name = level > 0 ? std::string(core::honor_name(level)) : "";
+        plat::TextStyle nm = look::text(plat::Face::SerifBold, 12, look::ivory);
+        const double room = 80;
+        const double w = gx.text_width(name, nm);
+        if (w > room) nm.size *= room / w;
+        gx.text(99, 29, name, nm);
+        // Six pips: one lit per level reached.
+        for (int i = 1; i <= 6; ++i) {
+            const double px = 71 + (i - 1) * 11.2, py = 46;
+            gx.circle(px, py, 3.6, look::gold_deep);
+            gx.circle(px, py, 2.6, i <= level ? look::gold_light : look::navy_deep);
+        }
+    });
+    return s;
+}
+
+}  // namespace
+
+void ob_level_normal::create() {
+    sprite = badge_sprite();
+    image_speed = 0;
+    image_index = 0;
+    depth = -5;
+}
+
+void ob_level_normal::step() { image_index = std::clamp(g::normal_level, 0.0, 6.0); }
+
+void honor_rule() {
+    core::honor_input in;
+    in.casino_mode = g::mode == "Normal_Play";
+    in.badge_shown = plat::instance_exists<ob_level_normal>();
+    in.balance = g::balance;
+    in.balance_max = g::balance_max;
+    in.balance_won = g::balance_won;
+    in.level = static_cast<int>(g::normal_level);
+    const core::honor_result r = core::honor_step(in);
+    g::balance_won = r.balance_won;
+    if (!r.raised) return;
+    g::normal_level = r.level;
+    shell::show_message_async_new(core::honor_message(r.level));
+    // The winnings go under Normal_Max, as the level-up has always stored them; balance_max in
+    // memory stays as read at the last start-menu visit.
+    plat::IniFile ini;
+    if (ini.open(shell::kSettingsFile)) {
+        shell::write_setting(ini, shell::key::Normal_Max, g::balance_won);
+        shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
+        ini.close();
+    }
+}
+
+void register_honor() { plat::register_kind(ob_level_normal::static_kind()); }
+
+void register_honor_rule() { shell::set_app_wide_step(honor_rule); }
+
+}  // namespace tables

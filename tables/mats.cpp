@@ -1,0 +1,244 @@
+#include "tables/mats.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/card_objects.h"
+#include "core/core_globals.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sound.h"
+#include "platform/engine/sprite.h"
+#include "shell/globals.h"
+#include "shell/look.h"
+#include "shell/routines.h"
+#include "shell/rules/texts.h"
+#include "shell/sounds.h"
+#include "tables/chips.h"
+#include "tables/settlement.h"
+#include "tables/table_buttons.h"
+#include "tables/tables_globals.h"
+
+namespace tables {
+namespace {
+
+using core::bet_spot;
+
+constexpr const char* kSelectChipFirst = "snd_sel_chip_first";
+
+std::string& stake_text(bet_spot s) {
+    std::string* all[] = {&g::bet_player9_str, &g::bet_banker9_str, &g::bet_player8_str, &g::bet_banker8_str,
+                          &g::bet_tie_str,     &g::bet_player_str,  &g::bet_banker_str};
+    return *all[static_cast<int>(s)];
+}
+std::string& drawn_text(bet_spot s) {
+    std::string* all[] = {&g::bp9_str, &g::bb9_str, &g::bp8_str, &g::bb8_str, &g::bt_str, &g::bp_str, &g::bb_str};
+    return *all[static_cast<int>(s)];
+}
+
+std::string plain(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
+constexpr double kMatW = 680, kMatH = 320;
+
+// The felt: a navy-rimmed green cloth with the seven spots, Player blue and Banker red, gold trim.
+void paint_mat(int frame) {
+    plat::Gfx& gx = plat::gfx();
+    gx.round_rect(0, 0, kMatW, kMatH, 18, look::navy_deep);
+    gx.gradient_rect(6, 6, kMatW - 6, kMatH - 6, 0x137049, 0x0A4A30);
+    gx.round_rect(4, 4, kMatW - 4, kMatH - 4, 16, look::gold_mid, 1, true, 3);
+    // The table area header (total) and the wallet well on the left.
+    gx.round_rect(14, 14, 250, 300, 12, 0x0B3A27, 0.85);
+    gx.round_rect(14, 14, 250, 300, 12, look::gold_deep, 0.8, true, 1.5);
+    // The pay table in the well.
+    gx.text(132, 70, "BACCARAT", look::text(plat::Face::SerifBold, 18, look::gold));
+    gx.line(40, 88, 224, 88, 1.5, look::gold_deep);
+    const char* rows[][2] = {{"NATURAL 9", "7 : 1"}, {"NATURAL 8", "7 : 1"}, {"TIE", "8 : 1"},
+                             {"PLAYER", "1 : 1"},    {"BANKER", "0.95 : 1"}};
+    for (int i = 0; i < 5; ++i) {
+        const double ry = 118 + i * 34;
+        gx.text(36, ry, rows[i][0], look::text(plat::Face::SansBold, 10, 0xF6EFD9, plat::HAlign::Left));
+        gx.text(228, ry, rows[i][1], look::text(plat::Face::SansBold, 10, look::gold_light, plat::HAlign::Right));
+    }
+    gx.text(132, 286, "PLAY MONEY ONLY", look::text(plat::Face::Sans, 8, 0xF6EFD9));
+    // Spots, in mat coordinates (the mat stands at x 20, y y0 + 408).
+    struct Box {
+        double x1, y1, x2, y2;
+        uint32_t fill;
+        const char* label;
+    };
+    const Box boxes[] = {
+        {257, 32, 461, 89, 0x1B3F7A, "PLAYER 9"},  {462, 32, 659, 89, 0x7B241C, "BANKER 9"},
+        {257, 90, 461, 144, 0x1B3F7A, "PLAYER 8"}, {462, 90, 659, 144, 0x7B241C, "BANKER 8"},
+        {257, 145, 659, 201, 0x1E6B3E, "TIE  8 : 1"}, {257, 202, 659, 256, look::player_blue, "PLAYER  1 : 1"},
+        {257, 257, 659, 307, look::banker_red, "BANKER  0.95 : 1"},
+    };
+    const bool closed = frame == 1;
+    for (int i = 0; i < 7; ++i) {
+        const Box& b = boxes[i];
+        const uint32_t fill = closed && i < 4 ? 0x3A4452 : b.fill;
+        gx.round_rect(b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 8, fill, 0.85);
+        gx.round_rect(b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 8, look::gold, 0.9, true, 1.5);
+        plat::TextStyle t = look::text(plat::Face::SansBold, 10, 0xF6EFD9, plat::HAlign::Right);
+        t.alpha = 0.75;
+        gx.text(b.x2 - 12, (b.y1 + b.y2) / 2, b.label, t);
+    }
+}
+
+void paint_please_bet(int) {
+    plat::Gfx& gx = plat::gfx();
+    gx.round_rect(0, 0, 250, 46, 20, 0x000000, 0.35);
+    gx.round_rect(2, 2, 248, 44, 18, look::navy);
+    gx.round_rect(2, 2, 248, 44, 18, look::gold, 1, true, 2);
+    gx.text(125, 23, "PLACE YOUR BETS", look::text(plat::Face::SansBold, 14, look::gold_light));
+}
+
+}  // namespace
+
+// ---------------- the shared mat ----------------
+
+void mat_base::create() {
+    sprite = plat::sprite_get("spr_mat_nor");
+    image_speed = 0;
+    image_index = 0;
+    depth = 500;
+    g::current_amt = 0;
+}
+
+void mat_base::global_press() {
+    const plat::Engine& e = plat::engine();
+    take_press(e.mouse_x(), e.mouse_y());
+}
+
+bool mat_base::spot_open(bet_spot s) const { return !core::is_natural_spot(s) || g::naturals_disable == 0; }
+
+void mat_base::on_stake(bet_spot, double) {}
+
+bool mat_base::take_press(double px, double py) {
+    const auto spot = core::spot_at(px, py - g::y0);
+    if (!spot || !plat::instance_exists<obj_deal_button>()) return false;
+    if (g::chip_selected_status == 0) {
+        // The prompt starts again from its beginning on every such press.
+        if (g::sound_on == 1) plat::sound_play(kSelectChipFirst);
+        return false;
+    }
+    const double a = g::current_amt;
+    const bet_spot s = *spot;
+    if (g::bet_total + a > g::max_bet || !spot_open(s) || a > g::balance) return false;
+    double& stake = spot_stake(s);
+    stake += a;
+    stake_text(s) = shell::money_text(static_cast<int64_t>(stake));
+    g::balance -= a;
+    on_stake(s, a);
+    g::bet_total += a;
+    g::bet_total_str = shell::money_text(static_cast<int64_t>(g::bet_total));
+    g::amount_str = plain(g::bet_total);
+    g::amount_str1 = g::bet_total_str;
+    rebuild_stack(s);
+    shell::play_sound(shell::snd::chip);
+    return true;
+}
+
+void mat_base::rebuild_stack(bet_spot s) {
+    shell::instance_destroy_object(spot_chip_kind(s));
+    shell::activate_objects();
+    const anchor a = kStackAnchors[static_cast<size_t>(s)];
+    double y = g::y0 + a.y_rel;
+    for (double v : core::split_stake(spot_stake(s))) {
+        make_spot_chip(s, v, a.x, y);
+        y -= 2;
+    }
+}
+
+void mat_base::draw() {
+    plat::Gfx& gx = plat::gfx();
+    const double y0 = g::y0;
+    if (sprite) gx.sprite(*sprite, image_index, x + picture_dx(), y + picture_dy());
+    gx.text(90, y0 + 755, "$ " + plain(g::balance), look::text(plat::Face::SansBold, 16, 0xFFFFFF));
+    const double tx[] = {285, 490, 285, 490, 285, 285, 285};
+    const double ty[] = {458, 458, 513, 513, 568, 623, 678};
+    for (int i = 0; i < 7; ++i) {
+        const auto s = static_cast<bet_spot>(i);
+        drawn_text(s) = "$" + plain(spot_stake(s));
+        const bool grey = i < 4 && g::naturals_disable == 1;
+        gx.text(tx[i], y0 + ty[i], drawn_text(s),
+                look::text(plat::Face::SansBold, 14, grey ? 0x808080 : 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top));
+    }
+    g::btot_str = "$" + plain(g::bet_total);
+    const plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top);
+    gx.text(30, y0 + 413, "Total Bets: $", tot);
+    gx.text(130, y0 + 413, plain(g::bet_total), tot);
+    if (g::show_place_bet_msg == 1 && g::last_round == 0)
+        if (const plat::Sprite* p = plat::sprite_get("sprPlease")) gx.sprite(*p, 0, 335, y0 + 10);
+    if (g::display_end_shoe_msg == 1)
+        gx.text(end_of_shoe_x(), y0 + end_of_shoe_y_rel(), "END OF SHOE",
+                look::text(plat::Face::SansBold, 36, look::banker_red));
+}
+
+// ---------------- casino ----------------
+
+void obj_mat_normal::on_stake(bet_spot, double amount) { g::balance_won -= amount; }
+
+// ---------------- junket ----------------
+
+void obj_mat_J::create() {
+    mat_base::create();
+    player_bet = 0;
+    banker_bet = 0;
+}
+
+bool obj_mat_J::spot_open(bet_spot s) const {
+    if (!mat_base::spot_open(s)) return false;
+    if (s == bet_spot::player) return banker_bet != 1;
+    if (s == bet_spot::banker) return player_bet != 1;
+    return true;
+}
+
+void obj_mat_J::on_stake(bet_spot s, double) {
+    if (s == bet_spot::player) player_bet = 1;
+    if (s == bet_spot::banker) banker_bet = 1;
+}
+
+void obj_mat_J::rebuild_stack(bet_spot s) {
+    // The junket chip kinds serve every spot: the old stack goes by place.
+    struct R {
+        double x, y, w, h;
+    };
+    const R rects[] = {{281, 441, 194, 51}, {484, 441, 195, 51}, {281, 498, 194, 49}, {484, 498, 194, 49},
+                       {280, 553, 399, 48}, {280, 610, 399, 35}, {280, 666, 399, 45}};
+    const R& r = rects[static_cast<int>(s)];
+    shell::instance_destroy_region(r.x, g::y0 + r.y, r.w, r.h, 1, this);
+    // Chips of this spot's stack that stand outside the rectangle (a tall stack) go too.
+    if (const plat::Kind* k = junket_chip_kind()) {
+        const anchor a = kJunketAnchors[static_cast<size_t>(s)];
+        for (plat::Instance* c : plat::engine().of_kind(k))
+            if (c->x == a.x && c->y <= g::y0 + a.y_rel && in_junket_spot(s, c->x, a.y_rel)) plat::instance_destroy(c);
+    }
+    shell::activate_objects();
+    if (!make_junket_chip) return;
+    const anchor a = kJunketAnchors[static_cast<size_t>(s)];
+    const bool natural = core::is_natural_spot(s);
+    const double depth = (s == bet_spot::p9 || s == bet_spot::b9 || s == bet_spot::tie) ? -1
+                         : s == bet_spot::banker                                       ? -5
+                                                                                       : -3;
+    double y = g::y0 + a.y_rel;
+    for (double v : core::split_stake(spot_stake(s))) {
+        make_junket_chip(v, a.x, y, natural, depth);
+        y -= 2;
+    }
+}
+
+void register_mats() {
+    plat::sprite_paint("spr_mat_nor", kMatW, kMatH, 2, 0, 0, paint_mat);
+    plat::sprite_paint("sprPlease", 250, 46, 1, 0, 0, paint_please_bet);
+    // The select-a-chip-first prompt: two soft falling tones.
+    plat::sound_define(kSelectChipFirst, plat::synth({{740, 620, 0.12, 0.3, 0.005, 0.08, 0, 0.25},
+                                                       {620, 520, 0.16, 0.3, 0.005, 0.1, 0, 0.25, 0.14}}));
+    for (const plat::Kind* k : {mat_base::static_kind(), obj_mat::static_kind(), obj_mat_normal::static_kind(),
+                                obj_mat_J::static_kind()})
+        plat::register_kind(k);
+}
+
+}  // namespace tables

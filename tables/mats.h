@@ -1,0 +1,84 @@
+// The betting mats of the three money tables. A press on one of the seven spots while a deal button
+// stands stakes the selected chip there within the table limit and the wallet, rebuilds that spot's
+// chip stack and plays the chip sound; every frame the mat draws the felt, the wallet, the stakes,
+// the total, the please-bet sign and END OF SHOE.
+#pragma once
+#include <array>
+#include <functional>
+
+#include "core/rules/settlement.h"
+#include "platform/engine/engine.h"
+
+namespace tables {
+
+class mat_base : public plat::Instance {
+    BACCARAT_KIND(mat_base, plat::Instance)
+public:
+    void create() override;
+    void global_press() override;
+    void draw() override;
+
+    // Offers a press at room (px, py) to the spots; true when a stake was taken.
+    bool take_press(double px, double py);
+
+protected:
+    // What tells the three mats apart.
+    virtual bool spot_open(core::bet_spot s) const;  // junket: Player and Banker exclusive
+    virtual void on_stake(core::bet_spot s, double amount);
+    virtual void rebuild_stack(core::bet_spot s);
+    virtual double end_of_shoe_x() const { return 525; }
+    virtual double end_of_shoe_y_rel() const { return 220; }
+    virtual double picture_dx() const { return -300; }
+    virtual double picture_dy() const { return 0; }
+};
+
+// The practice table's mat.
+class obj_mat : public mat_base {
+    BACCARAT_KIND(obj_mat, mat_base)
+protected:
+    double end_of_shoe_x() const override { return 360; }
+    double end_of_shoe_y_rel() const override { return 300; }
+    double picture_dx() const override { return -299; }
+    double picture_dy() const override { return 1; }
+};
+
+// The casino table's mat: a stake also comes off `balance_won`.
+class obj_mat_normal : public mat_base {
+    BACCARAT_KIND(obj_mat_normal, mat_base)
+protected:
+    void on_stake(core::bet_spot s, double amount) override;
+};
+
+// The junket table's mat: Player and Banker exclusive within a hand; its chips are the junket chip
+// kinds, made through make_junket_chip and removed by place.
+class obj_mat_J : public mat_base {
+    BACCARAT_KIND(obj_mat_J, mat_base)
+public:
+    void create() override;
+    double player_bet = 0, banker_bet = 0;
+
+protected:
+    bool spot_open(core::bet_spot s) const override;
+    void on_stake(core::bet_spot s, double amount) override;
+    void rebuild_stack(core::bet_spot s) override;
+    double end_of_shoe_x() const override { return 360; }
+    double end_of_shoe_y_rel() const override { return 300; }
+};
+
+// The junket chip of a value at a place, with its `natural` field and depth (set by the junket
+// table's subsystem; unset: no chip is drawn).
+inline std::function<plat::Instance*(double value, double x, double y, bool natural, double depth)> make_junket_chip;
+
+// The stack anchors of the practice and casino mats and of the junket mat (y relative to y0).
+struct anchor {
+    double x, y_rel;
+};
+inline constexpr std::array<anchor, 7> kStackAnchors = {
+    {{390, 471}, {592, 471}, {390, 526}, {592, 526}, {410, 582}, {410, 637}, {410, 694}}};
+inline constexpr std::array<anchor, 7> kJunketAnchors = {
+    {{410, 471}, {612, 471}, {410, 526}, {612, 526}, {410, 582}, {410, 637}, {410, 694}}};
+
+// Paints the mat and the please-bet picture and registers the mat kinds.
+void register_mats();
+
+}  // namespace tables

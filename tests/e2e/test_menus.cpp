@@ -1,0 +1,358 @@
+// The app menu and the splash menu: opening from the bar's button on several screens, the freeze
+// under them, each row's action, the row zones and their overlap, the Exit question, and the splash
+// menu's single row and Back key.
+#include <string>
+
+#include "core/tracker.h"
+#include "platform/engine/system.h"
+#include "shell/app_bar.h"
+#include "shell/dialogs.h"
+#include "shell/globals.h"
+#include "shell/menus.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+#include "test_tracker_fixture.h"
+
+using plat::engine;
+
+namespace {
+
+class Menus : public TrackerTest {
+protected:
+    void TearDown() override {
+        if (counting) shell::bar_hook_set().script_game_end = saved_settlement;
+        TrackerTest::TearDown();
+    }
+    // Counts the leave-table settlements run from here on.
+    void count_settlements() {
+        if (!counting) saved_settlement = shell::bar_hook_set().script_game_end;
+        counting = true;
+        settlements = 0;
+        shell::bar_hook_set().script_game_end = [this] { ++settlements; };
+    }
+    void tap_gui(double gx, double gy) {
+        double rx, ry;
+        engine().gui_to_room(gx, gy, rx, ry);
+        h.tap(rx, ry);
+    }
+    void tap_menu_button() {
+        double zx, zy, zw, zh;
+        shell::ob_bar::menu_zone(zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + zh / 2);
+    }
+    // A tap at a point of row k, `dy` bar units below the top of its zone.
+    void tap_row(int k, double dy = 48) {
+        double zx, zy, zw, zh;
+        shell::ob_submenu::row_zone(k, zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + dy * g::sc_mu);
+    }
+    shell::ob_submenu* menu() { return plat::instance_first<shell::ob_submenu>(); }
+    shell::ob_draw_options* page() { return plat::instance_first<shell::ob_draw_options>(); }
+    void open_menu() {
+        tap_menu_button();
+        ASSERT_NE(menu(), nullptr);
+        h.frames(10);  // fully eased in
+    }
+    // Frames until the screen is `name`, at most `limit`.
+    int frames_to_screen(const std::string& name, int limit) {
+        for (int k = 1; k <= limit; ++k) {
+            h.frame();
+            if (engine().screen_name() == name) return k;
+        }
+        return limit + 1;
+    }
+
+    std::function<void()> saved_settlement;
+    int settlements = 0;
+    bool counting = false;
+};
+
+TEST_F(Menus, TheBarsButtonOpensAndClosesTheMenuOverAFrozenScreenOnEveryKindOfScreen) {
+    struct Case {
+        const char* screen;
+        const char* mode;
+    };
+    boot_to_start_menu();
+    for (const Case c : {Case{"StartMenu", ""}, Case{"Tracker", "Tracker"}, Case{"AdvisoryPlay", "Advisory_Play"},
+                         Case{"Simulator_new", "Simulator"}, Case{"ViewerMenu", "Brixel"}}) {
+        SCOPED_TRACE(c.screen);
+        g::mode = c.mode;
+        engine().goto_screen(c.screen);
+        h.frames(30);
+        ASSERT_EQ(engine().screen_name(), c.screen);
+        // Something of the screen that the menu must freeze: any instance but the kept kinds.
+        plat::Handle<> other;
+        for (plat::Instance* i : engine().all())
+            if (i->alive() && i->active() && !i->is_a(shell::ob_bar::static_kind()) &&
+                std::string(i->kind_name()) != "ob_iap" && std::string(i->kind_name()) != "obj_new_shoe_button")
+                other = i;
+        ASSERT_TRUE(other.get());
+        open_menu();
+        EXPECT_EQ(plat::instance_number<shell::ob_submenu>(), 1);
+        EXPECT_FALSE(other.get()) << "frozen under the menu";
+        EXPECT_TRUE(other.get_any());
+        EXPECT_NE(plat::instance_first<shell::ob_bar>(), nullptr) << "the bar stays awake";
+        EXPECT_GT(menu()->scale, 0.9);
+        EXPECT_EQ(menu()->row_text(1), "Options");
+
+        tap_menu_button();  // the button again: the menu eases out, the screen wakes
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_EQ(menu()->active, 0);
+        EXPECT_TRUE(other.get());
+        h.frames(10);
+        EXPECT_EQ(menu(), nullptr);
+        EXPECT_EQ(engine().screen_name(), c.screen);
+    }
+}
+
+TEST_F(Menus, AReleaseOutsideTheButtonAndTheRowsClosesTheMenuAndARowReleaseDoesNot) {
+    open_tracker();
+    const plat::Handle<> undo(plat::instance_first<core::obj_undo_button>());
+    open_menu();
+    // Just left of the rows, and in the gap a sixth row has only on the history list.
+    for (auto [gx, gy] : {std::pair{engine().gui_w() - 406 * g::sc_mu, 148 * g::sc_mu},
+                          std::pair{engine().gui_w() - 200 * g::sc_mu, 600 * g::sc_mu}}) {
+        tap_gui(gx, gy);
+        EXPECT_EQ(menu() ? menu()->active : 0, 0);
+        EXPECT_TRUE(undo.get()) << "the screen wakes";
+        h.frames(10);
+        EXPECT_EQ(menu(), nullptr);
+        EXPECT_EQ(engine().screen_name(), "Tracker") << "nothing answers there";
+        open_menu();
+    }
+    tap_row(2);  // About App: the bar leaves a release on a row to the row
+    EXPECT_EQ(menu(), nullptr);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->about, 1);
+}
+
+TEST_F(Menus, HomeGoesToTheStartMenuFiveFramesAfterTheRelease) {
+    open_tracker();
+    open_menu();
+    tap_row(0);
+    EXPECT_TRUE(shell::kind_present("ob_fadein"));
+    EXPECT_EQ(frames_to_screen("StartMenu", 10), 5);
+}
+
+TEST_F(Menus, OptionsOpensTheMainPageBehindTheFadeAndResumeClosesBothAndWakesTheScreen) {
+    open_tracker();
+    const plat::Handle<> undo(plat::instance_first<core::obj_undo_button>());
+    open_menu();
+    tap_row(1);
+    h.frames(3);
+    EXPECT_EQ(page(), nullptr) << "not before the fade has covered the screen";
+    h.frames(2);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->page(), shell::ob_draw_options::Page::options);
+    EXPECT_EQ(menu(), nullptr) << "the row removes the menu";
+    EXPECT_TRUE(shell::kind_present("ob_fadeout"));
+    h.frames(5);
+    EXPECT_FALSE(undo.get());
+
+    // Over the options screen the menu leaves the page running and reads Resume.
+    open_menu();
+    EXPECT_EQ(menu()->row_text(1), "Resume");
+    EXPECT_NE(page(), nullptr) << "the page is not frozen under the menu";
+    EXPECT_FALSE(undo.get());
+    tap_row(1);
+    h.frames(5);
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_TRUE(undo.get()) << "Resume wakes the screen";
+    EXPECT_EQ(menu() ? menu()->active : 0, 0);
+    h.frames(10);
+    EXPECT_EQ(menu(), nullptr);
+    EXPECT_EQ(engine().screen_name(), "Tracker");
+}
+
+TEST_F(Menus, AboutAndLegalReplaceAnOpenPageAtOnceAndStartAtItsTop) {
+    open_tracker();
+    open_menu();
+    tap_row(3);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->legal, 1);
+    EXPECT_EQ(menu(), nullptr);
+    h.frames(3);
+    page()->offset = -700;  // scrolled down
+    const plat::Handle<> legal(page());
+    open_menu();
+    tap_row(2);
+    EXPECT_FALSE(legal.get()) << "the legal page is gone in the frame of the release";
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->about, 1);
+    EXPECT_EQ(page()->legal, 0);
+    EXPECT_EQ(page()->offset, 0);
+    EXPECT_EQ(plat::instance_number<shell::ob_draw_options>(), 1);
+    EXPECT_TRUE(shell::kind_present("ob_fadeout")) << "the new page comes out of black";
+    h.frames(3);
+    EXPECT_EQ(plat::instance_number<shell::ob_resume_legal>(), 1);
+    EXPECT_FALSE(plat::instance_first<core::obj_undo_button>()) << "the screen is frozen again under the new page";
+}
+
+TEST_F(Menus, InTheOverlapOfTwoRowsTheUpperRowAnswers) {
+    open_tracker();
+    EXPECT_EQ(shell::ob_submenu::row_at(engine().gui_w() - 200 * g::sc_mu, 193 * g::sc_mu), 0);
+    EXPECT_EQ(shell::ob_submenu::row_at(engine().gui_w() - 200 * g::sc_mu, 197 * g::sc_mu), 1);
+    EXPECT_EQ(shell::ob_submenu::row_at(engine().gui_w() - 200 * g::sc_mu, 600 * g::sc_mu), -1);
+    open_menu();
+    tap_row(2, 94);  // 2 units above the bottom of About App, inside Legal Notice's zone
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->about, 1);
+}
+
+TEST_F(Menus, ExitAsksFirstThenSettlesTheTableAndEndsTheApp) {
+    open_tracker();
+    count_settlements();
+    open_menu();
+    tap_row(4);
+    h.frames(15);
+    ASSERT_TRUE(shell::message_open()) << "the question";
+    EXPECT_EQ(settlements, 0);
+    // No: the app goes on and the menu is still there.
+    ASSERT_NE(plat::instance_first<shell::ob_questionbox>(), nullptr);
+    const plat::View& v = engine().views[0];
+    h.tap(v.x + v.w / 2 + 100, v.y + v.h / 2 + 64);
+    h.frames(20);
+    EXPECT_FALSE(shell::message_open());
+    EXPECT_FALSE(engine().ended());
+    EXPECT_EQ(settlements, 0);
+    ASSERT_NE(menu(), nullptr);
+
+    // Yes: the settlement at once, the end of the app 10 frames later; the menu stays open.
+    tap_row(4);
+    h.frames(15);
+    ASSERT_NE(plat::instance_first<shell::ob_questionbox>(), nullptr);
+    h.tap(v.x + v.w / 2 - 100, v.y + v.h / 2 + 64);
+    int frames = 0;
+    while (settlements == 0 && frames < 30) {
+        h.frame();
+        ++frames;
+    }
+    ASSERT_EQ(settlements, 1);
+    EXPECT_NE(menu(), nullptr);
+    h.frames(9);
+    EXPECT_FALSE(engine().ended());
+    h.frame();
+    EXPECT_TRUE(engine().ended());
+}
+
+TEST_F(Menus, OnIosVisitOurSiteSettlesAtOnceOpensThePageTenFramesLaterAndLeavesTheMenuOpen) {
+    Start s;
+    s.system = plat::SystemType::Ios;
+    open_tracker(0, s);
+    count_settlements();
+    open_menu();
+    EXPECT_EQ(menu()->row_text(4), "Visit Our Site");
+    plat::system_requests_clear();
+    tap_row(4);
+    EXPECT_FALSE(shell::message_open()) << "no question: the app goes on";
+    EXPECT_EQ(settlements, 1);
+    h.frames(9);
+    EXPECT_TRUE(plat::system_requests().empty());
+    h.frame();
+    ASSERT_EQ(plat::system_requests().size(), 1u);
+    EXPECT_EQ(plat::system_requests()[0].what, "url");
+    EXPECT_FALSE(engine().ended());
+    EXPECT_NE(menu(), nullptr);
+}
+
+TEST_F(Menus, OnTheHistoryListAReleaseJustBelowExitExitsToo) {
+    for (const char* screen : {"ViewerMenu", "Tracker"}) {
+        SCOPED_TRACE(screen);
+        boot_to_start_menu();
+        g::mode = "Brixel";
+        engine().goto_screen(screen);
+        h.frames(20);
+        open_menu();
+        tap_row(5);
+        h.frames(15);
+        EXPECT_EQ(shell::message_open(), std::string(screen) == "ViewerMenu");
+    }
+}
+
+TEST_F(Menus, TheBarsButtonDoesNothingWhileAQuestionIsOpen) {
+    open_tracker();
+    shell::show_question_async_new("Really?", plat::instance_first<core::obj_tracker_ctrl>(), 10, 11);
+    h.frames(15);
+    tap_menu_button();
+    h.frames(3);
+    EXPECT_EQ(menu(), nullptr);
+}
+
+class SplashMenu : public Menus {
+protected:
+    void open_splash(plat::SystemType sys = plat::SystemType::Desktop) {
+        Start s;
+        s.agreed = false;
+        s.system = sys;
+        boot(s);
+        ASSERT_TRUE(run_until_screen("SplashScreen", 200));
+        h.frames(40);
+        count_settlements();
+    }
+    shell::ob_submenu_start* splash_menu() { return plat::instance_first<shell::ob_submenu_start>(); }
+    void tap_splash_row() {
+        double zx, zy, zw, zh;
+        shell::ob_submenu_start::row_zone(zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + zh / 2);
+    }
+};
+
+TEST_F(SplashMenu, ItFreezesTheSplashWithoutASnapshotAndClosesOnATapOutside) {
+    open_splash();
+    const plat::Handle<> ctrl(plat::instance_first<shell::obj_splash_ctrl>());
+    ASSERT_TRUE(ctrl.get());
+    tap_menu_button();
+    ASSERT_NE(splash_menu(), nullptr);
+    EXPECT_EQ(menu(), nullptr) << "not the app menu";
+    EXPECT_FALSE(splash_menu()->bg_pause) << "no screen copy on the splash screen";
+    EXPECT_FALSE(ctrl.get()) << "the splash content stands still and is not drawn";
+    h.frames(200);
+    EXPECT_FALSE(plat::instance_exists<shell::obj_disclaimer>()) << "its timers wait";
+    tap_gui(20, engine().gui_h() / 2);
+    EXPECT_TRUE(ctrl.get());
+    h.frames(8);
+    EXPECT_EQ(splash_menu(), nullptr);
+    EXPECT_EQ(settlements, 0);
+}
+
+TEST_F(SplashMenu, ItsRowAndTheBackKeyEndTheAppFifteenFramesLater) {
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way ? "Back" : "row");
+        open_splash();
+        tap_menu_button();
+        h.frames(10);
+        if (way == 0) tap_splash_row();
+        else h.back();
+        h.frames(4);  // five frames after the release (the tap's and Back's release frame ran)
+        EXPECT_EQ(settlements, 0);
+        h.frame();
+        EXPECT_EQ(settlements, 1);
+        h.frames(9);
+        EXPECT_FALSE(engine().ended());
+        h.frame();
+        EXPECT_TRUE(engine().ended());
+    }
+}
+
+TEST_F(SplashMenu, WithoutTheMenuBackDoesNothingOnTheSplashScreen) {
+    open_splash();
+    h.back();
+    h.frames(20);
+    EXPECT_FALSE(engine().ended());
+    EXPECT_EQ(engine().screen_name(), "SplashScreen");
+    EXPECT_EQ(settlements, 0);
+}
+
+TEST_F(SplashMenu, OnIosItsRowOpensTheMakersPage) {
+    open_splash(plat::SystemType::Ios);
+    tap_menu_button();
+    h.frames(10);
+    plat::system_requests_clear();
+    tap_splash_row();
+    h.frames(16);
+    ASSERT_EQ(plat::system_requests().size(), 1u);
+    EXPECT_EQ(plat::system_requests()[0].detail, shell::kMakerSite);
+    EXPECT_FALSE(engine().ended());
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The practice table end to end: staking with the rack and the mat, the dealt hand's settlement, the
+// Clear press and its payout into the wallet, CLEAR BETS, the wallet of a visit, the out-of-funds
+// dialog and the leave-table settlement of the casino table.
+#include <functional>
+#include <string>
+
+#include "core/card_objects.h"
+#include "core/core_globals.h"
+#include "core/new_shoe_button.h"
+#include "core/rules/settlement.h"
+#include "core/tracking.h"
+#include "game_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/ini.h"
+#include "shell/globals.h"
+#include "shell/rules/settings.h"
+#include "shell/start_menu.h"
+#include "tables/chips.h"
+#include "tables/leave_table.h"
+#include "tables/mats.h"
+#include "tables/practice.h"
+#include "tables/settlement.h"
+#include "tables/table_buttons.h"
+#include "tables/tables_globals.h"
+
+namespace {
+
+using core::bet_spot;
+
+class PracticeTable : public GameTest {
+protected:
+    bool run_until(const std::function<bool()>& done, int max_frames) {
+        for (int i = 0; i < max_frames; ++i) {
+            if (done()) return true;
+            h.frame();
+        }
+        return done();
+    }
+
+    // From the start menu to a built practice table, ceremony off.
+    void open_table() {
+        g::can_shuffle = 0;
+        g::can_cutcards = 0;
+        g::mode = "Advisory_Play";
+        plat::engine().goto_screen("AdvisoryPlay");
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_deal_button>() &&
+                                          plat::instance_exists<tables::obj_1K>(); },
+                              900))
+            << "the table was not built";
+        h.frames(2);
+    }
+    void boot_table() {
+        boot_to_start_menu();
+        open_table();
+    }
+
+    // A chip of the rack, then a press in the middle of a spot.
+    void stake(const char* selector, bet_spot s) {
+        ASSERT_TRUE(h.tap_on(selector));
+        const tables::anchor a = tables::kStackAnchors[static_cast<size_t>(s)];
+        // A point well inside each spot's hit zone.
+        const double px[] = {330, 540, 330, 540, 600, 600, 600};
+        h.tap(px[static_cast<int>(s)], g::y0 + a.y_rel - 5);
+    }
+
+    void deal_to_clear() {
+        ASSERT_TRUE(h.tap_on("obj_deal_button"));
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_clear_button>(); }, 600))
+            << "the hand was not settled";
+    }
+    void clear_to_next_deal() {
+        ASSERT_TRUE(h.tap_on("obj_clear_button"));
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_deal_button>() ||
+                                          g::display_end_shoe_msg == 1; },
+                              200));
+    }
+};
+
+TEST_F(PracticeTable, StakeDealSettleAndPayOutIntoTheWallet) {
+    boot_table();
+    EXPECT_EQ(g::balance, tables::kPracticeWallet);
+    EXPECT_EQ(g::min_bet, 1000);
+    EXPECT_EQ(g::max_bet, 1000000000);
+
+    stake("obj_25K", bet_spot::player);
+    stake("obj_5K", bet_spot::banker);
+    h.tap_on("obj_1K");
+    h.tap(600, g::y0 + 580);  // Tie, same chip again
+    h.tap(600, g::y0 + 580);
+    EXPECT_EQ(g::bet_player, 25000);
+    EXPECT_EQ(g::bet_banker, 5000);
+    EXPECT_EQ(g::bet_tie, 2000);
+    EXPECT_EQ(g::bet_total, 32000);
+    EXPECT_EQ(g::balance, 1000000 - 32000);
+    EXPECT_EQ(plat::instance_number<tables::obj_p_chip>(), 1);
+    EXPECT_EQ(plat::instance_number<tables::obj_tie_chip>(), 2);
+    EXPECT_EQ(g::bet_tie_str, "$2,000");
+
+    deal_to_clear();
+    const int p = static_cast<int>(g::P_total), b = static_cast<int>(g::B_total);
+    const double expect_return = core::settle_spot(bet_spot::player, 25000, p, b).ret +
+                                 core::settle_spot(bet_spot::banker, 5000, p, b).ret +
+                                 core::settle_spot(bet_spot::tie, 2000, p, b).ret;
+    EXPECT_EQ(g::player_total + g::banker_total + g::tie_total, expect_return);
+    EXPECT_EQ(g::hand_finished, 1);
+    // Three staked spots, three markers; nothing credited yet.
+    EXPECT_EQ(plat::instance_number<tables::outcome_marker>(), 3);
+    EXPECT_EQ(g::balance, 1000000 - 32000);
+
+    clear_to_next_deal();
+    EXPECT_EQ(g::balance, 1000000 - 32000 + expect_return);
+    EXPECT_EQ(g::bet_total, 0);
+    EXPECT_EQ(g::player_total + g::banker_total + g::tie_total, 0);
+    EXPECT_EQ(plat::instance_number<tables::outcome_marker>(), 0);
+    EXPECT_EQ(plat::instance_number<core::obj_P1>(), 0);
+    EXPECT_EQ(g::current_game, 2);
+}
+
+TEST_F(PracticeTable, MatRefusesWhatTheWalletOrTheDealCannotCover) {
+    boot_table();
+    // A press with no chip selected only plays the prompt.
+    h.tap(600, g::y0 + 640);
+    EXPECT_EQ(g::bet_total, 0);
+    // A stake of the whole wallet is taken and leaves 0; the next is refused silently.
+    stake("obj_1H", bet_spot::banker);
+    EXPECT_EQ(g::balance, 0);
+    EXPECT_EQ(g::bet_banker, 1000000);
+    g::current_amt = 1000000;
+    g::chip_selected_status = 1;
+    h.tap(600, g::y0 + 690);
+    EXPECT_EQ(g::bet_banker, 1000000);
+    // The rack greys every chip the wallet cannot pay.
+    h.frame();
+    EXPECT_EQ(plat::instance_first<tables::obj_1K>()->image_index, 1);
+    // CLEAR BETS gives it all back.
+    ASSERT_TRUE(h.tap_on("ob_clear_bets"));
+    EXPECT_EQ(g::balance, 1000000);
+    EXPECT_EQ(g::bet_total, 0);
+    EXPECT_EQ(plat::instance_number<tables::spot_chip>(), 0);
+    EXPECT_EQ(g::chip_selected_status, 0);
+    // No stake is taken while the hand is dealt.
+    ASSERT_TRUE(h.tap_on("obj_deal_button"));
+    ASSERT_TRUE(run_until([] { return !plat::instance_exists<tables::obj_deal_button>(); }, 120));
+    h.tap_on("obj_5K");
+    h.tap(600, g::y0 + 640);
+    EXPECT_EQ(g::bet_total, 0);
+    // Closed side bets refuse the natural spots but not the others.
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_clear_button>(); }, 600));
+    clear_to_next_deal();
+    g::naturals_disable = 1;
+    stake("obj_5K", bet_spot::p9);
+    EXPECT_EQ(g::bet_player9, 0);
+    stake("obj_5K", bet_spot::tie);
+    EXPECT_EQ(g::bet_tie, 5000);
+}
+
+TEST_F(PracticeTable, SettlementOfAllSevenSpotsOnTheTable) {
+    boot_table();
+    struct Case {
+        const char* name;
+        int p, b;
+        int wins, loses, pushes, nulls;
+        double returns;  // all seven staked at 1,000
+    };
+    const Case cases[] = {
+        {"both natural 8", 8, 8, 3, 2, 2, 0, 8000 + 8000 + 9000 + 1000 + 1000},
+        {"player natural 9", 9, 3, 2, 5, 0, 0, 8000 + 2000},
+        {"banker 6 over 5", 5, 6, 1, 6, 0, 0, 1950},
+    };
+    for (const Case& c : cases) {
+        tables::destroy_outcome_markers();
+        for (int i = 0; i < 7; ++i) tables::spot_stake(static_cast<bet_spot>(i)) = 1000;
+        g::P_total = c.p;
+        g::B_total = c.b;
+        tables::script_process_naturals();
+        tables::script_process_other_bets();
+        EXPECT_EQ(plat::instance_number<tables::obj_bet_win>(), c.wins) << c.name;
+        EXPECT_EQ(plat::instance_number<tables::obj_bet_lose>(), c.loses) << c.name;
+        EXPECT_EQ(plat::instance_number<tables::obj_bet_tie>(), c.pushes) << c.name;
+        double r = 0;
+        for (int i = 0; i < 7; ++i) r += tables::spot_return(static_cast<bet_spot>(i));
+        EXPECT_EQ(r, c.returns) << c.name;
+    }
+    // No stakes: three placeholders and no marker, while the naturals still count.
+    tables::destroy_outcome_markers();
+    for (int i = 0; i < 7; ++i) tables::spot_stake(static_cast<bet_spot>(i)) = 0;
+    const int nulls = plat::instance_number<tables::obj_null>();
+    const double p9 = g::P9_count;
+    g::P_total = 9;
+    g::B_total = 9;
+    tables::script_process_naturals();
+    tables::script_process_other_bets();
+    EXPECT_EQ(plat::instance_number<tables::outcome_marker>(), 0);
+    EXPECT_EQ(plat::instance_number<tables::obj_null>(), nulls + 3);
+    EXPECT_EQ(g::P9_count, p9 + 1);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(tables::spot_return(static_cast<bet_spot>(i)), 0);
+}
+
+TEST_F(PracticeTable, SettlementFlagsTheChipsOfEachSpot) {
+    boot_table();
+    stake("obj_5K", bet_spot::p9);
+    stake("obj_5K", bet_spot::p8);
+    stake("obj_5K", bet_spot::player);
+    g::P_total = 9;
+    g::B_total = 2;
+    tables::script_process_naturals();
+    tables::script_process_other_bets();
+    for (tables::spot_chip* c : {static_cast<tables::spot_chip*>(plat::instance_first<tables::obj_p9_chip>()),
+                                 static_cast<tables::spot_chip*>(plat::instance_first<tables::obj_p_chip>())})
+        EXPECT_EQ(c->move_win, 1);
+    EXPECT_EQ(plat::instance_first<tables::obj_p8_chip>()->move_lose, 1);
+    // The lost natural chips leave at once (the side-bet flag is up), the won ones wait.
+    h.frames(30);
+    EXPECT_EQ(plat::instance_number<tables::obj_p8_chip>(), 0);
+    EXPECT_EQ(plat::instance_number<tables::obj_p9_chip>(), 1);
+}
+
+TEST_F(PracticeTable, WalletRestartsEachVisitAndCarriesToTheNextShoe) {
+    boot_table();
+    stake("obj_25K", bet_spot::player);
+    // A new shoe gives the open stake back and carries the wallet.
+    ASSERT_TRUE(h.tap_on("obj_new_shoe_button"));
+    const auto restarts = screens.size();
+    ASSERT_TRUE(run_until([&] { return screens.size() > restarts; }, 30));
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_1K>(); }, 900));
+    EXPECT_EQ(g::balance, 1000000);
+    EXPECT_EQ(g::bet_total, 0);
+    // A carried 600,000 starts the next shoe; the start menu drops it.
+    g::balance_continue = 1;
+    g::balance_carried_fwd = 600000;
+    plat::engine().restart_screen();
+    h.frame();
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_advisory_ctrl>(); }, 900));
+    EXPECT_EQ(g::balance, 600000);
+    plat::engine().goto_screen("StartMenu");
+    ASSERT_TRUE(run_until_screen("StartMenu"));
+    h.frames(2);
+    open_table();
+    EXPECT_EQ(g::balance, 1000000);
+    // Nothing of the practice wallet is ever stored.
+    EXPECT_EQ(read_storage("Bug.ini").find("Normal_Play"), std::string::npos);
+}
+
+TEST_F(PracticeTable, OutOfFundsDialogRefillsAndContinues) {
+    boot_table();
+    g::balance = 400;
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::ob_dialog>(); }, 40));
+    h.frames(2);
+    EXPECT_EQ(plat::instance_number<tables::obj_deal_button>(), 0);
+    EXPECT_EQ(g::refilled, 0);
+    h.frames(20);
+    // The centre button: refill and continue.
+    const tables::ob_dialog* d = plat::instance_first<tables::ob_dialog>();
+    double x, y, w, hh;
+    d->button_rect(0, x, y, w, hh);
+    double rx, ry;
+    plat::engine().gui_to_room(x + w / 2, y + hh / 2, rx, ry);
+    h.tap(rx, ry);
+    ASSERT_TRUE(run_until([] { return !plat::instance_exists<tables::ob_dialog>(); }, 10));
+    EXPECT_EQ(g::balance, 1000000);
+    EXPECT_EQ(g::refilled, 1);
+    EXPECT_EQ(plat::instance_number<tables::obj_deal_button>(), 1);
+    // The table is awake again: a stake is taken.
+    stake("obj_5K", bet_spot::tie);
+    EXPECT_EQ(g::bet_tie, 5000);
+}
+
+TEST_F(PracticeTable, LeavingTheCasinoTableRefundsOrBanksAndStores) {
+    boot_to_start_menu();
+    g::mode = "Normal_Play";
+    plat::engine().goto_screen("NormalPlay");
+    ASSERT_TRUE(run_until_screen("NormalPlay"));
+    // Open stakes go back.
+    g::balance = 100000;
+    g::balance_won = 0;
+    g::bet_player = 5000;
+    g::bet_total = 5000;
+    g::hand_finished = 0;
+    tables::script_game_end();
+    EXPECT_EQ(g::balance, 105000);
+    EXPECT_EQ(g::balance_won, 5000);
+    EXPECT_EQ(g::bet_player, 0);
+    plat::IniFile ini;
+    ASSERT_TRUE(ini.open("Bug.ini"));
+    EXPECT_EQ(shell::read_setting(ini, shell::key::Normal_Play), 105000);
+    ini.close();
+    // A settled hand is banked; its stakes stay recorded; a second call credits nothing more.
+    g::bet_player = 1000;
+    g::bet_total = 1000;
+    g::player_total = 2000;
+    g::hand_finished = 1;
+    tables::script_game_end();
+    tables::script_game_end();
+    EXPECT_EQ(g::balance, 107000);
+    EXPECT_EQ(g::bet_player, 1000);
+    EXPECT_EQ(g::player_total, 0);
+    // The practice table's wallet is never touched by it.
+    g::mode = "Advisory_Play";
+    g::bet_total = 3000;
+    g::hand_finished = 0;
+    const double before = g::balance;
+    tables::script_game_end();
+    EXPECT_EQ(g::balance, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the table for a person to look at: staked and settled, and the out-of-funds dialog.
+TEST_F(PracticeTable, PicturesOfTheTable) {
+    Start s;
+    s.raster = true;
+    boot_to_start_menu(s);
+    open_table();
+    stake("obj_25K", bet_spot::player);
+    stake("obj_100K", bet_spot::banker);
+    stake("obj_5K", bet_spot::tie);
+    stake("obj_1K", bet_spot::p9);
+    h.frames(2);
+    EXPECT_TRUE(h.shot(out_path("practice_staked.png")));
+    deal_to_clear();
+    h.frames(20);
+    EXPECT_TRUE(h.shot(out_path("practice_settled.png")));
+    h.press(560, g::y0 + 360);  // hold the show-advice button
+    h.frames(3);
+    EXPECT_TRUE(h.shot(out_path("practice_panel.png")));
+    h.release(560, g::y0 + 360);
+    clear_to_next_deal();
+    g::balance = 0;
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::ob_dialog>(); }, 40));
+    h.frames(25);
+    EXPECT_TRUE(h.shot(out_path("practice_out_of_funds.png")));
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The history list and the run page: which runs are listed and how, deleting behind the question,
+// opening a run, turning its pages, and the ways back.
+#include "platform/engine/gfx.h"
+#include "platform/datetime.h"
+#include "platform/storage.h"
+#include "test_ultra_fixture.h"
+
+namespace {
+
+class ViewerHistory : public UltraGame {
+protected:
+    void SetUp() override {
+        UltraGame::SetUp();
+        boot_to_start_menu();
+        g::viewernumber = 5;
+        plat::set_clock_override(true, plat::date_create(2024, 3, 5, 9, 7));
+    }
+    // Opens run `run` from the list (its row `row`) and waits until the page is shown.
+    void open_page(int row) {
+        h.tap(300, row_y(row));
+        ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
+        ASSERT_TRUE(run_until([this] { return page() && page()->loaded && page()->overlay <= 0; }, 40));
+    }
+    simulators::ob_viewer* page() { return plat::instance_first<simulators::ob_viewer>(); }
+    template <class T>
+    T* button() {
+        return plat::instance_first<T>();
+    }
+};
+
+TEST_F(ViewerHistory, ListsRunsWithAFirstScorecardNewestFirstWithNoDataForMissingKeys) {
+    store_run(1, 3, 3, plat::date_create(2024, 1, 2, 13, 4));
+    store_run(2, 1, 0, 0);  // keys missing
+    store_run(5, 2, 6, 0);  // left before its last shoe: the chosen count, no date
+    store_run(4, 0, 9, 1);  // no scorecard left: not listed
+    write_storage(simulators::scorecard_name(2, 4), "SRA=No\n");
+    open_list();
+    const auto& rows = list()->rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].run, 5);
+    EXPECT_EQ(rows[0].cycles, "6");
+    EXPECT_EQ(rows[0].date, "No data.");
+    EXPECT_EQ(rows[1].run, 2);
+    EXPECT_EQ(rows[1].cycles, "No data.");
+    EXPECT_EQ(rows[1].date, "No data.");
+    EXPECT_EQ(rows[2].run, 1);
+    EXPECT_EQ(rows[2].cycles, "3");
+    EXPECT_EQ(rows[2].date, "Jan 2, 2024 - 13:04");
+    // The close button stands 10 units under the last row.
+    auto* close = plat::instance_first<simulators::ob_close_history>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->y, g::y0 + 3 * simulators::kRowH + 10);
+    // A short list does not move when dragged.
+    h.press(300, row_y(1));
+    h.frame();
+    h.frames(1);
+    h.release(300, row_y(1) - 60);
+    h.frames(3);
+    EXPECT_EQ(list()->offset, 0);
+}
+
+TEST_F(ViewerHistory, DeleteBehindTheQuestionKeepsReportAndKeysAndShowsTheToast) {
+    store_run(5, 38, 38, 1);
+    for (int c = 1; c <= 38; ++c) write_storage(simulators::strip_name(c, 5), "png");
+    write_storage("5_Report.txt", "[ADVERTISEMENT]\n");
+    store_run(2, 1, 1, 1);
+    open_list();
+    // No answers nothing.
+    h.tap(plat::engine().views[0].w - 30, row_y(0));
+    h.frame();
+    EXPECT_EQ(question_text(), "Do you want to delete Simulation 5?");
+    EXPECT_FALSE(plat::engine().screen_name() == "BrixelViewer");
+    answer(false);
+    h.frames(3);
+    EXPECT_TRUE(plat::file_exists(simulators::scorecard_name(1, 5)));
+    EXPECT_EQ(list()->rows.size(), 2u);
+    // Yes deletes every scorecard text and picture of the run, and nothing else.
+    h.tap(plat::engine().views[0].w - 30, row_y(0));
+    answer(true);
+    h.frames(3);
+    for (int c = 1; c <= 38; ++c) {
+        EXPECT_FALSE(plat::file_exists(simulators::scorecard_name(c, 5))) << c;
+        EXPECT_FALSE(plat::file_exists(simulators::strip_name(c, 5))) << c;
+    }
+    EXPECT_TRUE(plat::file_exists("5_Report.txt"));
+    EXPECT_TRUE(plat::file_exists(simulators::scorecard_name(1, 2)));
+    plat::IniFile ini;
+    ini.open(shell::kSettingsFile);
+    EXPECT_EQ(shell::read_run_setting(ini, shell::key::Cycles, 5), 38);
+    ASSERT_EQ(list()->rows.size(), 1u);
+    EXPECT_EQ(list()->rows[0].run, 2);
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<shell::ob_toast>(); }, 15));
+    EXPECT_EQ(plat::instance_first<shell::ob_toast>()->text, "History Entry Deleted.");
+    EXPECT_EQ(g::viewernumber, 5) << "deleting never lowers the latest run's number";
+}
+
+TEST_F(ViewerHistory, AHoldAsksOnTheThirtyFirstFrameOnceAndLiftingOpensNothing) {
+    store_run(1, 1, 1, 1);
+    open_list();
+    h.press(300, row_y(0));  // held frame 1
+    h.frames(29);
+    EXPECT_FALSE(plat::instance_exists<shell::ob_questionbox>()) << "30 frames held ask nothing";
+    h.frame();
+    ASSERT_TRUE(plat::instance_exists<shell::ob_questionbox>());
+    h.frames(40);
+    EXPECT_EQ(plat::instance_number<shell::ob_questionbox>(), 1) << "no second question";
+    h.release(300, row_y(0));
+    h.frames(8);
+    EXPECT_EQ(plat::engine().screen_name(), "ViewerMenu");
+    h.back();  // the Back key answers No and leaves for the simulator
+    ASSERT_TRUE(run_until_screen("BrixelUltraSIM", 20));
+    EXPECT_TRUE(plat::file_exists(simulators::scorecard_name(1, 1)));
+    EXPECT_EQ(g::cycles_selected, 1) << "the picker is shown again";
+}
+
+TEST_F(ViewerHistory, EmptyHistoryShowsOneRowAndTheCloseButtonStartsANewRun) {
+    g::attempt3 = 4;
+    g::attempt3_str = " 4";
+    g::EOS_reached_count = 2;
+    open_list();
+    EXPECT_TRUE(list()->rows.empty());
+    EXPECT_EQ(list()->rows_drawn(), 1);
+    h.tap(300, row_y(0));
+    h.frames(8);
+    EXPECT_EQ(plat::engine().screen_name(), "ViewerMenu") << "the empty row opens nothing";
+    ASSERT_TRUE(h.tap_on("ob_close_history"));
+    ASSERT_TRUE(run_until_screen("BrixelUltraSIM", 10));
+    EXPECT_EQ(g::mode, "Brixel");
+    EXPECT_EQ(g::attempt3, 0);
+    EXPECT_EQ(g::attempt3_str, " 0");
+    EXPECT_EQ(g::EOS_reached_count, 0);
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_select_cycle>(); }, 5));
+}
+
+TEST_F(ViewerHistory, RunPageTurnsWithArrowKeysAndShowsStripsMarksAndReport) {
+    store_run(3, 7, 7, 1, {2});
+    // Real strips of shoes 1, 2 and 7, cut from the screen copy as the simulator cuts them.
+    plat::engine().raster = true;
+    h.frames(2);
+    for (int c : {1, 2, 7})
+        ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, 3)), 0, g::y0 + 300,
+                                                     720, 210));
+    const std::string report =
+        "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 7\nNumber of SRAs shoes = 1\n"
+        "Pella Ruon not completed = 0\n 1st Opportunity =  6,   3 Banker, 3 Player\n";
+    write_storage("3_Report.txt", report);
+    open_list();
+    open_page(0);
+    simulators::ob_viewer* p = page();
+    EXPECT_EQ(p->run, 3);
+    EXPECT_EQ(p->pages, 3);
+    EXPECT_TRUE(p->report_found);
+    EXPECT_EQ(p->report[2], "Number of Shoes = 7");
+    EXPECT_FALSE(p->tie_line);
+    ASSERT_EQ(p->strips_held(), 2);
+    EXPECT_EQ(p->marks[0], "");
+    EXPECT_EQ(p->marks[1], "- Shoe Rejected");
+    h.shot(out_path("viewer_page.png"));
+    EXPECT_TRUE(button<simulators::ob_backk>()->greyed);
+    EXPECT_FALSE(button<simulators::ob_next>()->greyed);
+    h.key(plat::KeyEvent{plat::Key::Left});
+    h.frames(2);
+    EXPECT_EQ(p->page, 0) << "Left on the first page changes nothing";
+    h.key(plat::KeyEvent{plat::Key::Right});
+    h.frame();
+    EXPECT_EQ(p->page, 1);
+    EXPECT_FALSE(button<simulators::ob_backk>()->greyed) << "the previous arrow answers again";
+    ASSERT_TRUE(h.tap_on("ob_next"));
+    h.frames(3);
+    EXPECT_EQ(p->page, 2);
+    EXPECT_TRUE(button<simulators::ob_next>()->greyed);
+    h.key(plat::KeyEvent{plat::Key::Right});
+    h.frames(2);
+    EXPECT_EQ(p->page, 2) << "Right on the last page changes nothing";
+    ASSERT_TRUE(run_until([p] { return p->loaded && p->alarm_idle(8); }, 5));
+    EXPECT_EQ(p->strips_held(), 1) << "cycle 7 only; 8 and 9 stay empty";
+    ASSERT_TRUE(h.tap_on("ob_backk"));
+    h.frames(3);
+    EXPECT_EQ(p->page, 1);
+    EXPECT_EQ(p->strips_held(), 0) << "no strips stored for cycles 4 to 6";
+    // Back to the list.
+    ASSERT_TRUE(h.tap_on("ob_back_brixel"));
+    ASSERT_TRUE(run_until_screen("ViewerMenu", 10));
+    EXPECT_EQ(list()->rows.size(), 1u);
+}
+
+TEST_F(ViewerHistory, RunPageWithoutReportAndItsTrashReturnsToTheListWithTheMessage) {
+    store_run(4, 2, 0, 0);  // left early, keys gone: the count is "No data."
+    open_list();
+    EXPECT_EQ(list()->rows[0].cycles, "No data.");
+    open_page(0);
+    EXPECT_FALSE(page()->report_found);
+    EXPECT_EQ(page()->pages, 1) << "the pages its stored scorecards need";
+    EXPECT_TRUE(button<simulators::ob_backk>()->greyed);
+    EXPECT_TRUE(button<simulators::ob_next>()->greyed);
+    ASSERT_TRUE(h.tap_on("ob_trash"));
+    h.frame();
+    EXPECT_EQ(question_text(), "Do you want to delete Simulation 4?");
+    ASSERT_TRUE(h.tap_on("ob_trash"));  // frozen under its question: asks nothing more
+    h.frame();
+    EXPECT_EQ(plat::instance_number<shell::ob_questionbox>(), 1);
+    answer(true);
+    ASSERT_TRUE(run_until_screen("ViewerMenu", 20));
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<shell::ob_message>(); }, 10));
+    EXPECT_EQ(plat::instance_first<shell::ob_message>()->text, "History Entry Deleted.");
+    EXPECT_TRUE(list()->rows.empty());
+    EXPECT_FALSE(plat::file_exists(simulators::scorecard_name(2, 4)));
+}
+
+TEST_F(ViewerHistory, BackKeyFromTheRunPageGoesToTheList) {
+    store_run(1, 1, 1, 1);
+    open_list();
+    open_page(0);
+    h.back();
+    ASSERT_TRUE(run_until_screen("ViewerMenu", 10));
+}
+
+}  // namespace
