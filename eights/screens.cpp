@@ -95,9 +95,6 @@ void register_eights() {
     set_leave_table_branch();
     shell::options_hooks().plaques_controls = [](shell::ob_draw_options&) { exchange_page_build(); };
     tables::leave_table_hooks.reset_eights_selectors = reset_selectors_for_leave;
-    tables::leave_table_hooks.eights_marker_move = [](int spot, bool win) {
-        release_markers(static_cast<bet_spot>(spot), win ? "win" : "lose");
-    };
     core::register_mode_controller("Tambel", [] { return plat::instance_create<obj_tambel_ctrl>(17, 0); });
 }
 

@@ -128,112 +128,6 @@ bool junket_branch() {
     return true;
 }
 
-// The eights stake counters of a spot, by kind 888, 8,888, 88,888, 888,888.
-std::array<double*, 4> eights_counters(int spot) {
-    switch (spot) {
-        case 0: return {&g::bet_player9_888chips, &g::bet_player9_8888chips, &g::bet_player9_88888chips, &g::bet_player9_888888chips};
-        case 1: return {&g::bet_banker9_888chips, &g::bet_banker9_8888chips, &g::bet_banker9_88888chips, &g::bet_banker9_888888chips};
-        case 2: return {&g::bet_player8_888chips, &g::bet_player8_8888chips, &g::bet_player8_88888chips, &g::bet_player8_888888chips};
-        case 3: return {&g::bet_banker8_888chips, &g::bet_banker8_8888chips, &g::bet_banker8_88888chips, &g::bet_banker8_888888chips};
-        case 4: return {&g::bet_tie_888chips, &g::bet_tie_8888chips, &g::bet_tie_88888chips, &g::bet_tie_888888chips};
-        case 5: return {&g::bet_player_888chips, &g::bet_player_8888chips, &g::bet_player_88888chips, &g::bet_player_888888chips};
-        default: break;
-    }
-    return {&g::bet_banker_888chips, &g::bet_banker_8888chips, &g::bet_banker_88888chips, &g::bet_banker_888888chips};
-}
-std::array<double*, 4> holdings() {
-    return {&g::num_888_chips_bal, &g::num_8888_chips_bal, &g::num_88888_chips_bal, &g::num_888888_chips_bal};
-}
-
-void destroy_eights_markers() {
-    for (const char* spot : {"bp9", "bb9", "bp8", "bb8", "bt", "bp", "bb"})
-        for (const char* kind : {"888", "8888", "88888", "888888"})
-            destroy_named(std::string("obj_") + spot + "_" + kind);
-}
-
-void save_eights_keys() {
-    plat::IniFile ini;
-    if (!ini.open(shell::kSettingsFile)) return;
-    shell::EightsValues v;
-    v.tambel = g::balance;
-    v.c_888 = g::num_888_chips_bal;
-    v.c_8888 = g::num_8888_chips_bal;
-    v.c_88888 = g::num_88888_chips_bal;
-    v.c_888888 = g::num_888888_chips_bal;
-    v.comission = g::house_comm;
-    shell::write_eights(ini, v);
-    shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
-    shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
-    ini.close();
-}
-
-void eights_branch() {
-    if (g::hand_finished == 0) {
-        g::balance += g::bet_total;
-        zero_stakes();
-        g::current_amt = 0;
-        g::clear_win_bets = g::clear_lose_bets = g::clear_tie_bets = 0;
-        zero_returns();
-        const auto hold = holdings();
-        for (int spot = 0; spot < 7; ++spot) {
-            const auto c = eights_counters(spot);
-            for (int k = 0; k < 4; ++k) {
-                *hold[static_cast<size_t>(k)] += *c[static_cast<size_t>(k)];
-                *c[static_cast<size_t>(k)] = 0;
-            }
-        }
-        destroy_eights_markers();
-        destroy_outcome_markers();
-        save_eights_keys();
-        return;
-    }
-    if (g::naturals == 1) {
-        double* won[] = {&g::p9_won, &g::b9_won, &g::p8_won, &g::b8_won, &g::t_won, &g::p_won, &g::b_won};
-        plat::Handle<>* badge[] = {&g::p9_outcome, &g::b9_outcome, &g::p8_outcome, &g::b8_outcome,
-                                   &g::t_outcome,  &g::p_outcome,  &g::b_outcome};
-        const int p = static_cast<int>(g::P_total), b = static_cast<int>(g::B_total);
-        const auto hold = holdings();
-        for (int spot = 0; spot < 7; ++spot) {
-            const auto s = static_cast<bet_spot>(spot);
-            if (spot_stake(s) == 0) continue;
-            // Chips come back whole: a won spot returns its factor of chips, a push its own chips.
-            const core::spot_value v = core::settle_spot(s, 1, p, b);
-            const double factor = v.outcome == core::spot_outcome::push ? 1
-                                  : v.outcome != core::spot_outcome::won ? 0
-                                  : spot < 4                             ? 8
-                                  : spot == 4                            ? 9
-                                                                         : 2;
-            const auto c = eights_counters(spot);
-            if (factor > 0) {
-                if (leave_table_hooks.eights_marker_move) leave_table_hooks.eights_marker_move(spot, true);
-                *won[spot] = 1;
-                for (int k = 0; k < 4; ++k) *hold[static_cast<size_t>(k)] += *c[static_cast<size_t>(k)] * factor;
-            } else {
-                if (leave_table_hooks.eights_marker_move) leave_table_hooks.eights_marker_move(spot, false);
-                if (spot >= 5) *won[spot] = 0;
-            }
-            if (*won[spot] == 0)
-                if (plat::Instance* m = badge[spot]->get_any()) plat::instance_destroy(m);
-            for (double* k : c) *k = 0;
-            spot_stake(s) = 0;
-        }
-    }
-    for (int i = 0; i < 7; ++i) {
-        double& r = spot_return(static_cast<bet_spot>(i));
-        g::balance += r;
-        r = 0;
-    }
-    g::P_total = g::B_total = 0;
-    for (const plat::Kind* k : {core::obj_P1::static_kind(), core::obj_P2::static_kind(), core::obj_P3::static_kind(),
-                                core::obj_B1::static_kind(), core::obj_B2::static_kind(), core::obj_B3::static_kind()})
-        shell::instance_destroy_object(k);
-    destroy_outcome_markers();
-    plat::with_all<core::obj_scores>([](core::obj_scores& s) { s.visible = false; });
-    g::house_comm = std::round(g::house_comm);
-    g::house_comm_str = "$" + std::to_string(static_cast<long long>(g::house_comm));
-    save_eights_keys();
-}
-
 }  // namespace
 
 void script_game_end() {
@@ -243,9 +137,8 @@ void script_game_end() {
         casino_branch();
     } else if (g::mode == "Junket" && screen == "JunketPlay") {
         if (junket_branch()) return;
-    } else if (g::mode == "Tambel" && screen == "TambelGame") {
-        eights_branch();
     }
+    // The eights table settles itself: its subsystem wraps this hook and runs its own branch there.
     // A clear button still shown has its press performed; its payout does not run as the screen ends.
     for (plat::Instance* c : plat::engine().of_kind(obj_clear_button::static_kind()))
         static_cast<obj_clear_button*>(c)->press();

@@ -18,8 +18,6 @@ void script_game_end_at_app_end();
 struct leave_table_services {
     // Eights selectors: `selected` 0 and `selectable` 1 on each present.
     std::function<void()> reset_eights_selectors;
-    // Eights chip markers of spot 0..6 get `move` "win" (true) or "lose".
-    std::function<void(int spot, bool win)> eights_marker_move;
     // Performs the press of a junket or eights clear button (obj_clear_button_J, obj_clear_button_L).
     std::function<void(plat::Instance& button)> press_clear_button;
 };

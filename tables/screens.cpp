@@ -34,9 +34,7 @@ void setup_dealt_table() {
 void register_screens() {
     plat::Engine& e = plat::engine();
     e.set_screen_content("AdvisoryPlay", place_dealt_table, setup_dealt_table);
-    e.set_screen_content("NormalPlay", shell::place_app_bar, setup_dealt_table);
-    e.set_screen_content("JunketPlay", shell::place_app_bar);
-    // Each table fills its own screen over the bare one above.
+    // The casino and junket tables fill their own screens.
     register_practice();
     register_casino();
     register_junket();
