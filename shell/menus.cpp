@@ -157,12 +157,7 @@ void ob_submenu::act(int row) {
             plat::instance_destroy(this);
             break;
         case 4:
-        case 5:
-            // Ending the app from a row that sits next to four others asks first; the page that iOS
-            // opens in its place leaves the app running, so it opens at once.
-            if (is_ios()) leave_app();
-            else show_question_async_new(kExitQuestion, this, exit_yes, exit_no);
-            break;
+        case 5: leave_app(); break;
         default: break;
     }
 }
@@ -190,8 +185,6 @@ void ob_submenu::alarm(int n) {
             active = 0;
             plat::engine().activate_all();
             break;
-        case exit_yes: leave_app(); break;
-        case exit_no: break;
         default: break;
     }
 }

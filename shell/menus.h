@@ -14,7 +14,6 @@ namespace shell {
 // The maker's web page that iOS opens in place of ending the app.
 inline constexpr const char* kMakerSite = "https://morvane-games.example/apps";
 // The question that stands between the app menu's Exit row and the end of the app.
-inline constexpr const char* kExitQuestion = "Do you want to exit the app?";
 
 // What the menus share: the open flag, the ease, the row highlights and the snapshot behind them.
 class ob_menu_base : public plat::Instance {
@@ -50,7 +49,7 @@ public:
 
     // The alarms of the rows: 0 Home, 1 Options, 2 Resume (all through the fade), 3 and 4 the Exit
     // question's Yes and No.
-    enum Alarm { home = 0, options = 1, resume = 2, exit_yes = 3, exit_no = 4 };
+    enum Alarm { home = 0, options = 1, resume = 2 };
 
 private:
     void act(int row);

@@ -200,7 +200,6 @@ const plat::Sprite* about_art_sprite() {
         plat::Gfx& gx = plat::gfx();
         gx.round_rect(4 * k, 8 * k, w, h, 26 * k, 0x000000, 0.45);
         gx.round_rect(0, 0, w - 4 * k, h - 8 * k, 26 * k, 0x0E5A3A);
-        gx.round_rect(0, 0, w - 4 * k, h * 0.4, 26 * k, 0x1B8A5A, 0.35);
         gx.round_rect(0, 0, w - 4 * k, h - 8 * k, 26 * k, look::gold_mid, 1, true, 4 * k);
         gx.round_rect(10 * k, 10 * k, w - 14 * k, h - 18 * k, 20 * k, look::gold_deep, 0.7, true, 1.5 * k);
         gx.text(218 * k, 52 * k, "THE FOUR BONFIRES", look::text(plat::Face::SerifBold, 20 * k, look::gold_light));

@@ -1,5 +1,5 @@
 // The app menu and the splash menu: opening from the bar's button on several screens, the freeze
-// under them, each row's action, the row zones and their overlap, the Exit question, and the splash
+// under them, each row's action, the row zones and their overlap, Exit, and the splash
 // menu's single row and Back key.
 #include <string>
 
@@ -199,36 +199,14 @@ TEST_F(Menus, InTheOverlapOfTwoRowsTheUpperRowAnswers) {
     EXPECT_EQ(page()->about, 1);
 }
 
-TEST_F(Menus, ExitAsksFirstThenSettlesTheTableAndEndsTheApp) {
+TEST_F(Menus, ExitSettlesTheTableAtOnceAndEndsTheAppTenFramesLater) {
     open_tracker();
     count_settlements();
     open_menu();
     tap_row(4);
-    h.frames(15);
-    ASSERT_TRUE(shell::message_open()) << "the question";
-    EXPECT_EQ(settlements, 0);
-    // No: the app goes on and the menu is still there.
-    ASSERT_NE(plat::instance_first<shell::ob_questionbox>(), nullptr);
-    const plat::View& v = engine().views[0];
-    h.tap(v.x + v.w / 2 + 100, v.y + v.h / 2 + 64);
-    h.frames(20);
-    EXPECT_FALSE(shell::message_open());
-    EXPECT_FALSE(engine().ended());
-    EXPECT_EQ(settlements, 0);
-    ASSERT_NE(menu(), nullptr);
-
-    // Yes: the settlement at once, the end of the app 10 frames later; the menu stays open.
-    tap_row(4);
-    h.frames(15);
-    ASSERT_NE(plat::instance_first<shell::ob_questionbox>(), nullptr);
-    h.tap(v.x + v.w / 2 - 100, v.y + v.h / 2 + 64);
-    int frames = 0;
-    while (settlements == 0 && frames < 30) {
-        h.frame();
-        ++frames;
-    }
-    ASSERT_EQ(settlements, 1);
-    EXPECT_NE(menu(), nullptr);
+    EXPECT_FALSE(shell::message_open()) << "Exit acts at once";
+    EXPECT_EQ(settlements, 1);
+    EXPECT_NE(menu(), nullptr);  // the menu stays open while the app ends
     h.frames(9);
     EXPECT_FALSE(engine().ended());
     h.frame();
@@ -262,10 +240,10 @@ TEST_F(Menus, OnTheHistoryListAReleaseJustBelowExitExitsToo) {
         g::mode = "Brixel";
         engine().goto_screen(screen);
         h.frames(20);
+        count_settlements();
         open_menu();
         tap_row(5);
-        h.frames(15);
-        EXPECT_EQ(shell::message_open(), std::string(screen) == "ViewerMenu");
+        EXPECT_EQ(settlements, std::string(screen) == "ViewerMenu" ? 1 : 0);
     }
 }
 
