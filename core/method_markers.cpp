@@ -295,4 +295,12 @@ void obj_SRA25::alarm(int n) {
 
 void eos_message::show(const char* sprite_name, double speed) { still(*this, sprite_name, speed); }
 
+void place_bonfire_row(double y0) {
+    for (double cx : {30, 126, 222, 318}) plat::instance_create<obj_cauldron>(cx, y0 + 444);
+    plat::instance_create<obj_ox>(48, y0 + 400);
+    plat::instance_create<obj_sheep>(144, y0 + 400);
+    plat::instance_create<obj_goat>(240, y0 + 400);
+    plat::instance_create<obj_bird>(336, y0 + 400);
+}
+
 }  // namespace core

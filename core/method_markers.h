@@ -196,4 +196,7 @@ public:
     void create() override { show("spr_marker_eos_3", 0); }
 };
 
+// The simulators' bonfire row at y0 + 400: four cauldrons with the four animals above them.
+void place_bonfire_row(double y0);
+
 }  // namespace core

@@ -142,11 +142,7 @@ void obj_sim_ctrl_new::alarm(int n) {
             instance_create<obj_sim_start_button>(515, y0 + 525);
             instance_create<shell::obj_show_stats>(622, y0 + 15);
             instance_create<core::obj_pella_ruon>(446, y0 + 400);
-            for (double cx : {30, 126, 222, 318}) instance_create<core::obj_cauldron>(cx, y0 + 444);
-            instance_create<core::obj_ox>(48, y0 + 400);
-            instance_create<core::obj_sheep>(144, y0 + 400);
-            instance_create<core::obj_goat>(240, y0 + 400);
-            instance_create<core::obj_bird>(336, y0 + 400);
+            core::place_bonfire_row(y0);
             instance_create<obj_speed_button>(455, y0 + 615);
             for (int kind = 1; kind <= 4; ++kind) instance_create<shell::ob_promo>(0, y0 + 800)->selec = kind;
             alarm_set(1, 15);

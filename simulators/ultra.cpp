@@ -257,11 +257,7 @@ void obj_bvuhss_ctrl::alarm(int n) {
             instance_create<core::obj_info_board>(578, y0 + 517);
             instance_create<core::obj_scores>(17, 0);
             instance_create<core::obj_pella_ruon>(446, y0 + 400);
-            for (double cx : {30, 126, 222, 318}) instance_create<core::obj_cauldron>(cx, y0 + 444);
-            instance_create<core::obj_ox>(48, y0 + 400);
-            instance_create<core::obj_sheep>(144, y0 + 400);
-            instance_create<core::obj_goat>(240, y0 + 400);
-            instance_create<core::obj_bird>(336, y0 + 400);
+            core::place_bonfire_row(y0);
             instance_create<obj_pause_button>(442, y0 + 516);
             if (g::cycles_done <= g::sim_cycles) {
                 g::stt = plat::date_now();
