@@ -10,6 +10,7 @@
 #include "platform/vars.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
+#include "shell/links.h"
 #include "shell/options.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
@@ -298,7 +299,7 @@ void ob_bar::alarm(int n) {
         }
         case 4: leave_screen(e.screen_name()); break;
         case 5:
-            if (e.system == plat::SystemType::Ios) plat::open_url("https://morvane-games.example/apps");
+            if (e.system == plat::SystemType::Ios) plat::open_url(maker_site());
             else e.end_game();
             break;
         default: break;

@@ -4,7 +4,9 @@
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/system.h"
 #include "shell/globals.h"
+#include "shell/links.h"
 
 namespace shell {
 namespace {
@@ -81,10 +83,10 @@ void objRateButton::create() {
 void objRateButton::tap_press() {
     const plat::SystemType s = plat::engine().system;
     if (s != plat::SystemType::Android && s != plat::SystemType::Ios) return;
-    // The store's own prompt ("Would you like to rate us?", "Yes" / "Not right now") belongs to the
-    // phone's system; the desktop and headless builds have no store to ask.
+    // The store's own prompt belongs to the phone's system; the platform layer records the request.
     ++prompts_asked;
-    plat::engine().debug(s == plat::SystemType::Android ? "Rate prompt: Android store" : "Rate prompt: iOS store");
+    plat::rating_prompt("Would you like to rate us?", "Yes", "Not right now",
+                        s == plat::SystemType::Android ? android_store_page() : ios_store_page());
 }
 
 // ---------------- promotion tiles ----------------

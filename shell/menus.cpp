@@ -8,6 +8,7 @@
 #include "shell/dialogs.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
+#include "shell/links.h"
 #include "shell/look.h"
 #include "shell/options.h"
 #include "shell/routines.h"
@@ -247,7 +248,7 @@ void ob_submenu_start::alarm(int n) {
         bar_hooks::script_game_end();
         alarm_set(5, 10);
     } else if (n == 5) {
-        if (is_ios()) plat::open_url(kMakerSite);
+        if (is_ios()) plat::open_url(maker_site());
         else plat::engine().end_game();
     }
 }

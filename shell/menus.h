@@ -12,7 +12,6 @@
 namespace shell {
 
 // The maker's web page that iOS opens in place of ending the app.
-inline constexpr const char* kMakerSite = "https://morvane-games.example/apps";
 // The question that stands between the app menu's Exit row and the end of the app.
 
 // What the menus share: the open flag, the ease, the row highlights and the snapshot behind them.

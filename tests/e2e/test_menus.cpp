@@ -8,6 +8,7 @@
 #include "shell/app_bar.h"
 #include "shell/dialogs.h"
 #include "shell/globals.h"
+#include "shell/links.h"
 #include "shell/menus.h"
 #include "shell/options.h"
 #include "shell/startup.h"
@@ -329,7 +330,7 @@ TEST_F(SplashMenu, OnIosItsRowOpensTheMakersPage) {
     tap_splash_row();
     h.frames(16);
     ASSERT_EQ(plat::system_requests().size(), 1u);
-    EXPECT_EQ(plat::system_requests()[0].detail, shell::kMakerSite);
+    EXPECT_EQ(plat::system_requests()[0].detail, shell::maker_site());
     EXPECT_FALSE(engine().ended());
 }
 

@@ -1,5 +1,8 @@
 // Every screen after the logo carries the app bar, and the Back key leaves each for its target.
 #include "game_fixture.h"
+#include "platform/engine/system.h"
+#include "shell/app_wide.h"
+#include "shell/links.h"
 #include "shell/app_bar.h"
 #include "shell/globals.h"
 
@@ -46,6 +49,35 @@ TEST_F(Screens, EveryScreenAfterTheLogoHasTheBarAndBackLeavesIt) {
     ASSERT_TRUE(run_until_screen("SplashScreen", 100));
     h.frame();
     EXPECT_EQ(plat::instance_number<shell::ob_bar>(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class Links : public GameTest {};
+
+TEST_F(Links, AddressesAreSettingsAndTheRatingPromptAsksOnlyOnPhones) {
+    EXPECT_EQ(shell::maker_site(), "https://morvane-games.example/apps");
+    write_storage("links.ini", "[Links]\nmaker_site = https://example.org/maker\nios_store = javascript:alert(1)\n");
+    EXPECT_EQ(shell::maker_site(), "https://example.org/maker");
+    EXPECT_EQ(shell::ios_store_page(), "https://apps.example/app/morvane-baccarat") << "not a web page: the default";
+
+    for (const plat::SystemType s : {plat::SystemType::Desktop, plat::SystemType::Android}) {
+        Start st;
+        st.system = s;
+        boot_to_start_menu(st);
+        plat::system_requests_clear();
+        auto* b = plat::instance_create<shell::objRateButton>(0, 0);
+        b->tap_press();
+        if (s == plat::SystemType::Desktop) {
+            EXPECT_TRUE(plat::system_requests().empty());
+        } else {
+            ASSERT_EQ(plat::system_requests().size(), 1u);
+            EXPECT_EQ(plat::system_requests()[0].what, "rating");
+            EXPECT_NE(plat::system_requests()[0].detail.find(shell::android_store_page()), std::string::npos);
+        }
+    }
 }
 
 }  // namespace
