@@ -11,32 +11,20 @@
 
 #include "platform/ini.h"
 #include "platform/storage.h"
+#include "tests/common/temp_storage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Each test gets an empty storage folder of its own, removed afterwards.
-class StorageTest : public ::testing::Test {
+class StorageTest : public TempStorageTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/storage_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_TRUE(plat::set_storage_dir(dir_));
-    }
-    void TearDown() override {
-        plat::set_fail_before_rename_for_tests(false);
-        plat::set_storage_dir(".");
-        fs::remove_all(dir_);
-    }
     // Every entry of the folder, hidden ones included.
     std::vector<std::string> entries() const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
         return out;
     }
-    std::string dir_;
 };
 
 TEST_F(StorageTest, WriteReadAppendDeleteExists) {

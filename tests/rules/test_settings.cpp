@@ -10,25 +10,15 @@
 
 #include "platform/ini.h"
 #include "platform/storage.h"
+#include "tests/common/temp_storage.h"
 #include "shell/rules/settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public TempStorageTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/settings_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_TRUE(plat::set_storage_dir(dir_));
-    }
-    void TearDown() override {
-        plat::set_fail_before_rename_for_tests(false);
-        plat::set_storage_dir(".");
-        fs::remove_all(dir_);
-    }
     static std::string file_text() { return plat::file_read(shell::kSettingsFile).value_or(""); }
     // "key" of every "key = value" line of one section, in file order.
     static std::vector<std::string> keys_of(const std::string& section) {
@@ -46,7 +36,6 @@ protected:
         }
         return out;
     }
-    std::string dir_;
 };
 
 // A value in the key's range that differs from its default: large amounts and fractional
