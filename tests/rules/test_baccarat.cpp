@@ -244,3 +244,34 @@ TEST(Baccarat, DecisionFrequenciesOverAMillionHands) {
     EXPECT_NEAR(pl, 44.62, kTolerance);
     EXPECT_NEAR(t, 9.52, kTolerance);
 }
+
+// Dealing from the one-byte codes gives hand for hand what dealing from the texts gives.
+TEST(Baccarat, CodesDealTheSameShoeAsTexts) {
+    core::ShoeCodes codes;
+    core::DealtShoe reused;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        plat::Rng a(seed), b(seed);
+        const core::PreparedShoe p = core::prepare_shoe_random_cut(a);
+        core::prepare_shoe_codes(codes, b);
+        const core::DealtShoe texts = core::deal_shoe(p.laced.laced);
+        core::deal_shoe(codes.laced, reused);
+        ASSERT_EQ(reused.hands.size(), texts.hands.size()) << seed;
+        EXPECT_EQ(reused.first_card_at, texts.first_card_at) << seed;
+        EXPECT_EQ(reused.cut_hand, texts.cut_hand) << seed;
+        EXPECT_EQ(reused.cards_taken, texts.cards_taken) << seed;
+        int at = texts.first_card_at;
+        for (std::size_t i = 0; i < texts.hands.size(); ++i) {
+            const core::Hand& t = texts.hands[i];
+            const core::Hand& c = reused.hands[i];
+            // Against the texts themselves, card by card in the dealing order.
+            EXPECT_EQ(t.p1, p.laced.laced[at]);
+            EXPECT_EQ(t.b1, p.laced.laced[at + 1]);
+            EXPECT_TRUE(t.p1 == c.p1 && t.b1 == c.b1 && t.p2 == c.p2 && t.b2 == c.b2 && t.p3 == c.p3 &&
+                        t.b3 == c.b3 && t.p_total == c.p_total && t.b_total == c.b_total &&
+                        t.decision == c.decision && t.cards_used == c.cards_used)
+                << "seed " << seed << " hand " << i;
+            EXPECT_EQ(t.p3.empty(), !t.player_drew);
+            at += t.cards_used;
+        }
+    }
+}
