@@ -42,16 +42,15 @@ bool can_deal(const List& laced, int cards_taken) {
                                    static_cast<long long>(laced.size());
 }
 
+// Plays the hand starting at laced[cards_taken] into h (a fresh Hand); the caller checked can_deal.
 template <class List>
-std::optional<Hand> deal_from(const List& laced, int cards_taken) {
-    if (!can_deal(laced, cards_taken)) return std::nullopt;
+void play_hand(const List& laced, int cards_taken, Hand& h) {
     std::size_t next = static_cast<std::size_t>(cards_taken);
     auto take = [&](Card& code, int& value) {
         code = card_in(laced, next++);
         value = card_value(code);
     };
 
-    Hand h;
     take(h.p1, h.p1_val);
     take(h.b1, h.b1_val);
     take(h.p2, h.p2_val);
@@ -77,6 +76,13 @@ std::optional<Hand> deal_from(const List& laced, int cards_taken) {
 
     h.decision = decision_of(h.p_total, h.b_total);
     h.cards_used = static_cast<int>(next) - cards_taken;
+}
+
+template <class List>
+std::optional<Hand> deal_from(const List& laced, int cards_taken) {
+    if (!can_deal(laced, cards_taken)) return std::nullopt;
+    Hand h;
+    play_hand(laced, cards_taken, h);
     return h;
 }
 
@@ -92,11 +98,11 @@ void deal_all(const List& laced, DealtShoe& s) {
         // A hand that starts with the alert raised is the last; the alert the current hand raises
         // only takes effect from the next one.
         const bool last_round = last_round_alert;
-        auto hand = deal_from(laced, s.cards_taken);
-        if (!hand) break;
-        const bool cut = brings_out_cut_card(s.cards_taken, hand->cards_used);
-        s.cards_taken += hand->cards_used;
-        s.hands.push_back(*hand);
+        if (!can_deal(laced, s.cards_taken)) break;
+        Hand& hand = s.hands.emplace_back();
+        play_hand(laced, s.cards_taken, hand);
+        const bool cut = brings_out_cut_card(s.cards_taken, hand.cards_used);
+        s.cards_taken += hand.cards_used;
         if (last_round) break;
         if (cut) {
             last_round_alert = true;
