@@ -11,13 +11,31 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "core/rules/baccarat.h"
 #include "core/rules/bonfires.h"
 #include "core/rules/cards.h"
 #include "core/rules/scoreboard.h"
 #include "platform/random.h"
+
+// Every allocation of the process is counted, so the benchmarks can report their heap work per shoe.
+std::atomic<long long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// The compiler cannot see that operator new above is malloc: its mismatch warning does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -88,7 +106,9 @@ void BM_ProjectShoe(benchmark::State& state) {
     core::shoe_record record;
     const core::track_rules rules{core::track_mode::shoe_simulator, 0};
     long long hands = 0;
+    long long allocations = 0;
     for (auto _ : state) {
+        const long long before = g_allocations.load(std::memory_order_relaxed);
         core::prepare_shoe_codes(shoe, rng);
         core::deal_shoe(shoe.laced, dealt);
         core::reset_scoreboard(board, false);
@@ -102,9 +122,12 @@ void BM_ProjectShoe(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(fires);
         hands += static_cast<long long>(n);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["hands_per_shoe"] = static_cast<double>(hands) / static_cast<double>(state.iterations());
+    const double shoes = static_cast<double>(state.iterations());
+    state.counters["hands_per_shoe"] = static_cast<double>(hands) / shoes;
+    state.counters["allocations_per_shoe"] = static_cast<double>(allocations) / shoes;
 }
 BENCHMARK(BM_ProjectShoe);
 
@@ -112,11 +135,15 @@ BENCHMARK(BM_ProjectShoe);
 // what the whole shoe cost before the rules worked on codes.
 void BM_ProjectShoeStagedTexts(benchmark::State& state) {
     plat::Rng rng(20240611);
+    const long long before = g_allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         const core::PreparedShoe p = core::prepare_shoe_random_cut(rng);
         benchmark::DoNotOptimize(core::deal_shoe(p.laced.laced));
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocations_per_shoe"] =
+        static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ProjectShoeStagedTexts);
 
