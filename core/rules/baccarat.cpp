@@ -1,6 +1,5 @@
 #include "core/rules/baccarat.h"
 
-
 namespace core {
 
 int add_to_total(int total, int value) { return (total + value) % 10; }

@@ -175,8 +175,8 @@ PreparedShoe prepare_shoe_random_cut(plat::Rng& rng);
 
 // The same shoe from the same draws on codes, made in place: the decks are shuffled in the shoe's
 // own storage, the random cut and the user's cut are one rotation, the lacing is one pass, and no
-// stage is kept. For the paths that write no dump of the stages (benchmarks, bulk runs); the app's
-// shown preparation, which dumps every stage, uses the functions above.
+// stage is kept. For any path that writes no dump of the stages (the benchmarks); the app's shown
+// preparation, which dumps every stage, uses the functions above.
 struct ShoeCodes {
     CardCodes laced;                         // the dealing order
     int cut = kRandomCutMin;                 // the random cut drawn
