@@ -275,3 +275,53 @@ TEST(Baccarat, CodesDealTheSameShoeAsTexts) {
         }
     }
 }
+
+namespace {
+uint64_t Fnv1a(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+}  // namespace
+
+// A seed makes the same shoe, release after release: the dumped stages (joined, shuffled, random
+// cut, cut for lacing, laced), the first line of the laced shoe and every decision dealt from it,
+// as they came out before the rules worked on codes. The codes path deals the same decisions.
+TEST(Baccarat, SeededShoesStayTheSameShoes) {
+    struct Case {
+        uint64_t seed;
+        uint64_t dumps_digest;
+        const char* laced_first_line;
+        const char* decisions;
+    };
+    const Case cases[] = {
+        {1, 0xd41695030b7c1a61ull, "h2,d1,s9,s5,c5,s4,dj,s6,s2,h5,hq,ck,c8",
+         "PPPBBBPBBPTTBPBPPBPPBPPPBTPPTPBPBBPBBPPBTBBBBPBPPBBPBBBBPBPPPTBBPBPPBPTPBBBPBBBBBBBPP"},
+        {7, 0x964de3681a63c899ull, "cj,d1,sq,cq,s5,s2,d3,ct,c3,s5,s5,c6,hk",
+         "BPPPTTPBPBBBBPBPPBBBBPPTPBBPPBPPBBPBBPBPPBPPBPTBTBPBPBBBPBPPPBBBPBTPPBPBTPTTBPBBBP"},
+        {20240611, 0xdb388ea186bfbcb9ull, "d6,c3,ht,s4,hq,sj,h2,hq,c2,s1,dq,hk,s8",
+         "PPBBBBTPPPPBPBBPPPBPPPPBPPBBBPBPPBTBTBPPPBPBPTBPTBBPPBPPPBPPBBBTBBPBPBBPBBPPBBBPB"},
+    };
+    for (const auto& c : cases) {
+        plat::Rng rng(c.seed);
+        const core::PreparedShoe p = core::prepare_shoe_random_cut(rng);
+        const std::string dumps = core::dump_text(p.build.joined) + core::dump_text(p.build.shuffled) +
+                                  core::dump_text(p.build.shoe) + core::dump_text(p.laced.cut_shoe) +
+                                  core::dump_text(p.laced.laced);
+        EXPECT_EQ(Fnv1a(dumps), c.dumps_digest) << c.seed;
+        EXPECT_EQ(core::dump_text(p.laced.laced).substr(0, 38), c.laced_first_line) << c.seed;
+        std::string texts, codes;
+        for (const auto& h : core::deal_shoe(p.laced.laced).hands) texts += h.decision;
+        EXPECT_EQ(texts, c.decisions) << c.seed;
+
+        plat::Rng again(c.seed);
+        core::ShoeCodes shoe;
+        core::prepare_shoe_codes(shoe, again);
+        EXPECT_EQ(core::dump_text(shoe.laced).substr(0, 38), c.laced_first_line) << c.seed;
+        for (const auto& h : core::deal_shoe(shoe.laced).hands) codes += h.decision;
+        EXPECT_EQ(codes, c.decisions) << c.seed;
+    }
+}
