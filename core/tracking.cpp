@@ -165,7 +165,7 @@ void destroy_covering(const board_point& p) {
 }
 
 void arm_alarm(const alarm_request& a) {
-    const plat::Kind* k = plat::engine().kind_by_name(a.object);
+    const plat::Kind* k = plat::engine().kind_by_name(std::string(a.object));
     if (!k) return;
     if (plat::Instance* ctrl = plat::engine().first_of(k)) ctrl->alarm_set(a.alarm, a.frames);
 }

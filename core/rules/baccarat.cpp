@@ -1,7 +1,5 @@
 #include "core/rules/baccarat.h"
 
-#include <utility>
-
 namespace core {
 
 int add_to_total(int total, int value) { return (total + value) % 10; }
@@ -32,20 +30,26 @@ char decision_of(int player_total, int banker_total) {
     return 'T';
 }
 
-bool can_deal_hand(const CardList& laced, int cards_taken) {
+namespace {
+
+Card card_in(const CardList& laced, std::size_t i) { return Card(laced[i]); }
+Card card_in(const CardCodes& laced, std::size_t i) { return laced[i]; }
+
+template <class List>
+bool can_deal(const List& laced, int cards_taken) {
     return cards_taken >= 0 && static_cast<long long>(cards_taken) + kMaxCardsPerHand <=
                                    static_cast<long long>(laced.size());
 }
 
-std::optional<Hand> deal_hand(const CardList& laced, int cards_taken) {
-    if (!can_deal_hand(laced, cards_taken)) return std::nullopt;
+// Plays the hand starting at laced[cards_taken] into h (a fresh Hand); the caller checked can_deal.
+template <class List>
+void play_hand(const List& laced, int cards_taken, Hand& h) {
     std::size_t next = static_cast<std::size_t>(cards_taken);
-    auto take = [&](std::string& code, int& value) {
-        code = laced[next++];
+    auto take = [&](Card& code, int& value) {
+        code = card_in(laced, next++);
         value = card_value(code);
     };
 
-    Hand h;
     take(h.p1, h.p1_val);
     take(h.b1, h.b1_val);
     take(h.p2, h.p2_val);
@@ -71,8 +75,46 @@ std::optional<Hand> deal_hand(const CardList& laced, int cards_taken) {
 
     h.decision = decision_of(h.p_total, h.b_total);
     h.cards_used = static_cast<int>(next) - cards_taken;
+}
+
+template <class List>
+std::optional<Hand> deal_from(const List& laced, int cards_taken) {
+    if (!can_deal(laced, cards_taken)) return std::nullopt;
+    Hand h;
+    play_hand(laced, cards_taken, h);
     return h;
 }
+
+template <class List>
+void deal_all(const List& laced, DealtShoe& s) {
+    s.hands.clear();
+    s.first_card_at = laced.empty() ? 0 : 1 + burn_value(card_in(laced, 0));
+    s.cards_taken = s.first_card_at;
+    s.cut_hand = -1;
+    s.hands.reserve(90);
+    bool last_round_alert = false;
+    while (true) {
+        // A hand that starts with the alert raised is the last; the alert the current hand raises
+        // only takes effect from the next one.
+        const bool last_round = last_round_alert;
+        if (!can_deal(laced, s.cards_taken)) break;
+        Hand& hand = s.hands.emplace_back();
+        play_hand(laced, s.cards_taken, hand);
+        const bool cut = brings_out_cut_card(s.cards_taken, hand.cards_used);
+        s.cards_taken += hand.cards_used;
+        if (last_round) break;
+        if (cut) {
+            last_round_alert = true;
+            s.cut_hand = static_cast<int>(s.hands.size()) - 1;
+        }
+    }
+}
+
+}  // namespace
+
+bool can_deal_hand(const CardList& laced, int cards_taken) { return can_deal(laced, cards_taken); }
+
+std::optional<Hand> deal_hand(const CardList& laced, int cards_taken) { return deal_from(laced, cards_taken); }
 
 bool brings_out_cut_card(int cards_taken, int cards_used) {
     return cards_taken < kCutCardNumber && cards_taken + cards_used >= kCutCardNumber;
@@ -80,26 +122,16 @@ bool brings_out_cut_card(int cards_taken, int cards_used) {
 
 DealtShoe deal_shoe(const CardList& laced) {
     DealtShoe s;
-    s.first_card_at = cards_taken_by_burn(laced);
-    s.cards_taken = s.first_card_at;
-    s.hands.reserve(90);
-    bool last_round_alert = false;
-    while (true) {
-        // A hand that starts with the alert raised is the last; the alert the current hand raises
-        // only takes effect from the next one.
-        const bool last_round = last_round_alert;
-        auto hand = deal_hand(laced, s.cards_taken);
-        if (!hand) break;
-        const bool cut = brings_out_cut_card(s.cards_taken, hand->cards_used);
-        s.cards_taken += hand->cards_used;
-        s.hands.push_back(std::move(*hand));
-        if (last_round) break;
-        if (cut) {
-            last_round_alert = true;
-            s.cut_hand = static_cast<int>(s.hands.size()) - 1;
-        }
-    }
+    deal_all(laced, s);
     return s;
 }
+
+DealtShoe deal_shoe(const CardCodes& laced) {
+    DealtShoe s;
+    deal_all(laced, s);
+    return s;
+}
+
+void deal_shoe(const CardCodes& laced, DealtShoe& out) { deal_all(laced, out); }
 
 }  // namespace core

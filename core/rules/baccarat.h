@@ -29,8 +29,8 @@ bool banker_draws_against_standing_player(int banker_total);
 char decision_of(int player_total, int banker_total);
 
 struct Hand {
-    // Codes of the cards dealt; p3 and b3 stay empty when that third card was not dealt.
-    std::string p1, b1, p2, b2, p3, b3;
+    // Codes of the cards dealt; p3 and b3 stay empty (no card) when that third card was not dealt.
+    Card p1, b1, p2, b2, p3, b3;
     int p1_val = 0, b1_val = 0, p2_val = 0, b2_val = 0, p3_val = 0, b3_val = 0;
     int p_total = 0, b_total = 0;  // final totals
     bool natural = false;          // a two-card 8 or 9 on either side ended the hand
@@ -63,5 +63,8 @@ struct DealtShoe {
 // one that brings out the cut card. Stops early only if a hand could not start (a list shorter than
 // a shoe).
 DealtShoe deal_shoe(const CardList& laced);
+DealtShoe deal_shoe(const CardCodes& laced);
+// The same into `out`, reusing its storage (no allocation once its hand list has grown).
+void deal_shoe(const CardCodes& laced, DealtShoe& out);
 
 }  // namespace core

@@ -218,7 +218,7 @@ method_effects track(const scoreboard_state& board, bonfire_state& fires, shoe_r
     }
 
     // The other colour came: the opportunity is lost. A tie keeps the advice pending.
-    if (!fires.recommended.empty() && board.curr_win != "T") {
+    if (!fires.recommended.empty() && board.curr_win != std::string_view("T")) {
         fx.lost = true;
         record.BVUHSS_FaliedAttempts += 1;
         fx.sounds.push_back(method_sound::lost);
@@ -238,7 +238,7 @@ method_effects track(const scoreboard_state& board, bonfire_state& fires, shoe_r
     };
 
     if (const auto m = match_board(board)) {
-        const std::string name = record_name(*m);
+        const std::string_view name = record_name(*m);
         fx.matched = m;
         fx.animate = m;
         fx.restart_animals = true;
@@ -251,13 +251,13 @@ method_effects track(const scoreboard_state& board, bonfire_state& fires, shoe_r
                                      &record.BVUHSS_3rdBonfire};
             const int considered = c == 2 ? 1 : c == 3 ? 2 : 3;
             for (int i = 0; i < considered; ++i) {
-                if (*places[i] == "None") {
+                if (*places[i] == std::string_view("None")) {
                     *places[i] = name;
                     occurrences(record, *m) += 1;
                     break;
                 }
             }
-        } else if (record.previous_bonfire != "none" && record.previous_bonfire != name) {
+        } else if (record.previous_bonfire != std::string_view("none") && record.previous_bonfire != name) {
             // A re-match counts as a new occurrence only after another metasequence matched.
             occurrences(record, *m) += 1;
         }
@@ -276,10 +276,12 @@ method_effects track(const scoreboard_state& board, bonfire_state& fires, shoe_r
 
     const auto called = only_unlit(fires);
     if (called) {
-        record.BVUHSS_CallingBonfire = record_name(*called);
+        // The names are written again on every later entry: compare first, copy only on a change.
+        if (record.BVUHSS_CallingBonfire != std::string_view(record_name(*called)))
+            record.BVUHSS_CallingBonfire = record_name(*called);
         fires.bet_on = 1;
         fx.calling = called;
-        fires.last_bonfire = call_name(*called);
+        if (fires.last_bonfire != std::string_view(call_name(*called))) fires.last_bonfire = call_name(*called);
     }
 
     if (board.seq_count >= 25 && fires.frozen_count < 3) {
@@ -314,11 +316,11 @@ method_effects track(const scoreboard_state& board, bonfire_state& fires, shoe_r
     if (fires.bet_on) {
         if (called) {
             if (const auto same = one_short_of(board, *called)) {
-                const std::string colour = board.lastcolor;
-                const std::string letter = *same ? colour : (colour == "P" ? "B" : "P");
+                // The current run's colour, or the other one.
+                if (*same) fx.advice = board.lastcolor;
+                else fx.advice.assign(1, board.lastcolor == std::string_view("P") ? 'B' : 'P');
                 if (!ultra) fx.sounds.push_back(method_sound::advice);
-                fx.advice = letter;
-                fires.recommended = letter;
+                fires.recommended = fx.advice;
             }
         }
         fx.sync_advice_markers = true;

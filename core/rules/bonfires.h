@@ -11,6 +11,10 @@
 // a new one (the next-bet message must only ever take away the advice markers that stood when it
 // was made, not the advice made after it).
 #pragma once
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,10 +73,47 @@ const char* sound_name(method_sound s);  // "won", "won_ultra", "lost", "advice"
 
 // An alarm of a mode controller to arm, e.g. {"obj_tracker_ctrl", 0, 90}.
 struct alarm_request {
-    std::string object;
+    std::string_view object;  // the controller's kind, always a name fixed in the rules
     int alarm = 0;
     int frames = 0;
     bool operator==(const alarm_request&) const = default;
+};
+
+// A list of at most N elements held in place, so an entry's effects need no allocation. It reads
+// like the vector it stands for and compares equal to one with the same elements.
+template <class T, std::size_t N>
+class fixed_list {
+public:
+    using value_type = T;
+    using const_iterator = const T*;
+    using iterator = const T*;
+
+    fixed_list() = default;
+    fixed_list(std::initializer_list<T> items) {
+        for (const T& t : items) push_back(t);
+    }
+    void push_back(T v) {
+        assert(n_ < N);
+        if (n_ < N) items_[n_++] = v;
+    }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + n_; }
+    const T& front() const { return items_[0]; }
+    const T& back() const { return items_[n_ - 1]; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+
+    friend bool operator==(const fixed_list& a, const fixed_list& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const fixed_list& a, const std::vector<T>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::array<T, N> items_{};
+    std::size_t n_ = 0;
 };
 
 struct method_effects {
@@ -93,7 +134,7 @@ struct method_effects {
     bool restart_animals = false;
     std::optional<bonfire> matched;      // the metasequence found on the board this time
     bool newly_lit = false;              // ... and it had not been lit before
-    std::vector<bonfire> frozen;         // bonfires frozen by this entry, in order
+    fixed_list<bonfire, 4> frozen;       // bonfires frozen by this entry, in order
     bool animate_lit_fast = false;       // ultra-high-speed simulator: every lit animal at 0.2
     std::optional<bonfire> calling;      // make a calling marker for it and a prompt
     bool rejected = false;               // make the rejection message
@@ -102,7 +143,7 @@ struct method_effects {
     bool stamp_sec_lapsed = false;       // ultra-high-speed simulator: note the seconds since the shoe began
     bool stop_bet_hints = false;         // tracker: draw_last of the controller = 0
     bool show_advice_panel = false;      // practice table: show view 2
-    std::vector<method_sound> sounds;    // to play, in order
+    fixed_list<method_sound, 4> sounds;  // to play, in order (at most: lost, rejected, advice)
     std::optional<alarm_request> alarm;  // at most one per entry
 };
 

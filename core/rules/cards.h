@@ -6,6 +6,8 @@
 // generator is seeded (the app reseeds from entropy at every shoe, tests use fixed seeds).
 #pragma once
 #include <array>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,49 @@ bool is_card_code(std::string_view code);
 int card_value(std::string_view code);
 // Number of cards burned under a turned card: its value, a 0 counting as 10 (1..10).
 int burn_value(std::string_view code);
+
+// ---- Cards as one-byte codes -----------------------------------------------------------------------
+
+// One card in one byte, for the rules' own work (shuffles, cuts, lacing, dealing): 0 is no card,
+// 1 to 52 the faces in standard-deck order (suit by suit, ace to king), 53 the back. Texts are
+// made only where a dump file or the screen shows a card.
+class Card {
+public:
+    static constexpr std::uint8_t kNone = 0;
+    static constexpr std::uint8_t kBack = 53;
+
+    constexpr Card() = default;
+    // From a text code: a face code, the back "0"; any other text is no card.
+    explicit Card(std::string_view text);
+    static constexpr Card from_byte(std::uint8_t b) { return Card(b, 0); }
+    Card& operator=(std::string_view text) { return *this = Card(text); }
+
+    constexpr std::uint8_t byte() const { return code_; }
+    constexpr bool empty() const { return code_ == kNone; }
+    constexpr bool is_face() const { return code_ >= 1 && code_ <= kDeckSize; }
+    // The text code: "s1" .. "ck", "0" for the back, "" for no card.
+    std::string_view text() const;
+    operator std::string() const { return std::string(text()); }
+
+    friend constexpr bool operator==(Card a, Card b) { return a.code_ == b.code_; }
+    friend bool operator==(Card a, std::string_view text) { return a.text() == text; }
+    friend constexpr bool operator<(Card a, Card b) { return a.code_ < b.code_; }
+    friend std::ostream& operator<<(std::ostream& o, Card c) { return o << c.text(); }
+
+private:
+    constexpr Card(std::uint8_t b, int) : code_(b) {}
+    std::uint8_t code_ = kNone;
+};
+static_assert(sizeof(Card) == 1);
+
+using CardCodes = std::vector<Card>;
+
+// Baccarat value and burn count of a code, as for the text codes (no card and the back: 0 and 10).
+int card_value(Card c);
+int burn_value(Card c);
+// Code by code, and back; a text that is no card code becomes no card (text "").
+CardCodes to_codes(const CardList& texts);
+CardList to_texts(const CardCodes& codes);
 
 // ---- Deck and shoe build -------------------------------------------------------------------------
 
@@ -128,6 +173,23 @@ struct PreparedShoe {
 };
 PreparedShoe prepare_shoe_random_cut(plat::Rng& rng);
 
+// The same shoe from the same draws on codes, made in place: the decks are shuffled in the shoe's
+// own storage, the random cut and the user's cut are one rotation, the lacing is one pass, and no
+// stage is kept. For any path that writes no dump of the stages (the benchmarks); the app's shown
+// preparation, which dumps every stage, uses the functions above.
+struct ShoeCodes {
+    CardCodes laced;                         // the dealing order
+    int cut = kRandomCutMin;                 // the random cut drawn
+    int separator = kSeparatorMin;           // the automatic cut
+    std::array<int, kLaceChunk> lace_x{};    // insertion position of each chunk card
+    int first_hand_at = 0;                   // cards_taken_by_burn(laced)
+};
+// Refills `out` (its storage is reused) with the shoe prepare_shoe_random_cut(rng) makes.
+void prepare_shoe_codes(ShoeCodes& out, plat::Rng& rng);
+CardCodes standard_deck_codes();
+CardCodes random_cut_at(const CardCodes& cards, int c);
+CardCodes cut_for_lacing(const CardCodes& shoe, int separator);
+
 // ---- Dumps -----------------------------------------------------------------------------------------
 
 // A list as dumped while the shoe is prepared: codes 13 to a line, a comma after every code that
@@ -137,5 +199,7 @@ std::string dump_text(const CardList& cards);
 // The same layout without the extra line break after the last code (the standard deck, the final
 // shoe list and the lace chunk).
 std::string dump_text_fixed(const CardList& cards);
+std::string dump_text(const CardCodes& cards);
+std::string dump_text_fixed(const CardCodes& cards);
 
 }  // namespace core

@@ -23,25 +23,15 @@ char letter_of(decision d) {
 void reset_scoreboard(scoreboard_state& s, bool tracker) {
     s.sequence.clear();
     s.seq_count = s.tie_count = s.tie_streak = 0;
-    s.curr_win = s.last_win = s.lastcolor = "N";
+    s.curr_win.assign(1, 'N');
+    s.last_win.assign(1, 'N');
+    s.lastcolor.assign(1, 'N');
     s.curr_col = s.curr_row = 0;
     s.numicons.assign(kBoardColumns + 1, 0);
     s.cellfree.assign((kBoardColumns + 1) * kGridRows, 1);
     s.turn = 0;
     s.seq_id.clear();
     if (tracker) s.dcol = s.drow = s.t_col = s.t_row = 0;
-}
-
-int run_length(const scoreboard_state& s, int col) {
-    if (col < 1 || col >= static_cast<int>(s.numicons.size())) return 0;
-    return s.numicons[col];
-}
-
-run_shape shape_of(const scoreboard_state& s, int col) {
-    const int n = run_length(s, col);
-    if (n == 1) return run_shape::single;
-    if (n > 1) return run_shape::long_run;
-    return run_shape::none;
 }
 
 int board_columns(const scoreboard_state& s) { return static_cast<int>(s.cellfree.size()) / kGridRows; }
@@ -52,6 +42,8 @@ bool cell_free(const scoreboard_state& s, int col, int row) {
 }
 
 namespace {
+
+constexpr std::size_t kShoeDecisionsReserve = 128;
 
 void take_cell(scoreboard_state& s, int col, int row) {
     // Unreachable outside the grid: tails turn up to row 0 at the lowest, runs turn at row 7.
@@ -71,22 +63,27 @@ void store_mark(scoreboard_state& s, const board_mark& m) {
     s.seq_id[s.seq_count] = m;
 }
 
+// The one-letter state fields ("N", "P", "B", "T") are compared and set as letters: no text is
+// made per decision.
+bool is_letter(const std::string& field, char letter) { return field.size() == 1 && field[0] == letter; }
+void set_letter(std::string& field, char letter) { field.assign(1, letter); }
+
 // Places the icon of the Player or Banker decision just recorded.
-entry_result place_icon(scoreboard_state& s, const std::string& letter) {
-    const std::string other = letter == "P" ? "B" : "P";
+entry_result place_icon(scoreboard_state& s, char letter) {
+    const char other = letter == 'P' ? 'B' : 'P';
     entry_result r;
     r.decision_number = s.seq_count;
-    r.starts_run = s.lastcolor != letter;
+    r.starts_run = !is_letter(s.lastcolor, letter);
 
-    if (s.last_win == "N") {  // the shoe's first decision
+    if (is_letter(s.last_win, 'N')) {  // the shoe's first decision
         s.curr_col = 1;
         s.curr_row = 1;
     }
-    if (s.lastcolor == other) {
+    if (is_letter(s.lastcolor, other)) {
         s.turn = 0;
         s.curr_col += 1;
         s.curr_row = 1;
-    } else if (s.curr_win == s.last_win || s.last_win == "T") {
+    } else if (s.curr_win == s.last_win || is_letter(s.last_win, 'T')) {
         // The run goes on; after leading ties this is the first icon, so it lands in row 1.
         s.curr_row += 1;
     }
@@ -104,10 +101,10 @@ entry_result place_icon(scoreboard_state& s, const std::string& letter) {
         }
     }
     take_cell(s, s.dcol, s.drow);
-    r.mark = board_mark{letter == "P" ? mark_kind::player : mark_kind::banker, s.dcol, s.drow, 0};
+    r.mark = board_mark{letter == 'P' ? mark_kind::player : mark_kind::banker, s.dcol, s.drow, 0};
     store_mark(s, r.mark);
 
-    s.lastcolor = letter;
+    set_letter(s.lastcolor, letter);
     if (s.turn == 1) s.dcol += 1;  // the tail's next icon goes one column further right
     return r;
 }
@@ -124,11 +121,11 @@ entry_result place_tie_marker(scoreboard_state& s) {
     r.clear_tie_markers = true;
     r.mark.kind = mark_kind::tie;
     r.mark.frame = tie_frame(s.tie_streak);
-    if (s.lastcolor == "N") {
+    if (is_letter(s.lastcolor, 'N')) {
         // Ties before any Player or Banker decision share cell (1, 1) with the first icon to come.
         s.t_col = s.t_row = 1;
         r.mark.col = r.mark.row = 1;
-        s.last_win = "T";
+        set_letter(s.last_win, 'T');
         s.curr_col = 1;
     } else {
         s.ddcoltie = s.turn == 1 ? s.dcol - 1 : s.dcol;
@@ -142,20 +139,23 @@ entry_result place_tie_marker(scoreboard_state& s) {
 }  // namespace
 
 entry_result enter_decision(scoreboard_state& s, decision d) {
+    // A shoe holds at most 104 decisions: one allocation for each list, at the shoe's first entry.
+    if (s.sequence.capacity() < kShoeDecisionsReserve) s.sequence.reserve(kShoeDecisionsReserve);
+    if (s.seq_id.capacity() < kShoeDecisionsReserve) s.seq_id.reserve(kShoeDecisionsReserve);
     if (d == decision::tie) {
         s.tie_streak += 1;
         s.tie_count += 1;
         s.sequence += 'T';
         s.seq_count += 1;
-        s.curr_win = "T";
+        set_letter(s.curr_win, 'T');
         return place_tie_marker(s);
     }
-    const std::string letter(1, letter_of(d));
+    const char letter = letter_of(d);
     s.tie_streak = 0;
     s.sequence += letter;
     s.seq_count += 1;
     s.last_win = s.curr_win;
-    s.curr_win = letter;
+    set_letter(s.curr_win, letter);
     return place_icon(s, letter);
 }
 

@@ -66,9 +66,17 @@ void reset_scoreboard(scoreboard_state& s, bool tracker);
 enum class run_shape { none, single, long_run };
 
 // Length of run column col; 0 for any column the shoe has not reached, including col < 1.
-int run_length(const scoreboard_state& s, int col);
+inline int run_length(const scoreboard_state& s, int col) {
+    if (col < 1 || col >= static_cast<int>(s.numicons.size())) return 0;
+    return s.numicons[static_cast<std::size_t>(col)];
+}
 // Single (one decision), long (more), or none for a run that does not exist (col < 1 included).
-run_shape shape_of(const scoreboard_state& s, int col);
+inline run_shape shape_of(const scoreboard_state& s, int col) {
+    const int n = run_length(s, col);
+    if (n == 1) return run_shape::single;
+    if (n > 1) return run_shape::long_run;
+    return run_shape::none;
+}
 // A cell outside the grid so far is free.
 // Columns the grid holds now (it grows on demand).
 int board_columns(const scoreboard_state& s);

@@ -244,3 +244,84 @@ TEST(Baccarat, DecisionFrequenciesOverAMillionHands) {
     EXPECT_NEAR(pl, 44.62, kTolerance);
     EXPECT_NEAR(t, 9.52, kTolerance);
 }
+
+// Dealing from the one-byte codes gives hand for hand what dealing from the texts gives.
+TEST(Baccarat, CodesDealTheSameShoeAsTexts) {
+    core::ShoeCodes codes;
+    core::DealtShoe reused;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        plat::Rng a(seed), b(seed);
+        const core::PreparedShoe p = core::prepare_shoe_random_cut(a);
+        core::prepare_shoe_codes(codes, b);
+        const core::DealtShoe texts = core::deal_shoe(p.laced.laced);
+        core::deal_shoe(codes.laced, reused);
+        ASSERT_EQ(reused.hands.size(), texts.hands.size()) << seed;
+        EXPECT_EQ(reused.first_card_at, texts.first_card_at) << seed;
+        EXPECT_EQ(reused.cut_hand, texts.cut_hand) << seed;
+        EXPECT_EQ(reused.cards_taken, texts.cards_taken) << seed;
+        int at = texts.first_card_at;
+        for (std::size_t i = 0; i < texts.hands.size(); ++i) {
+            const core::Hand& t = texts.hands[i];
+            const core::Hand& c = reused.hands[i];
+            // Against the texts themselves, card by card in the dealing order.
+            EXPECT_EQ(t.p1, p.laced.laced[at]);
+            EXPECT_EQ(t.b1, p.laced.laced[at + 1]);
+            EXPECT_TRUE(t.p1 == c.p1 && t.b1 == c.b1 && t.p2 == c.p2 && t.b2 == c.b2 && t.p3 == c.p3 &&
+                        t.b3 == c.b3 && t.p_total == c.p_total && t.b_total == c.b_total &&
+                        t.decision == c.decision && t.cards_used == c.cards_used)
+                << "seed " << seed << " hand " << i;
+            EXPECT_EQ(t.p3.empty(), !t.player_drew);
+            at += t.cards_used;
+        }
+    }
+}
+
+namespace {
+uint64_t Fnv1a(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+}  // namespace
+
+// A seed makes the same shoe, release after release: the dumped stages (joined, shuffled, random
+// cut, cut for lacing, laced), the first line of the laced shoe and every decision dealt from it,
+// as they came out before the rules worked on codes. The codes path deals the same decisions.
+TEST(Baccarat, SeededShoesStayTheSameShoes) {
+    struct Case {
+        uint64_t seed;
+        uint64_t dumps_digest;
+        const char* laced_first_line;
+        const char* decisions;
+    };
+    const Case cases[] = {
+        {1, 0xd41695030b7c1a61ull, "h2,d1,s9,s5,c5,s4,dj,s6,s2,h5,hq,ck,c8",
+         "PPPBBBPBBPTTBPBPPBPPBPPPBTPPTPBPBBPBBPPBTBBBBPBPPBBPBBBBPBPPPTBBPBPPBPTPBBBPBBBBBBBPP"},
+        {7, 0x964de3681a63c899ull, "cj,d1,sq,cq,s5,s2,d3,ct,c3,s5,s5,c6,hk",
+         "BPPPTTPBPBBBBPBPPBBBBPPTPBBPPBPPBBPBBPBPPBPPBPTBTBPBPBBBPBPPPBBBPBTPPBPBTPTTBPBBBP"},
+        {20240611, 0xdb388ea186bfbcb9ull, "d6,c3,ht,s4,hq,sj,h2,hq,c2,s1,dq,hk,s8",
+         "PPBBBBTPPPPBPBBPPPBPPPPBPPBBBPBPPBTBTBPPPBPBPTBPTBBPPBPPPBPPBBBTBBPBPBBPBBPPBBBPB"},
+    };
+    for (const auto& c : cases) {
+        plat::Rng rng(c.seed);
+        const core::PreparedShoe p = core::prepare_shoe_random_cut(rng);
+        const std::string dumps = core::dump_text(p.build.joined) + core::dump_text(p.build.shuffled) +
+                                  core::dump_text(p.build.shoe) + core::dump_text(p.laced.cut_shoe) +
+                                  core::dump_text(p.laced.laced);
+        EXPECT_EQ(Fnv1a(dumps), c.dumps_digest) << c.seed;
+        EXPECT_EQ(core::dump_text(p.laced.laced).substr(0, 38), c.laced_first_line) << c.seed;
+        std::string texts, codes;
+        for (const auto& h : core::deal_shoe(p.laced.laced).hands) texts += h.decision;
+        EXPECT_EQ(texts, c.decisions) << c.seed;
+
+        plat::Rng again(c.seed);
+        core::ShoeCodes shoe;
+        core::prepare_shoe_codes(shoe, again);
+        EXPECT_EQ(core::dump_text(shoe.laced).substr(0, 38), c.laced_first_line) << c.seed;
+        for (const auto& h : core::deal_shoe(shoe.laced).hands) codes += h.decision;
+        EXPECT_EQ(codes, c.decisions) << c.seed;
+    }
+}

@@ -300,3 +300,49 @@ TEST(Shoe, BurnSetsTheFirstHandPosition) {
     const core::PreparedShoe p = core::prepare_shoe_random_cut(rng);
     EXPECT_EQ(p.first_hand_at, 1 + core::burn_value(p.laced.laced[0]));
 }
+
+TEST(Card, OneByteCodesRoundTripTheirTexts) {
+    const CardList deck = core::standard_deck();
+    const core::CardCodes codes = core::to_codes(deck);
+    ASSERT_EQ(codes.size(), 52u);
+    for (std::size_t i = 0; i < deck.size(); ++i) {
+        EXPECT_EQ(codes[i].text(), deck[i]) << i;
+        EXPECT_EQ(core::card_value(codes[i]), core::card_value(deck[i])) << deck[i];
+        EXPECT_EQ(core::burn_value(codes[i]), core::burn_value(deck[i])) << deck[i];
+        EXPECT_TRUE(codes[i].is_face()) << deck[i];
+    }
+    EXPECT_EQ(core::to_texts(codes), deck);
+    EXPECT_EQ(codes, core::standard_deck_codes());
+    EXPECT_EQ(core::dump_text(codes), core::dump_text(deck));
+    EXPECT_EQ(core::dump_text_fixed(codes), core::dump_text_fixed(deck));
+    // The back keeps its text; anything else is no card, worth nothing and shown as nothing.
+    EXPECT_EQ(core::Card("0").text(), "0");
+    EXPECT_FALSE(core::Card("0").is_face());
+    for (const char* not_a_card : {"", "x1", "s0", "sx", "s10", "S1", "#3"}) {
+        const core::Card c(not_a_card);
+        EXPECT_TRUE(c.empty()) << not_a_card;
+        EXPECT_EQ(c.text(), "") << not_a_card;
+        EXPECT_EQ(core::card_value(c), 0) << not_a_card;
+    }
+}
+
+// The in-place build on codes draws exactly what the staged build does: the same laced shoe, cuts
+// and lacing draws, and the generator left at the same point, seed after seed.
+TEST(Shoe, CodesBuildMatchesTheStagedBuild) {
+    core::ShoeCodes fast;
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        plat::Rng a(seed), b(seed);
+        const core::PreparedShoe staged = core::prepare_shoe_random_cut(a);
+        core::prepare_shoe_codes(fast, b);
+        ASSERT_EQ(core::to_texts(fast.laced), staged.laced.laced) << seed;
+        ASSERT_EQ(fast.cut, staged.build.cut) << seed;
+        ASSERT_EQ(fast.separator, staged.laced.separator) << seed;
+        ASSERT_EQ(std::vector<int>(fast.lace_x.begin(), fast.lace_x.end()), staged.laced.lace_x) << seed;
+        ASSERT_EQ(fast.first_hand_at, staged.first_hand_at) << seed;
+        ASSERT_EQ(a.next_u64(), b.next_u64()) << seed;
+        // The stage functions agree on codes too.
+        const core::CardCodes shoe = core::to_codes(staged.build.shoe);
+        ASSERT_EQ(core::random_cut_at(core::to_codes(staged.build.shuffled), staged.build.cut), shoe) << seed;
+        ASSERT_EQ(core::to_texts(core::cut_for_lacing(shoe, staged.laced.separator)), staged.laced.cut_shoe) << seed;
+    }
+}
