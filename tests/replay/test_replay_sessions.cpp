@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -149,22 +150,76 @@ private:
     replay::State files_;
 };
 
-// Everything observed in one frame.
-replay::State observe(FolderWatch& folder) {
-    replay::State s;
-    plat::VarRegistry& v = plat::vars();
-    for (const std::string& n : v.names()) s.emplace(n, v.text(n));
-    plat::Engine& e = plat::engine();
-    s["screen:name"] = e.screen_name();
-    std::map<std::string, int> counts;
-    for (const plat::Instance* i : e.all())
-        if (i->alive()) ++counts[i->kind_name()];
-    for (const auto& [kind, n] : counts) s["objects:" + kind] = std::to_string(n);
-    const auto& sounds = plat::sound_log();
-    s["sound:played"] = std::to_string(sounds.size()) + (sounds.empty() ? "" : " " + sounds.back().name);
-    for (const auto& kv : folder.files()) s.insert(kv);
-    return s;
-}
+// Everything observed, kept up to date frame by frame. Only what changed is looked at twice, so a
+// look every frame stays cheap.
+class Observer {
+public:
+    explicit Observer(FolderWatch& folder) : folder_(folder) {}
+
+    // Brings the state up to date; true when anything changed since the last call.
+    bool update() {
+        bool changed = false;
+        plat::VarRegistry& v = plat::vars();
+        plat::Engine& e = plat::engine();
+        // Globals are registered at start-up; the list is read again on a new screen and every
+        // 60 frames, in case a screen registers more.
+        if (names_.empty() || e.screen_name() != screen_ || e.frame() % 60 == 0) {
+            std::vector<std::string> names = v.names();
+            if (names != names_) {
+                for (const std::string& n : names_) state_.erase(n);
+                names_ = std::move(names);
+                values_.assign(names_.size(), std::string());
+                for (size_t i = 0; i < names_.size(); ++i) state_[names_[i]] = values_[i] = v.text(names_[i]);
+                changed = true;
+            }
+        }
+        for (size_t i = 0; i < names_.size(); ++i) {
+            std::string t = v.text(names_[i]);
+            if (t != values_[i]) {
+                state_[names_[i]] = t;
+                values_[i] = std::move(t);
+                changed = true;
+            }
+        }
+        if (e.screen_name() != screen_ || state_.count("screen:name") == 0) {
+            screen_ = e.screen_name();
+            state_["screen:name"] = screen_;
+            changed = true;
+        }
+        std::map<std::string_view, int> counts;
+        for (const plat::Instance* i : e.all())
+            if (i->alive()) ++counts[i->kind_name()];
+        if (counts != counts_) {
+            for (const auto& kv : counts_) state_.erase("objects:" + std::string(kv.first));
+            counts_ = std::move(counts);
+            for (const auto& kv : counts_) state_["objects:" + std::string(kv.first)] = std::to_string(kv.second);
+            changed = true;
+        }
+        const auto& sounds = plat::sound_log();
+        std::string sound = std::to_string(sounds.size()) + (sounds.empty() ? "" : " " + sounds.back().name);
+        if (sound != state_["sound:played"]) {
+            state_["sound:played"] = std::move(sound);
+            changed = true;
+        }
+        const replay::State& files = folder_.files();
+        if (files != files_) {
+            for (const auto& kv : files_) state_.erase(kv.first);
+            files_ = files;
+            for (const auto& kv : files_) state_.insert(kv);
+            changed = true;
+        }
+        return changed;
+    }
+    const replay::State& state() const { return state_; }
+
+private:
+    FolderWatch& folder_;
+    replay::State state_;
+    std::vector<std::string> names_, values_;
+    std::string screen_;
+    std::map<std::string_view, int> counts_;
+    replay::State files_;
+};
 
 std::string command_text(const plat::ScriptCommand& c) {
     using T = plat::ScriptCommand;
@@ -295,8 +350,12 @@ TEST_P(Replay, MatchesTheRecording) {
     std::string label = "start";
     int line = 0;
     auto frame_now = [] { return static_cast<long long>(plat::engine().frame()); };
-    rec.observe(frame_now(), label, line, observe(folder));
-    h.after_frame = [&] { rec.observe(frame_now(), label, line, observe(folder)); };
+    Observer seen(folder);
+    seen.update();
+    rec.observe(frame_now(), label, line, seen.state());
+    h.after_frame = [&] {
+        if (seen.update()) rec.observe(frame_now(), label, line, seen.state());
+    };
     std::string script_error;
     for (const plat::ScriptCommand& c : s.commands) {
         if (h.stopped()) break;
@@ -308,7 +367,8 @@ TEST_P(Replay, MatchesTheRecording) {
         }
     }
     h.after_frame = nullptr;
-    rec.finish(frame_now(), line, observe(folder));
+    seen.update();
+    rec.finish(frame_now(), line, seen.state());
     const std::map<std::string, std::string> files = folder.texts();
 
     const std::string comment = "Recorded by scripts/record-sessions.sh from sessions/" + name +
