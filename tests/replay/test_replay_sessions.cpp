@@ -376,7 +376,12 @@ TEST_P(Replay, MatchesTheRecording) {
                                 "what changed (globals; screen:, objects: and sound: of the engine; "
                                 "file: of the storage folder).";
     if (recording()) {
-        ASSERT_TRUE(script_error.empty()) << "not recorded: " << script_error;
+        if (!script_error.empty()) {
+            // Not stored; what the run saw up to the failing line helps to mend the script.
+            const fs::path seen_path = fs::current_path() / (name + ".failed-dumps.txt");
+            write_file(seen_path, replay::format_points(rec.points(), comment));
+            FAIL() << "not recorded: " << script_error << " (what the run saw: " << seen_path.string() << ")";
+        }
         fs::remove_all(expected_dir);
         fs::create_directories(expected_dir / "files");
         ASSERT_TRUE(write_file(expected_dir / "dumps.txt", replay::format_points(rec.points(), comment)));
