@@ -207,10 +207,32 @@ std::optional<Difference> first_difference(const std::vector<DumpPoint>& expecte
 
 namespace {
 
+constexpr size_t kShownMax = 120;
+
 std::string shown(const std::optional<std::string>& v) {
     if (!v) return "(absent)";
     const std::string e = escape(*v);
-    return "\"" + (e.size() > 160 ? e.substr(0, 160) + "..." : e) + "\"";
+    return "\"" + (e.size() > kShownMax ? e.substr(0, kShownMax) + "..." : e) + "\"";
+}
+
+// Both values around the first place where they part, for values too long to show whole.
+std::string shown_apart(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    // Start the window at the item (comma-separated lists) or a little before the first change.
+    size_t from = i > 40 ? i - 40 : 0;
+    const size_t comma = a.rfind(',', i == 0 ? 0 : i - 1);
+    if (comma != std::string::npos && i - comma <= 40) from = comma + 1;
+    auto window = [&](const std::string& v) {
+        const std::string w = escape(v.substr(std::min(from, v.size()), 80));
+        return std::string(from > 0 ? "\"..." : "\"") + w + (from + 80 < v.size() ? "...\"" : "\"");
+    };
+    std::string where = "from character " + std::to_string(i + 1);
+    if (a.find(',') != std::string::npos) {
+        const size_t item = static_cast<size_t>(std::count(a.begin(), a.begin() + static_cast<long>(std::min(i, a.size())), ',')) + 1;
+        where = "from item " + std::to_string(item);
+    }
+    return "expected " + window(a) + ", got " + window(b) + " (" + where + ")";
 }
 
 }  // namespace
@@ -225,9 +247,14 @@ std::string describe(const std::string& session, const Difference& d, size_t max
     }
     if (!d.expected_label.empty() && d.expected_label != d.got_label) out << " (recorded: " << d.expected_label << ")";
     out << ", " << d.names.size() << (d.names.size() == 1 ? " name differs" : " names differ") << ":\n";
-    for (size_t k = 0; k < d.names.size() && k < max_names; ++k)
-        out << "  " << d.names[k].name << ": expected " << shown(d.names[k].expected) << ", got "
-            << shown(d.names[k].got) << '\n';
+    for (size_t k = 0; k < d.names.size() && k < max_names; ++k) {
+        const NameDifference& n = d.names[k];
+        out << "  " << n.name << ": ";
+        if (n.expected && n.got && (n.expected->size() > kShownMax || n.got->size() > kShownMax))
+            out << shown_apart(*n.expected, *n.got) << '\n';
+        else
+            out << "expected " << shown(n.expected) << ", got " << shown(n.got) << '\n';
+    }
     if (d.names.size() > max_names) out << "  ... and " << d.names.size() - max_names << " more\n";
     return out.str();
 }

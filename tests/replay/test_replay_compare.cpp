@@ -79,6 +79,20 @@ TEST(ReplayCompare, TheReportNamesSessionFrameCommandAndBothValues) {
     EXPECT_EQ(replay::describe("casino", *d),
               "session casino: first difference at frame 212 (replay: line 17, tapon obj_deal_button), 1 name "
               "differs:\n  curr_card_num: expected \"10\", got \"11\"\n");
+    // A long list is shown around its first differing item, on both sides.
+    std::string shoe_e, shoe_g;
+    for (int i = 0; i < 60; ++i) {
+        const std::string c = "c" + std::to_string(i % 10);
+        shoe_e += (i ? "," : "") + c;
+        shoe_g += (i ? "," : "") + (i == 41 ? std::string("hk") : c);
+    }
+    const auto swapped = replay::first_difference(parse("@ 0\nlaced_shoe=" + shoe_e + "\n"),
+                                                  parse("@ 0\nlaced_shoe=" + shoe_g + "\n"));
+    ASSERT_TRUE(swapped);
+    const std::string text = replay::describe("s", *swapped);
+    EXPECT_NE(text.find("laced_shoe: expected \"...c1,c2,c3,c4"), std::string::npos) << text;
+    EXPECT_NE(text.find("got \"...hk,c2,c3,c4"), std::string::npos) << text;
+    EXPECT_NE(text.find("(from item 42)"), std::string::npos) << text;
     // Past the limit the rest are counted.
     const auto many = replay::first_difference(parse("@ 0\na=1\nb=1\nc=1\n"), parse("@ 0\na=2\nb=2\nc=2\n"));
     ASSERT_TRUE(many);

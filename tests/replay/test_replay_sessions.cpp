@@ -356,12 +356,22 @@ TEST_P(Replay, MatchesTheRecording) {
     h.after_frame = [&] {
         if (seen.update()) rec.observe(frame_now(), label, line, seen.state());
     };
+    // Which command ran each frame, to say where the replay was at a difference.
+    struct Span {
+        long long first, last;
+        int line;
+        std::string text;
+    };
+    std::vector<Span> spans;
     std::string script_error;
     for (const plat::ScriptCommand& c : s.commands) {
         if (h.stopped()) break;
         label = command_text(c);
         line = c.line;
-        if (!h.run_script({c}, err)) {
+        const long long first = frame_now() + 1;
+        const bool ok = h.run_script({c}, err);
+        spans.push_back({first, frame_now(), c.line, label});
+        if (!ok) {
             script_error = play.filename().string() + ": " + err;
             break;
         }
@@ -396,7 +406,14 @@ TEST_P(Replay, MatchesTheRecording) {
     ASSERT_TRUE(have) << "no recording for session " << name << " (scripts/record-sessions.sh makes it)";
     std::vector<replay::DumpPoint> expected;
     ASSERT_TRUE(replay::parse_points(stored, expected, err)) << (expected_dir / "dumps.txt").string() << ": " << err;
-    if (auto d = replay::first_difference(expected, rec.points())) ADD_FAILURE() << replay::describe(name, *d);
+    if (auto d = replay::first_difference(expected, rec.points())) {
+        for (const Span& sp : spans)
+            if (sp.first <= d->frame && d->frame <= sp.last) {
+                d->got_label = sp.text;
+                d->got_line = sp.line;
+            }
+        ADD_FAILURE() << replay::describe(name, *d);
+    }
     EXPECT_TRUE(script_error.empty()) << script_error;
 
     // The files at the end: the same names and the same texts.
