@@ -17,7 +17,7 @@ if [ -z "$only" ]; then
     [ -f "tests/replay/sessions/$n.play" ] || { echo "removing results of the gone session $n"; rm -rf "$d"; }
   done
 fi
-regex="^Sessions/Replay\.MatchesTheRecording/${only:+($only)$}"
+regex="^Sessions/Replay\.MatchesTheRecording/${only:+($only)( |$)}"
 (cd "$build" && BACCARAT_REPLAY_RECORD=1 ctest -j6 --output-on-failure -R "$regex")
 (cd "$build" && ctest -j6 --output-on-failure -R "$regex")
 git status --short tests/replay/expected

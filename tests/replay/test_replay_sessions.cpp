@@ -7,8 +7,9 @@
 // BACCARAT_REPLAY_RECORD=1 rewrites the stored results instead (scripts/record-sessions.sh).
 //
 // A session is a play script whose "#!" lines give the start options (--seed, --date, --system,
-// --display); the app starts with an empty storage folder, as on a first start. Each session must
-// run in a process of its own (ctest runs each alone): the game's globals outlive a session.
+// --display); the app starts with an empty storage folder, as on a first start. Each session runs
+// in a process of its own (ctest runs each alone; a second session in one process is handed to a
+// child process): the game's globals outlive a session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,7 +232,7 @@ std::string command_text(const plat::ScriptCommand& c) {
         case T::TapOn: return "tapon " + c.text;
         case T::Back: return "back";
         case T::Key: return "key " + c.text;
-        default: return c.text;
+        default: return c.text.empty() ? "command" : c.text;
     }
 }
 
@@ -329,13 +330,20 @@ protected:
 };
 
 TEST_P(Replay, MatchesTheRecording) {
-    // The game's globals live on after a session: a second session in this process would start
-    // from the first one's leftovers and disagree with its recording.
-    static int sessions_run = 0;
-    ASSERT_EQ(sessions_run++, 0) << "run one session per process (ctest does; or --gtest_filter=*/" << GetParam()
-                                 << ")";
-
     const std::string name = GetParam();
+    // The game's globals live on after a session: a second session in this process would start
+    // from the first one's leftovers, so it runs in a process of its own (ctest runs each alone).
+    static int sessions_run = 0;
+    if (sessions_run++ > 0) {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        ASSERT_FALSE(ec) << "run one session per process (--gtest_filter=*/" << name << ")";
+        const std::string cmd =
+            "'" + self.string() + "' --gtest_brief=1 --gtest_filter='Sessions/Replay.MatchesTheRecording/" + name + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "session " << name << " failed in its own process (report above)";
+        return;
+    }
+
     const fs::path play = kReplayDir / "sessions" / (name + ".play");
     const fs::path expected_dir = kReplayDir / "expected" / name;
     Session s;
