@@ -182,6 +182,7 @@ void Harness::frames(long long n) {
         engine().set_delta_seconds(1.0 / 60.0);
         engine().run_frame();
         advance_clock_override(1.0 / 60.0);
+        if (after_frame) after_frame();
     }
 }
 

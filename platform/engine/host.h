@@ -59,6 +59,7 @@ public:
     bool run_script(const std::vector<ScriptCommand>& cmds, std::string& err);
 
     long long frame_limit = -1;  // frames stop once engine().frame() reaches it
+    std::function<void()> after_frame;  // called after each frame stepped (a recorder's look)
     bool stopped() const;
 };
 
