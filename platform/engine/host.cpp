@@ -83,7 +83,9 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
         } else if (a == "--seed") {
             long long s = 0;
             if (!value(v) || !parse_int(v, s))
-                return err.empty() ? (err = "--seed takes a whole number below 9223372036854775808", false) : false;
+                return err.empty()
+                           ? (err = "--seed takes a whole number from -9223372036854775808 to 9223372036854775807", false)
+                           : false;
             o.seed_set = true;
             o.seed = static_cast<uint64_t>(s);
         } else if (a == "--frames") {
