@@ -155,8 +155,8 @@ TEST_F(FileSafety, ANewRunNeverTakesTheNumberOfAStoredRun) {
         long stored;          // a stored run with 38 scorecards
         long expected;        // the new run's number
     } cases[] = {
-        {"Number lost", 0, 2, 3},
-        {"Number below the runs on disk", 1, 7, 8},
+        {"Number lost", 0, 1, 2},
+        {"Number below the runs on disk", 3, 4, 5},
         {"Number at its clamp", 1000000, 1000001, 1000002},
     };
     for (const Case& c : cases) {
