@@ -105,8 +105,9 @@ inline constexpr SettingKey Next{"Refresh", "Next", limits::date()};
 inline constexpr SettingKey Actual_normal{"Refresh", "Actual_normal", limits::date()};
 inline constexpr SettingKey Next_normal{"Refresh", "Next_normal", limits::date()};
 
-// Section Viewer: the number of the latest recorded ultra-high-speed run. The history list walks
-// every number up to it, so a runaway value is held to a million.
+// Section Viewer: the number of the latest recorded ultra-high-speed run; a runaway value is held to a
+// million. A new run's number is also above every run found in the storage folder, so neither a lost
+// Number nor that limit makes a run overwrite a stored one.
 inline constexpr SettingKey Number{"Viewer", "Number", {0, 0, 1000000, true, OutOfRange::clamp}};
 
 // Section "Brixel Simulator": one pair per run. A shoe count outside 0..38 is no count the
