@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -23,8 +23,8 @@ long g_replace_count = 0;
 bool g_writable = true;
 long g_write_failures = 0;
 
-constexpr const char* kTmpMark = ".";
-constexpr size_t kTmpSuffix = 6;  // the XXXXXX of mkstemp
+// Temporaries are ".NAME.XXXXXX", the six characters chosen by mkstemp.
+constexpr size_t kTmpSuffix = 6;
 
 void report_failure(const std::string& name, int err) {
     ++g_write_failures;
@@ -67,25 +67,9 @@ bool read_fd(int fd, std::string& out, size_t limit, size_t max_lines = 0) {
     return true;
 }
 
-}  // namespace
-
-int remove_stale_temporaries() {
-    DIR* d = ::opendir(g_dir.c_str());
-    if (!d) return 0;
-    std::vector<std::string> stale;
-    while (const dirent* e = ::readdir(d))
-        if (is_temporary_name(e->d_name)) stale.emplace_back(e->d_name);
-    ::closedir(d);
-    int removed = 0;
-    for (const auto& n : stale) removed += ::unlink(storage_path(n).c_str()) == 0 ? 1 : 0;
-    return removed;
-}
-
-namespace {
-
 // Makes and removes a temporary file: whether the folder takes new files at all.
 bool probe_writable() {
-    std::string tmpl = storage_path(".probe" + std::string(kTmpMark) + "XXXXXX");
+    std::string tmpl = storage_path(".probe.XXXXXX");
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const int fd = ::mkstemp(buf.data());
@@ -141,10 +125,21 @@ const std::string& storage_dir() { return g_dir; }
 bool storage_writable() { return g_writable; }
 long write_failure_count() { return g_write_failures; }
 
+int remove_stale_temporaries() {
+    DIR* d = ::opendir(g_dir.c_str());
+    if (!d) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d))
+        if (is_temporary_name(e->d_name)) stale.emplace_back(e->d_name);
+    ::closedir(d);
+    int removed = 0;
+    for (const auto& n : stale) removed += ::unlink(storage_path(n).c_str()) == 0 ? 1 : 0;
+    return removed;
+}
+
 bool is_temporary_name(const std::string& name) {
-    if (name.size() < 1 + 1 + std::strlen(kTmpMark) + kTmpSuffix || name[0] != '.') return false;
-    const size_t mark = name.size() - kTmpSuffix - std::strlen(kTmpMark);
-    if (name.compare(mark, std::strlen(kTmpMark), kTmpMark) != 0) return false;
+    if (name.size() < 1 + 1 + 1 + kTmpSuffix || name[0] != '.' || name[name.size() - kTmpSuffix - 1] != '.')
+        return false;
     for (size_t i = name.size() - kTmpSuffix; i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     return true;
@@ -170,7 +165,7 @@ bool file_write(const std::string& name, const std::string& text) {
 
     // The temporary file sits in the same folder, so the rename never crosses file systems.
     // A rename replaces a symbolic link at the target's name itself: nothing is written through it.
-    std::string tmpl = storage_path("." + name + kTmpMark + "XXXXXX");
+    std::string tmpl = storage_path("." + name + ".XXXXXX");
     if (tmpl.empty()) return false;
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');

@@ -402,6 +402,9 @@ TEST(GameFixture, LeavesNoFolderBehind) {
         void tear_down() { TearDown(); }
         std::string folder() const { return storage; }
     } p;
+    // A folder of this process's id left by an older run (before folders were removed) is no part of
+    // the test.
+    fs::remove_all(fs::temp_directory_path() / ("baccarat-test-" + std::to_string(::getpid())));
     p.set_up();
     const fs::path dir = p.folder();
     ASSERT_TRUE(fs::is_directory(dir));
