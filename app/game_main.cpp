@@ -3,7 +3,9 @@
 #include "core/screens.h"
 #include "eights/screens.h"
 #include "platform/engine/engine.h"
+#include "platform/storage.h"
 #include "shell/screens.h"
+#include "simulators/record.h"
 #include "simulators/screens.h"
 #include "tables/screens.h"
 
@@ -11,6 +13,10 @@ namespace app {
 
 void game_init() {
     plat::Engine& e = plat::engine();
+    // What a kill left in the storage folder: temporaries of cut-short writes, and run deletions
+    // cut short (finished now, so no scorecard of a deleted run stays behind).
+    plat::remove_stale_temporaries();
+    simulators::finish_interrupted_deletions(simulators::scan_stored_runs());
     // Every screen in the screen order, with its background; each subsystem fills its own below.
     struct Entry {
         const char* name;

@@ -26,7 +26,7 @@ void boot_simulator(int w, int h, bool raster) {
     const auto dir = std::filesystem::temp_directory_path() / "baccarat-bench-shoe-sim";
     std::filesystem::remove_all(dir);
     plat::set_storage_dir(dir.string());
-    plat::file_write("Bug.ini", "[Settings]\nAgreement = 1\n");
+    (void)plat::file_write("Bug.ini", "[Settings]\nAgreement = 1\n");
     plat::Engine& e = plat::engine();
     e.reset();
     e.raster = raster;

@@ -28,10 +28,11 @@ std::string list_text(const CardList& l) {
     return s;
 }
 
-// A fixed-layout file: deleted and written anew, without the trailing empty line.
+// A fixed-layout file: replaced whole, without the trailing empty line. The replace is atomic, so
+// a kill leaves the old dump or the new one, never a part. A failed write is told by the storage
+// layer; the shoe does not depend on its dumps.
 void save_fixed(const CardList& list, const char* file_name) {
-    plat::file_delete(file_name);
-    plat::file_write(file_name, dump_text_fixed(list));
+    (void)plat::file_write(file_name, dump_text_fixed(list));
 }
 
 // ---- card art ----
@@ -111,8 +112,9 @@ void reseed_shoe_rng() {
 }
 
 void script_save_list(const CardList& list, const std::string& file_name, double append) {
-    if (append == 0) plat::file_delete(file_name);
-    plat::file_append(file_name, dump_text(list));
+    // Replacing or adding, each in one atomic replace of the whole file.
+    if (append == 0) (void)plat::file_write(file_name, dump_text(list));
+    else (void)plat::file_append(file_name, dump_text(list));
 }
 
 void script_generate_deck() {

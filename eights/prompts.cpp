@@ -59,8 +59,8 @@ selection current() {
     const std::optional<bet_spot> spot = core::eights::spot_of(g::bet_area);
     const std::optional<int> kind = core::eights::kind_of(g::chip_selected);
     if (!spot || !kind) return r;
-    r.held = static_cast<int>(holding(*kind));
-    r.on_spot = static_cast<int>(counter(*spot, *kind));
+    r.held = core::eights::chip_count(holding(*kind));
+    r.on_spot = core::eights::chip_count(counter(*spot, *kind));
     return r;
 }
 

@@ -252,10 +252,10 @@ void obj_mat_L::alarm(int n) {
     g::bet_area = core::eights::spot_name(*spot);
     const std::optional<int> kind = core::eights::kind_of(g::chip_selected);
     if (!kind) return;
-    const int held = static_cast<int>(holding(*kind));
+    const int held = core::eights::chip_count(holding(*kind));
     double& c = counter(*spot, *kind);
     const double v = core::eights::kChipValue[static_cast<size_t>(*kind)];
-    switch (core::eights::tap_on_spot(held, static_cast<int>(c))) {
+    switch (core::eights::tap_on_spot(held, core::eights::chip_count(c))) {
         case core::eights::tap_action::nothing: break;
         case core::eights::tap_action::stake_one: {
             stake(*spot) += v;
@@ -279,7 +279,7 @@ void obj_mat_L::alarm(int n) {
         }
         case core::eights::tap_action::open_raise:
         case core::eights::tap_action::open_lower: {
-            const bool raise = core::eights::tap_on_spot(held, static_cast<int>(c)) == core::eights::tap_action::open_raise;
+            const bool raise = core::eights::tap_on_spot(held, core::eights::chip_count(c)) == core::eights::tap_action::open_raise;
             const double tx = std::min(px, kSwitchPromptMaxX);
             auto* p = plat::instance_create<obj_tambel_prompt2>(tx, py);
             p->image_index = raise ? 0 : 1;

@@ -38,6 +38,99 @@ bool storable_key(const std::string& k) {
 }
 bool storable_value(const std::string& v) { return !has_line_break(v) && !has_nul(v) && !blank_at_ends(v); }
 
+// The length of the well-formed UTF-8 sequence at s[i], 0 when the bytes there are not one.
+size_t utf8_length(const std::string& s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    return n;
+}
+
+// True when the line holds only text: no NUL or other control byte (tabs aside), no broken UTF-8,
+// no byte-order mark.
+bool clean_line(const std::string& line) {
+    for (size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+        const size_t n = utf8_length(line, i);
+        if (n == 0) return false;
+        if (n == 3 && line.compare(i, 3, "\xEF\xBB\xBF") == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// A section header "[name]" that starts or ends a damaged line (blanks around it allowed), or "".
+std::string header_in(const std::string& line) {
+    if (!line.empty() && line[0] == '[') {
+        const size_t close = line.find(']');
+        if (close != std::string::npos) {
+            std::string header = line.substr(0, close + 1);
+            if (clean_line(header)) return header;
+        }
+    }
+    size_t e = line.size();
+    while (e > 0 && (line[e - 1] == ' ' || line[e - 1] == '\t')) --e;
+    if (e == 0 || line[e - 1] != ']') return "";
+    const size_t open = line.rfind('[', e - 1);
+    if (open == std::string::npos) return "";
+    std::string header = line.substr(open, e - open);
+    return clean_line(header) && header.find(']') == header.size() - 1 ? header : "";
+}
+
+// The file's text as the ini parser is given it. The parser reads a C string and stops at the first
+// NUL, and a line it cannot place can take the lines after it along, so the text is checked line by
+// line first: byte-order marks at the start of a line (before a key or a section) are dropped; a line
+// with any other damaged byte is left out whole, except that a section header at its end is kept, so
+// that the keys below still land in their own section. Every other line goes through as it is.
+std::string clean_ini_text(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        // Leading blanks and byte-order marks, in any mix.
+        size_t b = 0;
+        for (;;) {
+            while (b < line.size() && (line[b] == ' ' || line[b] == '\t')) ++b;
+            if (line.compare(b, 3, "\xEF\xBB\xBF") == 0) b += 3;
+            else break;
+        }
+        line.erase(0, b);
+        if (line.empty()) continue;
+        if (clean_line(line)) {
+            out += line;
+        } else {
+            const std::string header = header_in(line);
+            if (header.empty()) continue;
+            out += header;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
 
 IniFile::IniFile() = default;
@@ -49,8 +142,10 @@ bool IniFile::open(const std::string& name) {
     impl_ = std::make_unique<Impl>();
     impl_->name = name;
     if (auto text = file_read(name)) {
-        // A file that does not parse acts as an empty one; it is replaced only if something is written.
-        if (impl_->ini.LoadData(*text) < 0) impl_->ini.Reset();
+        // Read by length, after the damaged lines are taken out (see clean_ini_text). A file that
+        // still does not parse acts as an empty one; it is replaced only if something is written.
+        const std::string clean = clean_ini_text(*text);
+        if (impl_->ini.LoadData(clean.data(), clean.size()) < 0) impl_->ini.Reset();
     }
     return true;
 }

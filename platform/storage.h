@@ -6,15 +6,28 @@
 //
 // A write that replaces a file goes through a temporary file in the same folder that is flushed to
 // disk and then renamed over the target, so the file is always either the old or the new text,
-// never half written and never missing.
+// never half written and never missing. Every write of the app, appends included, goes that way; a
+// symbolic link at a file's name is replaced, never written through, and never read.
+//
+// A write that fails is counted and told on stderr, so the app can tell the user that it cannot save.
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
 // Sets the folder; creates it when missing. False (and the folder unchanged) when it cannot be made.
+// Then tries whether a file can be made in the folder (see storage_writable); when none can, says
+// so on stderr.
 bool set_storage_dir(const std::string& path);
+// Removes the temporary files that replacing writes cut short by a kill left in the folder; the
+// app calls it once at start-up. The number removed.
+int remove_stale_temporaries();
+// Whether a file could be created in the folder when it was set (false for a read-only folder).
+bool storage_writable();
+// Replacing writes and appends that failed since the program started.
+long write_failure_count();
 // The folder in use; "." until set_storage_dir is called.
 const std::string& storage_dir();
 
@@ -24,15 +37,28 @@ bool valid_file_name(const std::string& name);
 std::string storage_path(const std::string& name);
 
 // Replaces the file with `text` (created when missing), atomically.
-bool file_write(const std::string& name, const std::string& text);
-// Adds `text` at the end of the file (created when missing).
-bool file_append(const std::string& name, const std::string& text);
-// The whole file; nullopt when it is missing, unreadable or the name is refused.
+[[nodiscard]] bool file_write(const std::string& name, const std::string& text);
+// Adds `text` at the end of the file (created when missing): the old text and the new one are written
+// together in one atomic replace, so a kill leaves the file as it was before or after.
+[[nodiscard]] bool file_append(const std::string& name, const std::string& text);
+// The whole file; nullopt when it is missing, unreadable, no regular file or the name is refused.
 std::optional<std::string> file_read(const std::string& name);
+// The whole file when it holds at most `max_bytes`; nullopt as file_read, and for a larger file
+// (which is then not read at all).
+std::optional<std::string> file_read_at_most(const std::string& name, size_t max_bytes);
+// The start of the file: its first `max_lines` lines, each with its line break, reading no further
+// than they go and never more than `max_bytes` in all; nullopt as file_read.
+std::optional<std::string> file_read_head(const std::string& name, size_t max_lines, size_t max_bytes);
+// The file's first line without its line break (see file_read_head).
+std::optional<std::string> file_read_first_line(const std::string& name, size_t max_bytes = 4096);
 // Removes the file; false when there was none or the name is refused.
 bool file_delete(const std::string& name);
-// True when a regular file of that name is in the folder.
+// True when a regular file of that name is in the folder (a symbolic link is none).
 bool file_exists(const std::string& name);
+// The names of the regular files of the folder, in one listing; temporaries of writes excluded.
+std::vector<std::string> file_list();
+// True for the name of a temporary file of a replacing write (".NAME.XXXXXX").
+bool is_temporary_name(const std::string& name);
 
 // Test hooks. While on, every replacing write fails just before its rename (after the temporary
 // file is complete), as a crash at the worst moment would; the temporary file is removed.

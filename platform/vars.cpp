@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace plat {
@@ -72,7 +73,12 @@ bool VarRegistry::set(const std::string& name, const std::string& value) {
     }
     if (!parse_number(value, v)) return false;
     if (e.d) *e.d = v;
-    else if (e.i) *e.i = static_cast<int>(v);
+    else if (e.i) {
+        // Only whole numbers an int holds; anything else would not survive the cast.
+        if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return false;
+        *e.i = static_cast<int>(v);
+    }
     else return false;
     return true;
 }

@@ -5,6 +5,8 @@
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/system.h"
+#include "platform/storage.h"
+#include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/links.h"
 
@@ -19,6 +21,8 @@ std::function<void()>& app_wide_step() {
 bool is_startup_screen(const std::string& s) { return s == "FirstScreen" || s == "SplashScreen"; }
 
 }  // namespace
+
+const char* const kStorageNotice = "Cannot save: the app's storage folder is not writable.";
 
 void set_app_wide_step(std::function<void()> f) { app_wide_step() = std::move(f); }
 
@@ -44,6 +48,23 @@ void ob_iap::step() {
     v1.port_w = v0.port_w;
     v1.port_h = v0.port_h;
     if (const auto& f = app_wide_step()) f();
+    tell_storage_trouble();
+}
+
+void ob_iap::tell_storage_trouble() {
+    // From the first screen after start-up on (a toast does not outlive its screen), once for a
+    // folder found unwritable and again for writes that failed since, at most once in 10 seconds.
+    const plat::Engine& e = plat::engine();
+    if (is_startup_screen(e.screen_name())) return;
+    const bool unwritable = !plat::storage_writable();
+    const long failures = plat::write_failure_count();
+    if (failures <= told_failures && !(unwritable && !told_unwritable)) return;
+    const double now = static_cast<double>(e.frame());
+    if (told_frame >= 0 && now - told_frame < 600) return;
+    told_unwritable = told_unwritable || unwritable;
+    told_failures = failures;
+    told_frame = now;
+    toast(kStorageNotice, 3);
 }
 
 void ob_iap::draw() {

@@ -17,7 +17,16 @@ public:
     void draw() override;
     void screen_start() override;
     void screen_end() override;
+
+    // The notice that nothing can be saved (storage folder unwritable, or writes that failed).
+    void tell_storage_trouble();
+    long told_failures = 0;
+    bool told_unwritable = false;
+    double told_frame = -1;
 };
+
+// The text of that notice, shown as a toast.
+extern const char* const kStorageNotice;
 
 // Creates the app-wide object at (-10000, -10000) when none exists (frozen ones count).
 void ensure_app_wide();

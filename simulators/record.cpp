@@ -1,6 +1,8 @@
 #include "simulators/record.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "core/card_objects.h"
@@ -45,6 +47,74 @@ std::string strip_name(double cycle, double run) {
     return "Scorecard_" + std::to_string(whole_number(cycle)) + "_" + std::to_string(whole_number(run)) + ".PNG";
 }
 std::string report_name(double run) { return std::to_string(whole_number(run)) + "_Report.txt"; }
+std::string deletion_marker_name(double run) { return std::to_string(whole_number(run)) + "_Deleting.txt"; }
+
+namespace {
+
+// A whole number written as plain decimal digits (no sign, no leading zero), up to kMaxRunNumber.
+bool parse_count(const std::string& s, long long& out) {
+    if (s.empty() || s.size() > 15 || s[0] == '0') return false;
+    long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return v >= 1 && v <= kMaxRunNumber;
+}
+
+// The run a file name of a run belongs to, and the shoe for the scorecards (0 for the report and
+// the deletion marker); false for any other file.
+bool run_of_file(const std::string& name, long long& run, long long& cycle) {
+    cycle = 0;
+    const auto ends = [&](const std::string& tail) {
+        return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    for (const char* tail : {"_Report.txt", "_Deleting.txt"})
+        if (ends(tail)) return parse_count(name.substr(0, name.size() - std::string(tail).size()), run);
+    const std::string head = "Scorecard_";
+    if (name.rfind(head, 0) != 0) return false;
+    std::string rest;
+    if (ends(".txt")) rest = name.substr(head.size(), name.size() - head.size() - 4);
+    else if (ends(".PNG")) rest = name.substr(head.size(), name.size() - head.size() - 4);
+    else return false;
+    const size_t sep = rest.find('_');
+    if (sep == std::string::npos) return false;
+    return parse_count(rest.substr(0, sep), cycle) && parse_count(rest.substr(sep + 1), run);
+}
+
+}  // namespace
+
+stored_runs scan_stored_runs() {
+    stored_runs out;
+    std::set<long long> deleting;
+    for (const std::string& name : plat::file_list()) {
+        long long run = 0, cycle = 0;
+        if (!run_of_file(name, run, cycle)) continue;
+        out.highest = std::max(out.highest, run);
+        if (name == scorecard_name(1, static_cast<double>(run))) out.listed.push_back(run);
+        if (name == deletion_marker_name(static_cast<double>(run))) deleting.insert(run);
+    }
+    std::sort(out.listed.begin(), out.listed.end(), std::greater<>());
+    out.deleting.assign(deleting.begin(), deleting.end());
+    return out;
+}
+
+double next_run_number(double viewernumber) {
+    const long long recorded = whole_number(viewernumber);
+    const stored_runs runs = scan_stored_runs();
+    const long long next = std::max(recorded, runs.highest) + 1;
+    if (next <= kMaxRunNumber) return static_cast<double>(next);
+    // Only planted files reach the top of the range: take the lowest number no file uses.
+    std::set<long long> used;
+    for (const std::string& name : plat::file_list()) {
+        long long run = 0, cycle = 0;
+        if (run_of_file(name, run, cycle)) used.insert(run);
+    }
+    long long n = 1;
+    while (used.count(n) != 0) ++n;
+    return static_cast<double>(n);
+}
 
 std::string count_text(double n) {
     std::string s = num(n);
@@ -145,7 +215,8 @@ void script_record_shoe() {
     if (n >= 1) g::plru_completed += 1;
     // 3. The run's report after its last shoe.
     g::summ1_filename = report_name(g::four_digits);
-    if (g::cycles_done == g::sim_cycles) plat::file_write(g::summ1_filename, report_text(plat::date_now()));
+    // A failed write is told by the storage layer (stderr and the app's notice); the record goes on.
+    if (g::cycles_done == g::sim_cycles) (void)plat::file_write(g::summ1_filename, report_text(plat::date_now()));
     // 4. Runs of length 1, 2 and 3 or more (and the column count) from the board.
     core::count_runs(r, g::board);
     // 5. The shoe's file names.
@@ -153,7 +224,7 @@ void script_record_shoe() {
     g::img_filename = strip_name(g::cycles_done, g::four_digits);
     g::data_filename = scorecard_name(g::cycles_done, g::four_digits);
     // 7. The scorecard text.
-    plat::file_write(g::data_filename, scorecard_text());
+    (void)plat::file_write(g::data_filename, scorecard_text());
     // 8. The run's shoe count and the time of its latest recorded shoe.
     const long run = static_cast<long>(whole_number(g::four_digits));
     {
@@ -164,9 +235,12 @@ void script_record_shoe() {
         ini.close();
     }
     // 9. The run's place in the history, once per run.
+    // The run's number may lie above viewernumber + 1 when the folder held later runs than Number
+    // said (next_run_number); Number then takes the run's own number, so it never falls behind.
     if (g::firstfile == 0) {
-        shell::save_setting(shell::key::Number, g::viewernumber + 1);
-        g::viewernumber += 1;
+        const double number = std::max(g::viewernumber + 1, static_cast<double>(run));
+        shell::save_setting(shell::key::Number, number);
+        g::viewernumber = number;
         g::firstfile = 1;
     }
     // 10. A clean record for the next shoe.
@@ -184,14 +258,31 @@ void clear_run_tallies() {
     g::plru_completed = 0;
 }
 
-bool delete_run_scorecards(double run) {
-    if (!plat::file_exists(scorecard_name(1, run))) return false;
+namespace {
+// The deletion itself: the first scorecard text first (the run leaves the list at once), then the
+// rest, then the marker.
+void delete_run_files(double run) {
     plat::file_delete(scorecard_name(1, run));
     for (int c = 1; c <= kMaxCycles; ++c) {
-        if (plat::file_exists(scorecard_name(c, run))) plat::file_delete(scorecard_name(c, run));
-        if (plat::file_exists(strip_name(c, run))) plat::file_delete(strip_name(c, run));
+        plat::file_delete(scorecard_name(c, run));
+        plat::file_delete(strip_name(c, run));
     }
+    plat::file_delete(deletion_marker_name(run));
+}
+}  // namespace
+
+bool delete_run_scorecards(double run) {
+    if (!plat::file_exists(scorecard_name(1, run))) return false;
+    // Without its marker a deletion cut short could leave scorecards no screen reaches; if the
+    // marker cannot be written the run is deleted all the same.
+    (void)plat::file_write(deletion_marker_name(run), "");
+    delete_run_files(run);
     return true;
+}
+
+bool finish_interrupted_deletions(const stored_runs& runs) {
+    for (long long run : runs.deleting) delete_run_files(static_cast<double>(run));
+    return !runs.deleting.empty();
 }
 
 void register_record_globals() {

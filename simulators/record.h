@@ -6,6 +6,7 @@
 // Every file name is built from whole numbers only and lives in the storage folder.
 #pragma once
 #include <string>
+#include <vector>
 
 // The run's number (names its files and keys), the rejected shoes of the run, the opportunity of
 // the shoe just recorded, the opportunity of a shoe won by a Tie on its last hand, shoes won.
@@ -53,8 +54,27 @@ void script_record_shoe();
 void clear_run_tallies();
 
 // Deletes the scorecard texts and pictures of a run (cycles 1 to 38) when its first scorecard text
-// exists; false, with nothing deleted, when it does not. Its report and keys stay.
+// exists; false, with nothing deleted, when it does not. Its report and keys stay. A marker file
+// stands while the deletion runs, so that a deletion cut short by a kill is finished by the next
+// listing (finish_interrupted_deletions) and no unreachable files stay behind.
 bool delete_run_scorecards(double run);
+std::string deletion_marker_name(double run);  // "12_Deleting.txt"
+
+// The runs the storage folder holds, from one listing of it.
+struct stored_runs {
+    std::vector<long long> listed;  // runs whose first scorecard text exists, newest first
+    long long highest = 0;          // the highest run any of the run files names (0 for none)
+    std::vector<long long> deleting;  // runs whose deletion was cut short
+};
+// Run numbers read from file names go up to this; larger numbers are no run of this app.
+inline constexpr long long kMaxRunNumber = 999999999999999LL;
+stored_runs scan_stored_runs();
+// Completes the deletions whose marker is still there; true when there was any.
+bool finish_interrupted_deletions(const stored_runs& runs);
+// The number for a new run: above both the latest recorded run (`viewernumber`) and every run that
+// has files in the folder, so a lost or lowered Number in Bug.ini never makes a run overwrite
+// another.
+double next_run_number(double viewernumber);
 
 void register_record_globals();
 

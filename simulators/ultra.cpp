@@ -167,7 +167,9 @@ void obj_select_cycle::alarm(int n) {
     shell::instance_destroy_object<obj_sim_msg>();
     shell::instance_destroy_object<obj_sound_button>();
     g::sim_cycles = chosen;
-    g::four_digits = g::viewernumber + 1;
+    // Above Number and above every run with files in the folder: a new run never takes a stored
+    // run's number.
+    g::four_digits = next_run_number(g::viewernumber);
     g::EOS_reached_count = 0;
     // The record is shared with the other tracked modes; a run starts from a clean one.
     core::script_initializer();
@@ -275,8 +277,10 @@ void obj_bvuhss_ctrl::alarm(int n) {
             break;
         case 3: {
             const plat::View& v = plat::engine().views[0];
-            const std::string path = plat::storage_path(g::img_filename);
-            if (!path.empty()) plat::gfx().screen_copy_save_png(path, v.x, y0 + 300, v.w, 210);
+            // Encoded in memory, then stored by the one atomic replace: never half written.
+            std::string png;
+            if (plat::gfx().screen_copy_encode_png(v.x, y0 + 300, v.w, 210, png))
+                (void)plat::file_write(g::img_filename, png);
             alarm_set(4, 15);
             break;
         }

@@ -133,13 +133,14 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 // ---------------- the list ----------------
 
-std::vector<history_row> read_history(double latest) {
+std::vector<history_row> read_history() {
+    stored_runs runs = scan_stored_runs();
+    if (finish_interrupted_deletions(runs)) runs = scan_stored_runs();
     std::vector<history_row> rows;
+    if (runs.listed.empty()) return rows;
     plat::IniFile ini;
-    bool opened = false;
-    for (long long n = whole_number(latest); n >= 1; --n) {
-        if (!plat::file_exists(scorecard_name(1, static_cast<double>(n)))) continue;
-        if (!opened) opened = ini.open(shell::kSettingsFile);
+    ini.open(shell::kSettingsFile);
+    for (long long n : runs.listed) {
         history_row r;
         r.run = static_cast<long>(n);
         const double cycles = shell::read_run_setting(ini, shell::key::Cycles, r.run);
@@ -148,7 +149,7 @@ std::vector<history_row> read_history(double latest) {
         r.date = date > 0 ? shell::script_convert_dates(date) : "No data.";
         rows.push_back(std::move(r));
     }
-    if (opened) ini.close();
+    ini.close();
     return rows;
 }
 
@@ -172,7 +173,7 @@ void ob_viewer_menu::screen_start() {
 }
 
 void ob_viewer_menu::build() {
-    rows = read_history(g::viewernumber);
+    rows = read_history();
     active_list = true;
 }
 
@@ -415,7 +416,8 @@ void ob_viewer::alarm(int n) {
     if (n == 0) {
         report.fill("");
         tie_line = false;
-        const auto text = plat::file_read(report_name(static_cast<double>(run)));
+        // The report's first 17 lines are all the page shows.
+        const auto text = plat::file_read_head(report_name(static_cast<double>(run)), 17, 64 * 1024);
         report_found = text.has_value();
         if (report_found) {
             const auto lines = split_lines(*text);
@@ -434,12 +436,13 @@ void ob_viewer::alarm(int n) {
             const auto idx = static_cast<size_t>(k);
             const std::string pic = strip_name(c, static_cast<double>(run));
             if (!plat::file_exists(pic)) continue;
-            strips[idx] = plat::sprite_from_png(plat::storage_path(pic));
+            // Bounded: a file too large, not a PNG, or a PNG larger than a strip is not decoded.
+            const auto bytes = plat::file_read_at_most(pic, kStripMaxBytes);
+            if (!bytes) continue;
+            strips[idx] = plat::sprite_from_png_data(*bytes, kStripMaxPixelsW, kStripMaxPixelsH);
             if (!strips[idx]) continue;
-            if (const auto card = plat::file_read(scorecard_name(c, static_cast<double>(run)))) {
-                const auto lines = split_lines(*card);
-                if (!lines.empty() && lines[0] == "SRA=Yes") marks[idx] = "- Shoe Rejected";
-            }
+            if (const auto first = plat::file_read_first_line(scorecard_name(c, static_cast<double>(run))))
+                if (*first == "SRA=Yes") marks[idx] = "- Shoe Rejected";
         }
         overlay = 1;
         loaded = true;

@@ -35,9 +35,16 @@ struct history_row {
     std::string date;    // the date text, or "No data."
 };
 
-// The listed runs, newest first: every run from `latest` down to 1 whose first scorecard text exists,
-// with its keys read in one opening of Bug.ini.
-std::vector<history_row> read_history(double latest);
+// The listed runs, newest first: every run whose first scorecard text is in the folder (one listing
+// of it, whatever Number says), with its keys read in one opening of Bug.ini. Deletions a kill cut
+// short are finished first.
+std::vector<history_row> read_history();
+
+// The largest strip picture the run page decodes, in pixels: the strip is 720 x 210 units, stored at
+// the display's scale; anything larger is no strip of this app and leaves its place empty.
+inline constexpr int kStripMaxPixelsW = 720 * 4, kStripMaxPixelsH = 210 * 4;
+// The largest strip file read (bytes).
+inline constexpr size_t kStripMaxBytes = 16u << 20;
 
 // The history list.
 class ob_viewer_menu : public plat::Instance {

@@ -38,14 +38,16 @@ namespace tables {
 bool junket_files_present() { return plat::file_exists(kWalletFile) && plat::file_exists(kFundFile); }
 
 double read_junket_file(const char* name) {
-    const auto text = plat::file_read(name);
+    // The number stands at the start of the file: a damaged, huge file is not read whole.
+    const auto text = plat::file_read_head(name, 1, 4096);
     return text ? core::parse_balance_text(*text) : 0;
 }
 
 void write_junket_file(const char* name, double amount) {
     // The replacing write never leaves the file half written or missing, which a delete followed by a
     // fresh write could.
-    plat::file_write(name, core::balance_file_text(amount));
+    // A failed write is told by the storage layer (stderr and the app's notice that it cannot save).
+    (void)plat::file_write(name, core::balance_file_text(amount));
 }
 
 void save_junket_balances() {

@@ -1,8 +1,17 @@
 #include "core/rules/eights_rules.h"
 
 #include <cmath>
+#include <limits>
 
 namespace core::eights {
+
+int chip_count(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 namespace {
 
 constexpr const char* kKindNames[kKinds] = {"chip888", "chip8888", "chip88888", "chip888888"};

@@ -27,6 +27,10 @@ std::optional<bet_spot> spot_of(const std::string& name);
 bool in_mat(double x, double y_rel);
 std::optional<bet_spot> spot_at(double x, double y_rel);
 
+// A chip count as the rules take it: whole, with a count beyond what an int holds taken as the
+// largest one (the rules only ask for at least 1 or 8), and anything not a number as 0.
+int chip_count(double v);
+
 // What a tap on a spot does, from the chips of the selected kind held and already on that spot.
 enum class tap_action { nothing, stake_one, open_units, open_raise, open_lower };
 tap_action tap_on_spot(int held, int on_spot);

@@ -1,18 +1,38 @@
 #include "core/rules/junket_rules.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <cstdio>
 
 namespace core {
 
 double parse_balance_text(std::string_view text) {
-    double v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        v = v * 10 + (c - '0');
-        if (v >= kJunketMaxAmount) return kJunketMaxAmount;
+    // The longest number at the start: digits, a fraction, an exponent ("1234.7", "1e9", "2.6E6").
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
     }
-    return v;
+    if (mantissa == 0) return 0;
+    size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() > 0) end = i;  // an exponent without digits is not part of the number
+    }
+    // strtod gives infinity past the largest double and (nearly) 0 below the smallest, both fine here.
+    const std::string number(text.substr(0, end));
+    const double v = std::strtod(number.c_str(), nullptr);
+    if (std::isnan(v) || v < 0) return 0;
+    // Too large for a wallet to show reads as the largest amount a file holds.
+    return v > kJunketMaxAmount ? kJunketMaxAmount : v;
 }
 
 std::string balance_file_text(double amount) {

@@ -18,9 +18,10 @@ inline constexpr double kJunketRefreshDays = 3;
 // The largest amount a balance file holds; a longer number is read as this (2^53, whole reals).
 inline constexpr double kJunketMaxAmount = 9007199254740992.0;
 
-// The amount a balance file's text spells: the whole number made by the digits at its start. A text
-// that starts with anything else (a sign, a blank, letters) or is empty reads as 0, so a damaged file
-// never yields a negative or fractional balance.
+// The amount a balance file's text spells: the number at its start, with its fraction and exponent
+// ("1234.7", "1e9"). A text that starts with anything else (a sign, a blank, letters) or is empty
+// reads as 0, so a damaged file never yields a negative balance; a number above kJunketMaxAmount
+// reads as kJunketMaxAmount. The wallet's reader rounds it to a whole number; the fund keeps it.
 double parse_balance_text(std::string_view text);
 // The text a balance file holds: the amount rounded to a whole number, digits only; negative or
 // non-finite amounts are written as "0".

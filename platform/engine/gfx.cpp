@@ -656,6 +656,56 @@ bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, doub
     return ok;
 }
 
+namespace {
+size_t SDLCALL string_rw_write(SDL_RWops* rw, const void* p, size_t size, size_t num) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    out->append(static_cast<const char*>(p), size * num);
+    return num;
+}
+int SDLCALL string_rw_close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+Sint64 SDLCALL string_rw_size(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 SDLCALL string_rw_seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    // Only the position is asked for (a write-only stream that always ends at its end).
+    const Sint64 size = string_rw_size(rw);
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+    return -1;
+}
+size_t SDLCALL string_rw_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+}  // namespace
+
+bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
+    out.clear();
+    if (!renderer_ || !screen_copy_valid()) return false;
+    const double k = raster_scale_;
+    SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
+               static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
+    SDL_Rect all{0, 0, w_, h_};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &all, &clipped)) return false;
+    SDL_Surface* s = read_target(renderer_, surf_, clipped);
+    if (!s) return false;
+    SDL_RWops* rw = SDL_AllocRW();
+    bool ok = rw != nullptr;
+    if (ok) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->size = string_rw_size;
+        rw->seek = string_rw_seek;
+        rw->read = string_rw_read;
+        rw->write = string_rw_write;
+        rw->close = string_rw_close;
+        rw->hidden.unknown.data1 = &out;
+        ok = IMG_SavePNG_RW(s, rw, 1) == 0 && !out.empty();
+    }
+    SDL_FreeSurface(s);
+    if (!ok) out.clear();
+    return ok;
+}
+
 bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {
     if (!renderer_ || x < 0 || y < 0 || x >= w_ || y >= h_) return false;
     SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{x, y, 1, 1});

@@ -98,6 +98,8 @@ public:
     std::unique_ptr<Sprite> screen_copy_picture();
     // Saves a region (room units) of the copy as PNG at a full path.
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
+    // The same region as the bytes of a PNG file, for a write through the storage layer.
+    bool screen_copy_encode_png(double x, double y, double w, double h, std::string& out);
     // Saves the last complete frame as shown (room and GUI layers) as PNG.
     bool save_frame_png(const std::string& path);
     // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -19,9 +20,22 @@
 namespace plat {
 namespace {
 
+// A whole number a long long holds: plain digits are read exactly, other number forms ("1e3") as
+// a real that must be whole; 2^63 and beyond, either way, is refused (the cast would be undefined).
 bool parse_int(const std::string& s, long long& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    long long n = 0;
+    const auto r = std::from_chars(b, e, n);
+    if (r.ptr == e && b != e) {
+        if (r.ec != std::errc()) return false;
+        out = n;
+        return true;
+    }
     double v = 0;
     if (!parse_number(s, v) || v != std::floor(v)) return false;
+    if (v < -9223372036854775808.0 || v >= 9223372036854775808.0) return false;
     out = static_cast<long long>(v);
     return true;
 }
@@ -68,13 +82,16 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             if (!value(o.storage)) return false;
         } else if (a == "--seed") {
             long long s = 0;
-            if (!value(v) || !parse_int(v, s)) return err.empty() ? (err = "--seed takes a whole number", false) : false;
+            if (!value(v) || !parse_int(v, s))
+                return err.empty()
+                           ? (err = "--seed takes a whole number from -9223372036854775808 to 9223372036854775807", false)
+                           : false;
             o.seed_set = true;
             o.seed = static_cast<uint64_t>(s);
         } else if (a == "--frames") {
             long long f = 0;
             if (!value(v) || !parse_int(v, f) || f < 0)
-                return err.empty() ? (err = "--frames takes a whole number", false) : false;
+                return err.empty() ? (err = "--frames takes a whole number from 0 to 9223372036854775807", false) : false;
             o.frames = f;
         } else if (a == "--display") {
             if (!value(v)) return false;
@@ -141,7 +158,8 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
         };
         if (cmd == "wait") {
             long long f = 0;
-            if (argv.size() != 1 || !parse_int(argv[0], f) || f < 0) return bad("wait takes a frame count");
+            if (argv.size() != 1 || !parse_int(argv[0], f) || f < 0)
+                return bad("wait takes a frame count from 0 to 9223372036854775807");
             c.type = ScriptCommand::Wait;
             c.a = static_cast<double>(f);
         } else if (cmd == "tap" || cmd == "press" || cmd == "release") {

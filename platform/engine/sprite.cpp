@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -220,6 +222,44 @@ std::unique_ptr<Sprite> sprite_from_png(const std::string& path) {
     if (!s) return nullptr;
     auto sp = std::make_unique<Sprite>();
     sp->name = path;
+    sp->width = s->w;
+    sp->height = s->h;
+    sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    return sp;
+}
+
+bool png_header_size(const std::string& bytes, long& w, long& h) {
+    // Signature, then the IHDR chunk first: length 13, type, width and height big-endian.
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < 33) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (std::memcmp(b, kSig, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    const auto be32 = [&](size_t i) {
+        return (static_cast<unsigned long>(b[i]) << 24) | (static_cast<unsigned long>(b[i + 1]) << 16) |
+               (static_cast<unsigned long>(b[i + 2]) << 8) | static_cast<unsigned long>(b[i + 3]);
+    };
+    if (be32(8) != 13) return false;
+    w = static_cast<long>(be32(16));
+    h = static_cast<long>(be32(20));
+    return true;
+}
+
+std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w, int max_h) {
+    long w = 0, h = 0;
+    if (!png_header_size(bytes, w, h) || w <= 0 || h <= 0 || w > max_w || h > max_h) return nullptr;
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    // The PNG decoder itself, not one picked from the content.
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) return nullptr;
+    if (s->w != w || s->h != h) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto sp = std::make_unique<Sprite>();
+    sp->name = "png";
     sp->width = s->w;
     sp->height = s->h;
     sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);

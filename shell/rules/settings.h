@@ -54,6 +54,10 @@ inline constexpr double kMaxDate = 2958465.0;
 constexpr Limits flag(double def) { return {def, 0, 1, true, OutOfRange::flag}; }
 // Whole amounts and counts of at least 0; a negative value reads as 0.
 constexpr Limits whole_at_least_0(double def) { return {def, 0, kMaxWhole, true, OutOfRange::clamp}; }
+// Chips held of one kind. A thousand million of each keeps the eights wallet they make well inside
+// what a whole real holds and a count inside what an int holds; a larger stored count reads as this.
+inline constexpr double kMaxChips = 1000000000.0;
+constexpr Limits chip_count(double def) { return {def, 0, kMaxChips, true, OutOfRange::clamp}; }
 // Date-times: 0 means not set; out of range reads as not set.
 constexpr Limits date() { return {0, 0, kMaxDate, false, OutOfRange::use_default}; }
 }  // namespace limits
@@ -84,10 +88,10 @@ inline constexpr SettingKey Normal_Max{"Balance", "Normal_Max", limits::whole_at
 inline constexpr SettingKey Auto_normal{"Balance", "Auto_normal", limits::whole_at_least_0(1000000)};
 // 9 x 888 + 9 x 8,888 + 6 x 88,888 + 2 x 888,888: the value of the default holdings.
 inline constexpr SettingKey Tambel{"Balance", "Tambel", limits::whole_at_least_0(2399088)};
-inline constexpr SettingKey c_888{"Balance", "c_888", limits::whole_at_least_0(9)};
-inline constexpr SettingKey c_8888{"Balance", "c_8888", limits::whole_at_least_0(9)};
-inline constexpr SettingKey c_88888{"Balance", "c_88888", limits::whole_at_least_0(6)};
-inline constexpr SettingKey c_888888{"Balance", "c_888888", limits::whole_at_least_0(2)};
+inline constexpr SettingKey c_888{"Balance", "c_888", limits::chip_count(9)};
+inline constexpr SettingKey c_8888{"Balance", "c_8888", limits::chip_count(9)};
+inline constexpr SettingKey c_88888{"Balance", "c_88888", limits::chip_count(6)};
+inline constexpr SettingKey c_888888{"Balance", "c_888888", limits::chip_count(2)};
 // The tally grows by 5% of Banker wins (fractions of 0.2) and is saved unrounded between hands.
 inline constexpr SettingKey Comission{"Balance", "Comission",
                                       {0, 0, limits::kMaxWhole, false, OutOfRange::clamp}};
@@ -101,8 +105,9 @@ inline constexpr SettingKey Next{"Refresh", "Next", limits::date()};
 inline constexpr SettingKey Actual_normal{"Refresh", "Actual_normal", limits::date()};
 inline constexpr SettingKey Next_normal{"Refresh", "Next_normal", limits::date()};
 
-// Section Viewer: the number of the latest recorded ultra-high-speed run. The history list walks
-// every number up to it, so a runaway value is held to a million.
+// Section Viewer: the number of the latest recorded ultra-high-speed run; a runaway value is held to a
+// million. A new run's number is also above every run found in the storage folder, so neither a lost
+// Number nor that limit makes a run overwrite a stored one.
 inline constexpr SettingKey Number{"Viewer", "Number", {0, 0, 1000000, true, OutOfRange::clamp}};
 
 // Section "Brixel Simulator": one pair per run. A shoe count outside 0..38 is no count the

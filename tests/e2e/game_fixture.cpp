@@ -33,7 +33,12 @@ void GameTest::TearDown() {
     plat::gfx().banner_shown = false;
     plat::sound_log_clear();
     plat::set_clock_override(false);
-    fs::remove_all(storage);
+    // The test's folder and the process's folder above it, once no other test of the process uses
+    // it, so that no run leaves folders behind in the temporary directory.
+    std::error_code ec;
+    fs::remove_all(storage, ec);
+    const fs::path parent = fs::path(storage).parent_path();
+    if (fs::is_empty(parent, ec)) fs::remove(parent, ec);
 }
 
 void GameTest::boot(const Start& s) {

@@ -18,6 +18,13 @@ TEST(JunketRules, BalanceFileTextReadsTheLeadingWholeNumber) {
         {"", 0},                   {"abc", 0},                 {"-5000", 0},  // a sign is never read
         {" 12", 0},                {"123\n", 123},             {"42abc", 42},
         {"99999999999999999999999", core::kJunketMaxAmount},  // overlong: capped, not overflowed
+        // The number at the start keeps its fraction and reads its exponent; the wallet's reader
+        // rounds, the fund's keeps it.
+        {"1234.7", 1234.7},        {"1e9", 1e9},              {"2.6E6", 2600000},
+        {"1e", 1},                 {"1e+", 1},                {"5.", 5},
+        {".5", 0.5},               {"12.5.3", 12.5},          {"1e-2", 0.01},
+        {"1e400", core::kJunketMaxAmount}, {"1e-400", 0},     {"1e20", core::kJunketMaxAmount},
+        {".", 0},                  {"e9", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(core::parse_balance_text(c.text), c.value) << '"' << c.text << '"';
 }

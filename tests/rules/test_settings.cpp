@@ -290,3 +290,24 @@ TEST_F(SettingsTest, SingleKeySaveKeepsTheRestOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stored counts and amounts beyond what their uses hold read as the largest they can be: a chip count
+// stays inside an int (and the wallet it makes inside a whole real), a wallet inside a whole real.
+TEST_F(SettingsTest, CountsAndAmountsBeyondTheirUsesReadAsTheLargest) {
+    ASSERT_TRUE(plat::file_write(shell::kSettingsFile,
+                                 "[Balance]\nc_888 = 3000000000\nc_8888 = 1e20\nc_88888 = 2147483648\n"
+                                 "c_888888 = 1e308\nNormal_Play = 1e20\nTambel = 1e300\n"));
+    const shell::StartupValues v = shell::load_startup();
+    for (double c : {v.c_888, v.c_8888, v.c_88888, v.c_888888}) {
+        EXPECT_EQ(c, shell::limits::kMaxChips);
+        EXPECT_LE(c, 2147483647.0);
+    }
+    EXPECT_LE(v.balance(), shell::limits::kMaxWhole);
+    EXPECT_EQ(v.balance(), 987552 * shell::limits::kMaxChips);
+    EXPECT_EQ(v.normal_play, shell::limits::kMaxWhole);
+    EXPECT_EQ(v.balance_tambel, shell::limits::kMaxWhole);
+}
+
+}  // namespace
