@@ -364,6 +364,8 @@ protected:
         g::can_cutcards = 0;
         g::mode = mode();
         plat::engine().goto_screen(screen());
+        h.frame();
+        ASSERT_EQ(plat::engine().screen_name(), screen());
         ASSERT_TRUE(run_until([this] { return stands(deal_kind()); }, 1500))
             << "the table never stood: " << plat::engine().screen_name() << " " << describe();
         h.frames(2);
@@ -501,6 +503,308 @@ TEST_F(LeaveSweep, EightsTable) {
     std::vector<way> ways = kWays;
     ways.push_back(way::exchange_home);
     sweep(table::eights, ways, kHandStride, kStartStride);
+}
+
+// ---------------- the faults found, one by one ----------------
+
+class MoneyFault : public LeaveSweep {
+protected:
+    // Boots, stores the first money of table `which` and opens it.
+    void open(table which, bool ios = false) {
+        t = which;
+        boot_to_start_menu();
+        store_first_money();
+        boot_keeping_storage(ios);
+        visit();
+        before = stored();
+    }
+    // Deals the forced hand and runs until its Clear button stands.
+    void deal_to_clear() {
+        force_hand();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        ASSERT_TRUE(run_until([this] { return stands(clear_kind()); }, 600)) << "the hand never ended";
+    }
+    // Runs until the hand is over and the next deal button stands.
+    void play_out() {
+        auto over = [this] { return stands(deal_kind()) && g::bet_total == 0; };
+        ASSERT_TRUE(run_until([&] { return stands(clear_kind()) || over(); }, 600));
+        if (stands(clear_kind())) ASSERT_TRUE(h.tap_on(clear_kind()));
+        ASSERT_TRUE(run_until(over, 600));
+    }
+    money before;
+};
+
+TEST_F(MoneyFault, CasinoMenuHomeDuringThePayoutStoresTheWinningsOnce) {
+    open(table::casino);
+    // 0 to 25 frames after Clear the winnings were lost, 30 to 38 frames after the stake was paid twice.
+    for (int after : {0, 5, 12, 20, 25, 30, 34, 38}) {
+        SCOPED_TRACE("frames after Clear " + std::to_string(after));
+        const money start = stored();
+        lay_stakes();
+        deal_to_clear();
+        ASSERT_TRUE(h.tap_on(clear_kind()));
+        h.frames(after);
+        leave_by(way::menu_home);
+        EXPECT_EQ(stored(), start + net());
+        visit();
+        EXPECT_EQ(shown(), start + net());
+    }
+}
+
+TEST_F(MoneyFault, CasinoLeavingJustAfterTheClearPressBanksTheHand) {
+    open(table::casino);
+    for (int after = 0; after <= 8; ++after) {
+        SCOPED_TRACE("frames after Clear " + std::to_string(after));
+        const money start = stored();
+        lay_stakes();
+        deal_to_clear();
+        ASSERT_TRUE(h.tap_on(clear_kind()));
+        h.frames(after);
+        leave_by(way::back);
+        EXPECT_EQ(stored(), start + net()) << "the settled hand's stakes came back in place of its returns";
+        visit();
+    }
+}
+
+TEST_F(MoneyFault, CasinoBackOverTheHonorMessageStoresTheHandOnce) {
+    t = table::casino;
+    boot_to_start_menu();
+    for (int after : {0, 1, 2, 4, 8}) {
+        SCOPED_TRACE("frames after the message " + std::to_string(after));
+        // The hand's returns (+50,000) lift the net winnings over 2,000,000: level 2, whose message
+        // opens over the payout and freezes it.
+        write_storage("Bug.ini", ini_head() + "[Balance]\nNormal_Play = 800000\nNormal_Max = 0\n"
+                                              "Balance_Won = 1985000\n[General]\nNormal_Level = 1\n");
+        boot_keeping_storage(false);
+        visit();
+        const money start = stored();
+        lay_stakes();
+        deal_to_clear();
+        ASSERT_TRUE(h.tap_on(clear_kind()));
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<shell::ob_message>(); }, 120)) << "no level-up message";
+        h.frames(after);
+        leave_by(way::back);
+        EXPECT_EQ(stored(), start + net());
+    }
+}
+
+TEST_F(MoneyFault, StakesOfAnEarlierVisitNeverReachTheCasinoWallet) {
+    open(table::casino);
+    const money casino = stored();
+    // A practice visit leaves its stakes on the table.
+    t = table::practice;
+    visit();
+    lay_stakes();
+    leave_by(way::back);
+    // A banked casino hand leaves its stakes recorded.
+    t = table::casino;
+    visit();
+    lay_stakes();
+    deal_to_clear();
+    leave_by(way::back);
+    const money banked = casino + net();
+    ASSERT_EQ(stored(), banked);
+    for (int k = 0; k < 120; k += 7) {
+        SCOPED_TRACE("ceremony frame " + std::to_string(k));
+        g::can_shuffle = 1;
+        g::mode = "Normal_Play";
+        plat::engine().goto_screen("NormalPlay");
+        h.frames(k + 1);
+        leave_by(way::back);
+        EXPECT_EQ(stored(), banked);
+    }
+}
+
+TEST_F(MoneyFault, CasinoExitInTheFirstFramesKeepsTheStoredWallet) {
+    open(table::casino);
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        g::mode = "Normal_Play";
+        plat::engine().goto_screen("NormalPlay");
+        h.frames(k);  // k = 0: the menu button's press ends the start menu, its release opens the menu
+        leave_by(way::menu_exit);
+        EXPECT_EQ(stored(), before) << "the wallet was stored before it was loaded";
+    }
+}
+
+TEST_F(MoneyFault, ANaturalSideBetClosedAsLostIsNeverRefunded) {
+    for (table which : {table::casino, table::junket}) {
+        SCOPED_TRACE(which == table::casino ? "casino" : "junket");
+        open(which);
+        lay_stakes();
+        force_hand();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        // The side bet is closed (its stake taken off the spot) before the hand is settled.
+        ASSERT_TRUE(run_until([] { return g::bet_player9 == 0; }, 600));
+        ASSERT_FALSE(stands(clear_kind()));
+        leave_by(way::menu_home);
+        EXPECT_EQ(stored(), before + side_bet());
+    }
+}
+
+TEST_F(MoneyFault, JunketLeftBeforeItsFilesAreReadWritesNothing) {
+    open(table::junket);
+    for (way w : {way::back, way::menu_home, way::menu_exit}) {
+        for (int k = 0; k < 60; k += 4) {
+            SCOPED_TRACE(std::string(way_name(w)) + " at frame " + std::to_string(k));
+            // The first visit of an app run, before the shoe is cut: the table has read nothing.
+            boot_keeping_storage(false);
+            g::can_shuffle = 1;
+            g::mode = "Junket";
+            plat::engine().goto_screen("JunketPlay");
+            h.frames(k + 1);
+            ASSERT_FALSE(plat::instance_exists<tables::obj_junket_ctrl>());
+            leave_by(w);
+            EXPECT_EQ(stored(), before) << "the fund file was wiped";
+        }
+    }
+}
+
+TEST_F(MoneyFault, JunketStakesLaidAfterARateTakeTheirJunketStakeThenAndComeBackExactly) {
+    open(table::junket);
+    // 1,000,000 on Player at rate 38, then 1,000,000 on Tie, a re-rate at 38 and CLEAR BETS: the
+    // fund is back where it was (it had created 38,000,000).
+    stake_player("obj_J_disp_1KK");
+    enter_rate("38");
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));  // the panel covers the mat
+    h.frame();
+    stake_tie("obj_J_disp_1KK");
+    ASSERT_EQ(g::bet_total, 2000000);
+    EXPECT_EQ(g::J_bet_total, 76000000) << "the later stake is a junket stake at the rate in force";
+    enter_rate("38");
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    h.frame();
+    ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
+    h.frames(2);
+    EXPECT_EQ(g::junket_balance, before.fund);
+    EXPECT_EQ(g::balance, before.wallet);
+    leave_by(way::back);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(MoneyFault, JunketPayoutGivesTheFundOnlyWhatItsStakesWon) {
+    open(table::junket);
+    // 1,000 on Player at rate 38 (38,000 from the fund), then 1,000,000 more on Player at the same
+    // rate (38,000,000 more). Player wins 1 to 1: the fund gets 2 x 38,038,000 back.
+    stake_player("obj_J_disp_1K");
+    enter_rate("38");
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    h.frame();
+    stake_player("obj_J_disp_1KK");
+    ASSERT_EQ(g::bet_total, 1001000);
+    deal_to_clear();
+    play_out();
+    money want = before;
+    want.wallet += 1001000;
+    want.fund += 38038000;
+    EXPECT_EQ(shown(), want);
+    EXPECT_EQ(stored(), want);
+}
+
+TEST_F(MoneyFault, JunketClearBetsWorksOnEveryHand) {
+    open(table::junket);
+    for (int hand = 1; hand <= 3; ++hand) {
+        SCOPED_TRACE("hand " + std::to_string(hand));
+        const money start = shown();
+        stake_player("obj_J_disp_5K");
+        ASSERT_EQ(g::bet_total, 5000);
+        ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
+        h.frames(2);
+        EXPECT_EQ(g::bet_total, 0) << "CLEAR BETS did nothing";
+        EXPECT_EQ(shown(), start);
+        lay_stakes();
+        deal_to_clear();
+        play_out();
+        EXPECT_EQ(shown(), start + net());
+    }
+}
+
+TEST_F(MoneyFault, JunketRateClearBetsAndNewShoeAreLockedFromTheDealPress) {
+    open(table::junket);
+    lay_stakes();
+    force_hand();
+    ASSERT_TRUE(h.tap_on(deal_kind()));
+    ASSERT_TRUE(run_until([] { return g::bet_player9 == 0; }, 600));  // the side bet is lost
+    ASSERT_FALSE(stands(clear_kind()));
+    tap_rate_board();
+    h.frames(3);
+    EXPECT_EQ(keypad(), nullptr) << "the rate opened during the hand";
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    h.frame();
+    ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
+    h.frame();
+    const size_t screens_before = screens.size();
+    ASSERT_TRUE(h.tap_on("obj_new_shoe_button"));
+    h.frames(3);
+    EXPECT_EQ(screens.size(), screens_before) << "NEW SHOE restarted the table mid-hand";
+    play_out();
+    EXPECT_EQ(shown(), before + net());
+    leave_by(way::back);
+    EXPECT_EQ(stored(), before + net());
+}
+
+// One 888 chip on Player 8; Player 2 + 3 draws a 3 (8), Banker K + 6 stands: Player 8 with three
+// cards is no natural, so the side bet is lost.
+void force_player_eight_of_three_cards() {
+    const auto c = static_cast<size_t>(g::curr_card_num);
+    const char* codes[] = {"s2", "hk", "c3", "d6", "s3"};
+    for (size_t i = 0; i < 5; ++i) g::laced_shoe[c + i] = codes[i];
+}
+
+TEST_F(MoneyFault, EightsLostNaturalStakeLeftThroughTheMenuOrTheExchangeIsNotPaid) {
+    for (way w : {way::menu_home, way::exchange_home, way::menu_exit}) {
+        SCOPED_TRACE(way_name(w));
+        open(table::eights);
+        ASSERT_TRUE(h.tap_on("obj_888"));
+        h.frames(2);
+        tap_spot_point(bet_spot::p8);
+        h.frames(2);
+        if (plat::instance_exists<eights::obj_1unit>()) {
+            ASSERT_TRUE(h.tap_on("obj_1unit"));
+            h.frames(12);
+        }
+        ASSERT_EQ(g::bet_total, 888);
+        force_player_eight_of_three_cards();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        ASSERT_TRUE(run_until([this] { return stands(clear_kind()); }, 600));
+        leave_by(w);
+        money want = before;
+        want.wallet -= 888;
+        want.chips[0] -= 1;
+        EXPECT_EQ(stored(), want);
+    }
+}
+
+TEST_F(MoneyFault, EightsHandGoesOnAfterVisitOurSiteAndIsPaidWithItsMarkersGone) {
+    open(table::eights, true);
+    lay_stakes();
+    force_hand();
+    ASSERT_TRUE(h.tap_on(deal_kind()));
+    h.frames(20);  // cards on the table, the hand not settled
+    ASSERT_FALSE(stands(clear_kind()));
+    leave_by(way::visit_site);
+    EXPECT_EQ(stored(), before);
+    close_menu();
+    play_out();
+    h.frames(10);  // the won markers' flight to the wallet
+    EXPECT_EQ(shown(), before + net()) << "the hand was not paid";
+    EXPECT_EQ(plat::instance_number<eights::obj_tambel_chip_parent>(), 0) << "chip markers left on the spots";
+    leave_by(way::back);
+    EXPECT_EQ(stored(), before + net());
+}
+
+TEST_F(MoneyFault, EightsSecondClearPressLeavesNoMarkers) {
+    open(table::eights);
+    lay_stakes();
+    deal_to_clear();
+    ASSERT_TRUE(h.tap_on(clear_kind()));
+    h.frames(2);
+    ASSERT_TRUE(h.tap_on(clear_kind()));
+    play_out();
+    h.frames(10);  // the won markers' flight to the wallet
+    EXPECT_EQ(plat::instance_number<eights::obj_tambel_chip_parent>(), 0) << "won chip markers stranded";
+    EXPECT_EQ(plat::instance_number<eights::obj_eights_badge>(), 0) << "won badges stranded";
+    EXPECT_EQ(shown(), before + net());
 }
 
 }  // namespace
