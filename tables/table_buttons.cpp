@@ -150,7 +150,6 @@ void obj_deal_button::tap_press() {
             if (c->is_a(ob_clear_bets_J::static_kind())) static_cast<ob_clear_bets_J*>(c)->inactive = 1;
         }
         g::multp_enabled = 0;
-        close_junket_panel();
     }
 }
 
