@@ -65,8 +65,9 @@ void set_dealing_services() {
         if (at_eights_table()) {
             tables::ledger_lose_spot(spot);
             release_markers(static_cast<bet_spot>(spot), "lose");
+        } else if (chips_off) {
+            chips_off(spot);
         }
-        else if (chips_off) chips_off(spot);
     };
 }
 

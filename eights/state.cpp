@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "core/card_objects.h"
+#include "core/core_globals.h"
+#include "core/rules/baccarat.h"
 #include "core/sequencer.h"
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
@@ -9,8 +11,6 @@
 #include "shell/globals.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
-#include "core/core_globals.h"
-#include "core/rules/baccarat.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 

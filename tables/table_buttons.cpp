@@ -18,9 +18,9 @@
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
 #include "tables/chips.h"
+#include "tables/junket.h"
 #include "tables/practice.h"
 #include "tables/settlement.h"
-#include "tables/junket.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
