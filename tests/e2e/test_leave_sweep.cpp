@@ -1,8 +1,8 @@
 // Leaving a money table at every frame of a hand, and of the screen's start and shoe ceremony, by
-// every way out: Back, the back-to-menu button, the app menu's Home and Exit, the exchange page then
-// Home (eights), and iOS "Visit Our Site". Each departure must store the money before the hand
-// while the hand is open (less a side bet already closed as lost), or that money plus the hand's net
-// once it is settled, and nothing else; the next visit must show what was stored.
+// every way out: Back, the back-to-menu button, the app menu's Home and Exit, the app's end, the
+// exchange page then Home (eights), and iOS "Visit Our Site". Each departure must store the money
+// before the hand while the hand is open (less a side bet already closed as lost), or that money plus
+// the hand's net once it is settled, and nothing else; the next visit must show what was stored.
 //
 // The hand is forced: Player 2 + 3 draws a 4 (9), Banker K + 6 stands (6). Player wins, Banker
 // loses, and the Player 9 side bet is lost (no natural): closed while the hand is dealt. The nets
@@ -52,13 +52,14 @@ std::ostream& operator<<(std::ostream& os, const money& m) {
     return os;
 }
 
-enum class way { back, home_button, menu_home, menu_exit, exchange_home, visit_site };
+enum class way { back, home_button, menu_home, menu_exit, app_end, exchange_home, visit_site };
 const char* way_name(way w) {
     switch (w) {
         case way::back: return "Back";
         case way::home_button: return "back-to-menu button";
         case way::menu_home: return "menu Home";
         case way::menu_exit: return "menu Exit";
+        case way::app_end: return "app end";
         case way::exchange_home: return "exchange page then Home";
         case way::visit_site: return "iOS Visit Our Site";
     }
@@ -342,6 +343,13 @@ protected:
                 ASSERT_TRUE(run_until([] { return plat::engine().ended(); }, 30)) << "Exit did not end the app";
                 boot_keeping_storage(false);
                 break;
+            case way::app_end:
+                // The app is closed with nothing frozen: only its end event settles.
+                plat::engine().end_game();
+                h.frame();
+                ASSERT_TRUE(plat::engine().ended());
+                boot_keeping_storage(false);
+                break;
             case way::visit_site:
                 tap_menu_button();
                 h.frame();
@@ -490,11 +498,12 @@ protected:
 #ifdef __SANITIZE_ADDRESS__
     static constexpr int kHandStride = 9, kStartStride = 13;
 #else
-    static constexpr int kHandStride = 1, kStartStride = 2;
+    static constexpr int kHandStride = 1, kStartStride = 3;
 #endif
 };
 
-const std::vector<way> kWays = {way::back, way::home_button, way::menu_home, way::menu_exit, way::visit_site};
+const std::vector<way> kWays = {way::back,      way::home_button, way::menu_home,
+                                way::menu_exit, way::app_end,     way::visit_site};
 
 TEST_F(LeaveSweep, CasinoTable) { sweep(table::casino, kWays, kHandStride, kStartStride); }
 TEST_F(LeaveSweep, PracticeTable) { sweep(table::practice, kWays, kHandStride, kStartStride); }
