@@ -35,9 +35,16 @@ void eights_save(double comission);
 // Open stakes back: each spot's chips to their holdings and its money to `balance`, counters and
 // stakes and `bet_total` to 0, every chip marker removed without flight.
 void refund_stakes();
-// The chip side of a clear: every staked spot settled by the eights rules (chips back into the
-// holdings, markers released "win" or "lose", lost badges removed), stakes and counters to 0.
+// The chip side of a clear: every staked spot's markers released "win" or "lose" by the eights
+// rules, lost badges removed, stakes and counters to 0, and the hand credited in the ledger (its
+// chips back into the holdings).
 void settle_staked_spots();
+// Whether the hand on the table was a natural, from its first four cards.
+bool hand_was_natural();
+// The hand's settlement in the visit's ledger, when it ends (its clear button is made).
+void settle_hand_in_ledger();
+// The holdings and the wallet from the visit's ledger.
+void mirror_holdings();
 
 // ---- services the neighbours give (an unset one falls back to this table's own) ----
 struct eights_hooks {
@@ -47,10 +54,10 @@ struct eights_hooks {
 eights_hooks& hooks();
 
 // ---- what the leave-table settlement needs ----
-// The eights branch of the settlement run when TambelGame ends or the app ends there: a hand whose
-// clear button still stands is settled in chips and banked; anything else on the spots is an open
-// stake and is refunded. Saves the holdings with Normal_Max and Normal_Level in one opening. The
-// caller presses the clear button afterwards (it then finds nothing staked).
+// The eights branch of the settlement run when TambelGame ends or the app ends there: stores what
+// the visit's ledger says (a settled hand credited once, open stakes refunded) with Normal_Max and
+// Normal_Level in one opening, changing nothing on the table. The settlement presses the clear
+// button afterwards.
 void leave_table_settlement();
 // The chip selectors at a leave: `selected` 0, `selectable` 1.
 void reset_selectors_for_leave();

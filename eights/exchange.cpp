@@ -9,6 +9,7 @@
 #include "shell/globals.h"
 #include "shell/look.h"
 #include "shell/routines.h"
+#include "tables/visit_ledger.h"
 
 namespace eights {
 namespace {
@@ -136,6 +137,7 @@ void ob_change_now::create() {
 void ob_change_now::tap_release() {
     set_holdings(working());
     recompute_balance();
+    core::ledger_exchange(tables::ledger(), holdings(), g::balance);
     eights_save(g::house_comm);
     alarm_set(0, 1);
 }

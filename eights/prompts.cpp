@@ -5,6 +5,7 @@
 #include "platform/engine/sprite.h"
 #include "shell/globals.h"
 #include "shell/routines.h"
+#include "tables/visit_ledger.h"
 
 namespace eights {
 namespace {
@@ -38,6 +39,9 @@ void move_chips(int chips, bool mark) {
     const std::optional<bet_spot> spot = core::eights::spot_of(g::bet_area);
     const std::optional<int> kind = core::eights::kind_of(g::chip_selected);
     if (!spot || !kind || chips == 0) return;
+    if (!core::ledger_stake_chips(tables::ledger(), *spot, *kind, core::eights::kChipValue[static_cast<size_t>(*kind)],
+                                  chips))
+        return;
     const double v = core::eights::kChipValue[static_cast<size_t>(*kind)] * chips;
     stake(*spot) += v;
     g::bet_total += v;

@@ -11,6 +11,7 @@
 #include "shell/globals.h"
 #include "shell/options.h"
 #include "tables/leave_table.h"
+#include "tables/visit_ledger.h"
 #include "shell/screens.h"
 
 namespace eights {
@@ -61,25 +62,23 @@ void set_dealing_services() {
     };
     auto chips_off = t.send_spot_chips_off;
     t.send_spot_chips_off = [chips_off](int spot) {
-        if (at_eights_table()) release_markers(static_cast<bet_spot>(spot), "lose");
-        else if (chips_off) chips_off(spot);
+        if (at_eights_table()) {
+            tables::ledger_lose_spot(spot);
+            release_markers(static_cast<bet_spot>(spot), "lose");
+        } else if (chips_off) {
+            chips_off(spot);
+        }
     };
 }
 
-// The leave-table settlement takes the eights branch here on the eights screen and presses its
-// clear button afterwards; every other screen keeps the settlement it had.
+// The eights table's own branch of the leave-table settlement, its selector reset and its clear
+// button's press.
 void set_leave_table_branch() {
-    shell::BarHookSet& bar = shell::bar_hook_set();
-    auto others = bar.script_game_end;
-    bar.script_game_end = [others] {
-        if (!at_eights_table() || plat::engine().screen_name() != "TambelGame") {
-            if (others) others();
-            return;
-        }
-        leave_table_settlement();
-        for (plat::Instance* i : plat::engine().all())
-            if (i->alive() && i->is_a(obj_clear_button_L::static_kind())) i->tap_press();
-    };
+    tables::register_leave_branch("Tambel", "TambelGame",
+                                  {leave_table_settlement, reset_selectors_for_leave, [] {
+                                       for (plat::Instance* i : plat::engine().of_kind(obj_clear_button_L::static_kind()))
+                                           i->tap_press();
+                                   }});
 }
 
 }  // namespace
@@ -94,7 +93,6 @@ void register_eights() {
     set_dealing_services();
     set_leave_table_branch();
     shell::options_hooks().plaques_controls = [](shell::ob_draw_options&) { exchange_page_build(); };
-    tables::leave_table_hooks.reset_eights_selectors = reset_selectors_for_leave;
     core::register_mode_controller("Tambel", [] { return plat::instance_create<obj_tambel_ctrl>(17, 0); });
 }
 
@@ -109,6 +107,7 @@ void register_screens() {
         [] {
             // The bar first (its creation clears the per-shoe flags), then the shoe preparation and
             // the sequencer, outside the region the preparation clears when it ends.
+            tables::begin_table_visit();
             shell::place_app_bar();
             plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
             plat::instance_create<core::obj_time_delays>(0, 0);

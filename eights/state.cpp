@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "core/card_objects.h"
+#include "core/core_globals.h"
+#include "core/rules/baccarat.h"
 #include "core/sequencer.h"
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
@@ -10,6 +12,7 @@
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace eights {
 namespace {
@@ -41,13 +44,14 @@ plat::Handle<>* badge_handle(bet_spot s) {
     return t[idx(s)];
 }
 
-shell::EightsValues current_values(double comission) {
+// What the visit's ledger stores, with the tally given.
+shell::EightsValues stored_values(const core::ledger_store& s, double comission) {
     shell::EightsValues v;
-    v.tambel = g::balance;
-    v.c_888 = g::num_888_chips_bal;
-    v.c_8888 = g::num_8888_chips_bal;
-    v.c_88888 = g::num_88888_chips_bal;
-    v.c_888888 = g::num_888888_chips_bal;
+    v.tambel = s.wallet;
+    v.c_888 = s.holdings[0];
+    v.c_8888 = s.holdings[1];
+    v.c_88888 = s.holdings[2];
+    v.c_888888 = s.holdings[3];
     v.comission = comission;
     return v;
 }
@@ -71,29 +75,53 @@ void set_holdings(const core::eights::Holdings& h) {
 
 void recompute_balance() { g::balance = core::eights::value_of(holdings()); }
 
-void eights_save(double comission) { shell::save_eights(current_values(comission)); }
+void eights_save(double comission) {
+    const core::ledger_store s = core::ledger_stored(tables::ledger());
+    if (s.write) shell::save_eights(stored_values(s, comission));
+}
 
-void refund_stakes() {
-    // Each spot gives back what its counters hold. After a hand without a natural the natural
-    // clearing zeroes the natural stakes while bet_total keeps them, so the money comes from the
-    // spots, not from bet_total, and the balance stays the value of the chips held.
+void mirror_holdings() {
+    set_holdings(tables::ledger().holdings);
+    tables::mirror_wallet();
+}
+
+bool hand_was_natural() {
+    // From the hand's first four cards: a two-card total of 8 or 9 on either side.
+    const int p = (static_cast<int>(g::P1_val) + static_cast<int>(g::P2_val)) % 10;
+    const int b = (static_cast<int>(g::B1_val) + static_cast<int>(g::B2_val)) % 10;
+    return core::is_natural(p) || core::is_natural(b);
+}
+
+void settle_hand_in_ledger() {
+    core::table_ledger& l = tables::ledger();
+    const bool natural = hand_was_natural();
+    const int p = static_cast<int>(g::P_total), b = static_cast<int>(g::B_total);
+    core::ledger_settled(l);
     for (int s = 0; s < core::kSpotCount; ++s) {
         const auto spot = static_cast<bet_spot>(s);
-        g::balance += stake(spot);
+        const double st = l.stake[static_cast<size_t>(s)];
+        if (st == 0) continue;
+        const core::eights::spot_settlement r = core::eights::settle(spot, st, p, b, natural);
+        core::ledger_settle(l, spot, r.ret, 0, r.chips_back);
+    }
+}
+
+void refund_stakes() {
+    // The ledger gives back what is still staked on each spot (a natural stake closed as lost is
+    // no longer counted there); the globals follow it.
+    core::ledger_refund(tables::ledger());
+    mirror_holdings();
+    for (int s = 0; s < core::kSpotCount; ++s) {
+        const auto spot = static_cast<bet_spot>(s);
         stake(spot) = 0;
-        for (int k = 0; k < core::eights::kKinds; ++k) {
-            holding(k) += counter(spot, k);
-            counter(spot, k) = 0;
-        }
+        for (int k = 0; k < core::eights::kKinds; ++k) counter(spot, k) = 0;
     }
     g::bet_total = 0;
     destroy_markers();
 }
 
 void settle_staked_spots() {
-    const bool natural_hand = g::naturals == 1 && plat::instance_first<core::obj_P3>() == nullptr &&
-                              plat::instance_first<core::obj_B3>() == nullptr &&
-                              (g::P_total >= 8 || g::B_total >= 8);
+    const bool natural_hand = hand_was_natural();
     const int p = static_cast<int>(g::P_total), b = static_cast<int>(g::B_total);
     for (int s = 0; s < core::kSpotCount; ++s) {
         const auto spot = static_cast<bet_spot>(s);
@@ -106,11 +134,13 @@ void settle_staked_spots() {
         } else {
             release_markers(spot, "win");
             won_flag(spot) = 1;
-            for (int k = 0; k < core::eights::kKinds; ++k) holding(k) += counter(spot, k) * r.chips_back;
         }
         for (int k = 0; k < core::eights::kKinds; ++k) counter(spot, k) = 0;
         stake(spot) = 0;
     }
+    // The chips come back through the ledger, which credits the hand once.
+    core::ledger_credit(tables::ledger());
+    set_holdings(tables::ledger().holdings);
 }
 
 void destroy_badges() {
@@ -134,40 +164,15 @@ void reset_selectors_for_leave() {
 }
 
 void leave_table_settlement() {
-    reset_selectors_for_leave();
+    // What the ledger stores: open stakes back in their holdings, a settled hand's chips credited
+    // once; nothing before the holdings were read this visit.
+    const core::ledger_store s = core::ledger_stored(tables::ledger());
+    if (!s.write) return;
     plat::IniFile ini;
     ini.open(shell::kSettingsFile);
-    auto write_general = [&] {
-        shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
-        shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
-    };
-    // Only a hand whose clear button still stands is settled; stakes laid after the last hand of a
-    // shoe was banked (hand_finished stays 1 then) are open stakes and come back as such.
-    bool clear_stands = false;
-    for (plat::Instance* i : plat::engine().all())
-        if (i->alive() && i->is_a(obj_clear_button_L::static_kind())) clear_stands = true;
-    if (g::hand_finished == 1 && clear_stands) {
-        if (g::naturals == 1) settle_staked_spots();
-        for (int s = 0; s < core::kSpotCount; ++s) {
-            g::balance += spot_return(static_cast<bet_spot>(s));
-            spot_return(static_cast<bet_spot>(s)) = 0;
-        }
-        g::bet_total = 0;
-        g::P_total = 0;
-        g::B_total = 0;
-        shell::instance_destroy_object<core::card_object>();
-        destroy_badges();
-        plat::with_all<core::obj_scores>([](core::obj_scores& sc) { sc.visible = false; });
-        g::house_comm_str = core::eights::tally_text(g::house_comm);
-        write_general();
-        shell::write_eights(ini, current_values(g::house_comm));
-    } else {
-        refund_stakes();
-        for (int s = 0; s < core::kSpotCount; ++s) spot_return(static_cast<bet_spot>(s)) = 0;
-        destroy_badges();
-        shell::write_eights(ini, current_values(g::house_comm));
-        write_general();
-    }
+    shell::write_eights(ini, stored_values(s, g::house_comm));
+    shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
+    shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
     ini.close();
 }
 

@@ -24,6 +24,7 @@
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace eights {
 namespace {
@@ -178,6 +179,7 @@ void obj_tambel_ctrl::create() {
     g::balance_tambel = v.tambel;
     g::house_comm = v.comission;
     recompute_balance();
+    core::ledger_load(tables::ledger(), g::balance, 0, holdings());
 }
 
 void obj_tambel_ctrl::begin_step() {
@@ -258,6 +260,7 @@ void obj_mat_L::alarm(int n) {
     switch (core::eights::tap_on_spot(held, core::eights::chip_count(c))) {
         case core::eights::tap_action::nothing: break;
         case core::eights::tap_action::stake_one: {
+            if (!core::ledger_stake_chips(tables::ledger(), *spot, *kind, v, 1)) break;
             stake(*spot) += v;
             g::balance -= v;
             g::bet_total += v;
@@ -382,6 +385,7 @@ void obj_deal_button_L::tap_press() {
     new_shoe_frame(core::obj_new_shoe_button::kDisabled);
     g::playing_hand = 1;
     g::hand_finished = 0;
+    core::ledger_deal(tables::ledger());
 }
 
 void obj_deal_button_L::animation_end() {
@@ -407,6 +411,8 @@ void obj_clear_button_L::create() {
     g::playing_hand = 0;
     g::hand_finished = 1;
     g::clear_natural_wins = 0;
+    // The hand is dealt to its end: the ledger settles it now, whatever runs or freezes later.
+    settle_hand_in_ledger();
     x = 310;
     y = g::y0 + 338;
     depth = -2;
@@ -418,6 +424,9 @@ void obj_clear_button_L::create() {
 }
 
 void obj_clear_button_L::tap_press() {
+    // A second press while the first one's sequence runs changes nothing: that sequence removes
+    // the markers and banks the hand.
+    if (pressed == 1 || !alarm_idle(2)) return;
     bool staked = false;
     for (int s = 0; s < core::kSpotCount; ++s) staked = staked || stake(static_cast<bet_spot>(s)) != 0;
     if (!staked) {
@@ -454,10 +463,9 @@ void obj_clear_button_L::alarm(int n) {
             alarm_set(2, 10);
             break;
         case 2: {
-            for (int s = 0; s < core::kSpotCount; ++s) {
-                g::balance += spot_return(static_cast<bet_spot>(s));
-                spot_return(static_cast<bet_spot>(s)) = 0;
-            }
+            core::ledger_end_hand(tables::ledger());
+            mirror_holdings();
+            for (int s = 0; s < core::kSpotCount; ++s) spot_return(static_cast<bet_spot>(s)) = 0;
             g::P_total = 0;
             g::B_total = 0;
             shell::instance_destroy_object<core::card_object>();
@@ -500,6 +508,7 @@ void ob_clear_bets_L::tap_hold() {
 
 void ob_clear_bets_L::tap_release() {
     if (g::bet_total <= 0 || inactive != 0) return;
+    if (tables::ledger().state != core::hand_state::betting) return;
     refund_stakes();
     g::chip_selected_status = 0;
     if (auto* d = plat::instance_first<obj_deal_button_L>()) d->alarm_set(3, 1);

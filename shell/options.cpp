@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eights/eights_globals.h"
 #include "platform/engine/gfx.h"
 #include "platform/vars.h"
 #include "shell/app_bar.h"

@@ -11,8 +11,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
 
-// The overlay's globals: the top margin of its pages under the bar and the y of each option row.
-#define OPTIONS_NUMBERS(X) X(pause_sim) X(banner_height)
+// The overlay's globals: the top margin of its pages under the bar, the y of each option row and the
+// working counts of the exchange page (chips of 888, 8,888, 88,888 and 888,888).
+#define OPTIONS_NUMBERS(X) \
+    X(pause_sim) X(banner_height) X(plaques_888) X(plaques_8888) X(plaques_88888) X(plaques_888888)
 
 namespace g {
 #define BACCARAT_NUM(n) inline double n = 0;

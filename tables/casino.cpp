@@ -22,6 +22,7 @@
 #include "tables/mats.h"
 #include "tables/table_buttons.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 namespace {
@@ -41,6 +42,7 @@ void show_scoreboard(bool shown) {
 // The screen's instances: the bar first (its creation clears the per-shoe flags), then the shoe
 // preparation (which makes the set-up step) and the dealing sequencer.
 void place_casino_table() {
+    begin_table_visit();
     shell::place_app_bar();
     // The honor rule runs on the app-wide object from the first casino visit on (it acts only in
     // the casino mode); hung again at every visit in case another check replaced it meanwhile.
@@ -79,6 +81,7 @@ void obj_min_bet_selection::alarm(int n) {
         plat::IniFile ini;
         ini.open(shell::kSettingsFile);
         g::balance = shell::read_setting(ini, key::Normal_Play);
+        core::ledger_load(ledger(), g::balance);
         const core::topup_dates stored{shell::read_setting(ini, key::Actual_normal),
                                        shell::read_setting(ini, key::Next_normal)};
         const core::topup_load load = core::topup_on_load(stored, now);
@@ -97,7 +100,8 @@ void obj_min_bet_selection::alarm(int n) {
         const double amount = shell::read_setting(ini, key::Auto_normal);
         const core::topup_check c = core::topup_on_check(g::balance, stored, amount, now);
         if (c.granted) {
-            g::balance = c.balance;
+            core::ledger_set_wallet(ledger(), c.balance);
+            mirror_wallet();
             shell::write_setting(ini, key::Normal_Play, g::balance);
             topped_up_ = true;
             amount_ = amount;

@@ -30,6 +30,7 @@
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 
@@ -51,8 +52,11 @@ void write_junket_file(const char* name, double amount) {
 }
 
 void save_junket_balances() {
-    write_junket_file(kFundFile, g::junket_balance);
-    write_junket_file(kWalletFile, g::balance);
+    // What the ledger stores; nothing before the table's files were read this visit.
+    const core::ledger_store s = core::ledger_stored(ledger());
+    if (!s.write) return;
+    write_junket_file(kFundFile, s.fund);
+    write_junket_file(kWalletFile, s.wallet);
 }
 
 namespace {
@@ -78,6 +82,7 @@ struct junket_send_off {
     std::function<void(int)> inner;
     void operator()(int spot) const {
         if (g::mode == "Junket") {
+            ledger_lose_spot(spot);
             const auto s = static_cast<core::bet_spot>(spot);
             plat::with_all<obj_J_chip_parent>([s](obj_J_chip_parent& c) {
                 if (in_junket_spot(s, c.x, c.y - g::y0)) c.move_lose = 1;
@@ -126,6 +131,7 @@ void obj_junket_ctrl::create() {
         alarm_set(1, 1);
         g::balance = std::round(read_junket_file(kWalletFile));
         g::junket_balance = read_junket_file(kFundFile);
+        core::ledger_load(ledger(), g::balance, g::junket_balance);
     }
     g::bet_player9 = g::bet_player8 = g::bet_banker9 = g::bet_banker8 = 0;
     g::bet_tie = g::bet_player = g::bet_banker = g::bet_total = 0;
@@ -196,7 +202,8 @@ void obj_junket_ctrl::refresh_check() {
     const double now = plat::date_now();
     if (core::refresh_granted(next, now, g::balance)) {
         shell::show_message_async_new("$2.600.000 Junket replenishment awarded!");
-        g::balance = core::kJunketWalletStart;
+        core::ledger_set_wallet(ledger(), core::kJunketWalletStart);
+        mirror_wallet();
         write_junket_file(kWalletFile, g::balance);
         shell::write_setting(ini, shell::key::Actual, now);
         shell::write_setting(ini, shell::key::Next, plat::date_add_days(now, core::kJunketRefreshDays));
@@ -362,6 +369,8 @@ void obj_junket_proceed::proceed() {
         write_junket_file(kWalletFile, core::kJunketWalletStart);
         g::junket_balance_str = shell::money_text(static_cast<int64_t>(g::junket_balance));
     }
+    // The table's money is now what its files hold.
+    core::ledger_load(ledger(), g::balance, g::junket_balance);
     {
         plat::IniFile ini;
         ini.open(shell::kSettingsFile);
@@ -417,7 +426,10 @@ void obj_rtn_to_menu2::tap_press() {
     pressed_ = true;
     shell::play_sound(shell::snd::click);
     image_speed = 0.3;
-    if (g::mode == "Junket") write_junket_file(kFundFile, g::junket_balance);
+    if (g::mode == "Junket") {
+        const core::ledger_store st = core::ledger_stored(ledger());
+        if (st.write) write_junket_file(kFundFile, st.fund);
+    }
 }
 
 void obj_rtn_to_menu2::animation_end() {
@@ -486,6 +498,7 @@ void register_junket() {
         [] {
             // The bar first (its creation clears the per-shoe flags), then the shoe preparation, the
             // sequencer and the natural-bet closer, outside the region the preparation clears.
+            begin_table_visit();
             shell::place_app_bar();
             plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
             plat::instance_create<core::obj_time_delays>(0, 0);

@@ -159,6 +159,8 @@ public:
 void junket_refund();
 // Clears the junket stakes, their texts and the rate family.
 void clear_junket_stakes();
+// The junket stakes, their texts, J_bet_total and the fund from the visit's ledger.
+void mirror_junket_stakes();
 
 // ---- chip rack and spot chips ----
 class junket_selector : public plat::Instance {

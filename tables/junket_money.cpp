@@ -21,6 +21,7 @@
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 
@@ -42,10 +43,6 @@ void clear_table_stake_texts() {
 void clear_returns() {
     g::p9_total = g::b9_total = g::p8_total = g::b8_total = 0;
     g::tie_total = g::player_total = g::banker_total = 0;
-}
-
-double returns_sum() {
-    return g::p9_total + g::b9_total + g::p8_total + g::b8_total + g::tie_total + g::player_total + g::banker_total;
 }
 
 void remove_hand_cards() {
@@ -176,10 +173,13 @@ void obj_clear_button_J::alarm(int n) {
             if (in_junket_spot(s, c.x, c.y - g::y0)) c.move_to_wallet = 1;
         });
     }
-    const double sum = returns_sum();
-    g::balance += sum;
+    // The ledger credits the hand once: each return to the wallet, each junket stake's return to the
+    // fund (the fund gets back only what its own stakes won).
+    const double sum = core::ledger_credit(ledger());
+    core::ledger_end_hand(ledger());
+    mirror_wallet();
     remove_hand_cards();
-    g::junket_balance += sum * g::multiplier;
+    g::junket_balance = ledger().fund;
     g::junket_balance_str = shell::money_text(static_cast<int64_t>(std::llround(g::junket_balance)));
     save_junket_balances();
     clear_table_stake_texts();
@@ -201,9 +201,10 @@ void obj_clear_button_J::alarm(int n) {
 // ---- CLEAR BETS ----
 
 void junket_refund() {
-    g::balance += g::bet_total;
+    core::ledger_refund(ledger());
+    mirror_wallet();
     if (junket_hooks().reset_mat_sides) junket_hooks().reset_mat_sides();
-    g::junket_balance += g::J_bet_total;
+    g::junket_balance = ledger().fund;
     clear_junket_stakes();
     clear_table_stake_texts();
     for (int i = 0; i < core::kSpotCount; ++i) spot_stake(static_cast<core::bet_spot>(i)) = 0;
@@ -247,6 +248,7 @@ void ob_clear_bets_J::tap_release() {
     // While the panel covers the button a release belongs to the panel.
     if (g::show_junket == 1 || !visible) return;
     if (g::bet_total <= 0 || inactive != 0) return;
+    if (ledger().state != core::hand_state::betting) return;
     shell::play_sound(shell::snd::click);
     junket_refund();
     if (obj_deal_button* d = plat::instance_first<obj_deal_button>()) d->alarm_set(3, 1);

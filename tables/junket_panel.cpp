@@ -17,6 +17,7 @@
 #include "shell/sounds.h"
 #include "tables/junket.h"
 #include "tables/mats.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 
@@ -28,10 +29,6 @@ constexpr double kRateW = 500, kRateH = 140;
 
 std::string money(double v) { return shell::money_text(static_cast<int64_t>(std::llround(v))); }
 
-std::array<double*, 7> table_stakes() {
-    return {&g::bet_player9, &g::bet_banker9, &g::bet_player8, &g::bet_banker8,
-            &g::bet_tie,     &g::bet_player, &g::bet_banker};
-}
 std::array<double*, 7> junket_stakes() {
     return {&g::J_bet_player9, &g::J_bet_banker9, &g::J_bet_player8, &g::J_bet_banker8,
             &g::J_bet_tie,     &g::J_bet_player, &g::J_bet_banker};
@@ -249,10 +246,13 @@ void obj_junket_multiplier::alarm(int n) {
     if (n != 0) return;
     // Applying the rate.
     g::bet_total_str = money(g::bet_total);
+    // The rate acts only while stakes may still be laid and taken back.
+    if (ledger().state != core::hand_state::betting || g::multp_enabled != 1) {
+        g::multiplier = ledger().rate;
+        return;
+    }
     // A re-rate first gives the junket stakes in force back, so they count as available fund.
-    double available = g::junket_balance;
-    if (g::multiplier_used == 1)
-        for (double* s : table_stakes()) available += *s * g::last_multiplier;
+    const double available = ledger().fund + core::ledger_open_junket_total(ledger());
     const core::rate_check_result c = core::check_rate(g::bet_total, g::multiplier, available);
     if (c.verdict == core::rate_verdict::over_limit) {
         shell::show_message_async_new(core::over_limit_message(g::bet_total_str, g::multiplier));
@@ -266,28 +266,25 @@ void obj_junket_multiplier::alarm(int n) {
         alarm_set(0, 1);
         return;
     }
-    core::junket_rating before;
+    // One step: exactly the junket stakes in force go back, the new ones are taken.
+    if (!core::ledger_rate(ledger(), g::multiplier)) return;
+    mirror_junket_stakes();
+    g::multiplier_used = 1;
+    g::last_multiplier = g::multiplier;
+}
+
+void mirror_junket_stakes() {
+    const core::table_ledger& l = ledger();
     const auto js = junket_stakes();
-    for (size_t i = 0; i < 7; ++i) before.j_stakes[i] = *js[i];
-    before.j_total = g::J_bet_total;
-    before.fund = g::junket_balance;
-    before.used = g::multiplier_used;
-    before.last_rate = g::last_multiplier;
-    std::array<double, 7> stakes{};
-    const auto ts = table_stakes();
-    for (size_t i = 0; i < 7; ++i) stakes[i] = *ts[i];
-    const core::junket_rating r = core::apply_rate(before, stakes, g::bet_total, g::multiplier);
     const auto jt = junket_texts();
     for (size_t i = 0; i < 7; ++i) {
-        *js[i] = r.j_stakes[i];
-        *jt[i] = money(r.j_stakes[i]);
+        *js[i] = l.j_stake[i];
+        *jt[i] = money(l.j_stake[i]);
     }
-    g::J_bet_total = r.j_total;
-    g::J_bet_total_str = money(r.j_total);
-    g::junket_balance = r.fund;
-    g::junket_balance_str = money(r.fund);
-    g::multiplier_used = r.used;
-    g::last_multiplier = r.last_rate;
+    g::J_bet_total = core::ledger_open_junket_total(l);
+    g::J_bet_total_str = money(g::J_bet_total);
+    g::junket_balance = l.fund;
+    g::junket_balance_str = money(l.fund);
 }
 
 void obj_junket_multiplier::draw() {

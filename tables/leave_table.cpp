@@ -1,43 +1,34 @@
 #include "tables/leave_table.h"
 
-#include <cmath>
 #include <string>
+#include <vector>
 
-#include "core/card_objects.h"
-#include "core/core_globals.h"
-#include "eights/eights_globals.h"
+#include "core/rules/table_ledger.h"
 #include "platform/engine/engine.h"
 #include "platform/ini.h"
 #include "shell/app_bar.h"
 #include "shell/globals.h"
-#include "shell/routines.h"
 #include "shell/rules/settings.h"
-#include "shell/rules/texts.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
-#include "tables/settlement.h"
 #include "tables/table_buttons.h"
-#include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 namespace {
 
-using core::bet_spot;
-
-void destroy_named(const std::string& name) {
-    if (const plat::Kind* k = plat::engine().kind_by_name(name)) shell::instance_destroy_object(k);
-}
-
-void zero_returns() {
-    for (int i = 0; i < 7; ++i) spot_return(static_cast<bet_spot>(i)) = 0;
-}
-void zero_stakes() {
-    for (int i = 0; i < 7; ++i) spot_stake(static_cast<bet_spot>(i)) = 0;
-    g::bet_total = 0;
+struct entry {
+    std::string mode, screen;
+    leave_branch b;
+};
+std::vector<entry>& entries() {
+    static std::vector<entry> e;
+    return e;
 }
 
 void reset_selectors() {
-    if (leave_table_hooks.reset_eights_selectors) leave_table_hooks.reset_eights_selectors();
+    for (const entry& e : entries())
+        if (e.b.reset_selectors) e.b.reset_selectors();
     plat::with_all<chip_selector>([](chip_selector& c) {
         c.enabled = 1;
         c.selected = 0;
@@ -45,108 +36,58 @@ void reset_selectors() {
 }
 
 void casino_branch() {
-    if (g::hand_finished == 1) {
-        for (int i = 0; i < 7; ++i) {
-            double& r = spot_return(static_cast<bet_spot>(i));
-            g::balance += r;
-            g::balance_won += r;
-            r = 0;
-        }
-        g::clear_tie_bets = 1;
-    } else {
-        // refund_open_stakes also covers a hand between its Clear press and its reset step: its
-        // returns reach the wallet once and its stakes are not added on top.
-        refund_open_stakes();
-        zero_returns();
-        destroy_outcome_markers();
-    }
+    const core::ledger_store s = core::ledger_stored(ledger());
+    if (!s.write) return;
     plat::IniFile ini;
     if (!ini.open(shell::kSettingsFile)) return;
-    shell::write_setting(ini, shell::key::Normal_Play, g::balance);
-    shell::write_setting(ini, shell::key::Balance_Won, g::balance_won);
+    shell::write_setting(ini, shell::key::Normal_Play, s.wallet);
+    shell::write_setting(ini, shell::key::Balance_Won, g::balance_won + s.added);
     shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
     shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
     ini.close();
 }
 
-void clear_junket_texts() {
-    for (std::string* s : {&g::bet_player9_str, &g::bet_banker9_str, &g::bet_player8_str, &g::bet_banker8_str,
-                           &g::bet_tie_str, &g::bet_player_str, &g::bet_banker_str, &g::bet_total_str,
-                           &g::J_bet_player9_str, &g::J_bet_banker9_str, &g::J_bet_player8_str,
-                           &g::J_bet_banker8_str, &g::J_bet_tie_str, &g::J_bet_player_str, &g::J_bet_banker_str,
-                           &g::J_bet_total_str})
-        *s = "$0";
-}
-void zero_junket_stakes() {
-    for (double* j : {&g::J_bet_player9, &g::J_bet_banker9, &g::J_bet_player8, &g::J_bet_banker8, &g::J_bet_tie,
-                      &g::J_bet_player, &g::J_bet_banker, &g::J_bet_total})
-        *j = 0;
-}
-void clear_junket_table() {
-    destroy_named("obj_J_chip_parent");
-    destroy_outcome_markers();
-    for (const char* n : {"obj_J_disp_1K", "obj_J_disp_5K", "obj_J_disp_25K", "obj_J_disp_100K", "obj_J_disp_250K",
-                          "obj_J_disp_1KK"})
-        if (const plat::Kind* k = plat::engine().kind_by_name(n))
-            for (plat::Instance* i : plat::engine().of_kind(k)) i->image_index = 0;
+void junket_branch() {
+    const core::ledger_store s = core::ledger_stored(ledger());
+    if (!s.write) return;
+    plat::engine().debug("Junket Writing...?");
+    write_junket_file(kFundFile, s.fund);
+    write_junket_file(kWalletFile, s.wallet);
+    plat::engine().debug("Junket Should be Written.");
 }
 
-// Returns true when the call ends here (the open-stakes refund).
-bool junket_branch() {
-    if (g::hand_finished == 1) {
-        plat::engine().debug("Junket Writing...?");
-        for (int i = 0; i < 7; ++i) {
-            const double r = spot_return(static_cast<bet_spot>(i));
-            g::balance += r;
-            g::junket_balance += r * g::multiplier;
-        }
-        g::junket_balance_str = shell::money_text(static_cast<int64_t>(g::junket_balance));
-        zero_junket_stakes();
-        zero_returns();
-        g::clear_tie_bets = 1;
-        write_junket_file(kFundFile, g::junket_balance);
-        write_junket_file(kWalletFile, g::balance);
-        plat::engine().debug("Junket Should be Written.");
-        clear_junket_texts();
-        g::multiplier = g::multiplier_used = g::last_multiplier = 0;
-        g::multp_enabled = 1;
-        g::clear_natural_bets = 1;
-        clear_junket_table();
-        return false;
-    }
-    g::balance += g::bet_total;
-    g::junket_balance += g::J_bet_total;
-    zero_junket_stakes();
-    clear_junket_texts();
-    clear_junket_table();
-    g::multiplier = g::multiplier_used = g::last_multiplier = 0;
-    zero_stakes();
-    g::current_amt = 0;
-    g::clear_win_bets = g::clear_lose_bets = g::clear_tie_bets = 0;
-    zero_returns();
-    write_junket_file(kFundFile, g::junket_balance);
-    return true;
+void press_table_clear_buttons() {
+    // A clear button still shown has its press performed; its payout does not run as the screen ends.
+    for (plat::Instance* c : plat::engine().of_kind(obj_clear_button::static_kind()))
+        static_cast<obj_clear_button*>(c)->press();
+    for (plat::Instance* c : plat::engine().of_kind(obj_clear_button_J::static_kind()))
+        static_cast<obj_clear_button_J*>(c)->press();
 }
 
 }  // namespace
 
+void register_leave_branch(const std::string& mode, const std::string& screen, leave_branch b) {
+    for (entry& e : entries())
+        if (e.mode == mode && e.screen == screen) {
+            e.b = std::move(b);
+            return;
+        }
+    entries().push_back({mode, screen, std::move(b)});
+}
+
+void register_table_leave_branches() {
+    register_leave_branch("Normal_Play", "NormalPlay", {casino_branch, nullptr, nullptr});
+    register_leave_branch("Junket", "JunketPlay", {junket_branch, nullptr, nullptr});
+}
+
 void script_game_end() {
     reset_selectors();
     const std::string& screen = plat::engine().screen_name();
-    if (g::mode == "Normal_Play" && screen == "NormalPlay") {
-        casino_branch();
-    } else if (g::mode == "Junket" && screen == "JunketPlay") {
-        if (junket_branch()) return;
-    }
-    // The eights table settles itself: its subsystem wraps this hook and runs its own branch there.
-    // A clear button still shown has its press performed; its payout does not run as the screen ends.
-    for (plat::Instance* c : plat::engine().of_kind(obj_clear_button::static_kind()))
-        static_cast<obj_clear_button*>(c)->press();
-    for (const char* name : {"obj_clear_button_J", "obj_clear_button_L"})
-        if (leave_table_hooks.press_clear_button) {
-            if (const plat::Kind* k = plat::engine().kind_by_name(name))
-                for (plat::Instance* c : plat::engine().of_kind(k)) leave_table_hooks.press_clear_button(*c);
-        }
+    for (const entry& e : entries())
+        if (e.mode == g::mode && e.screen == screen && e.b.store) e.b.store();
+    press_table_clear_buttons();
+    for (const entry& e : entries())
+        if (e.b.press_clear) e.b.press_clear();
 }
 
 void script_game_end_at_app_end() {

@@ -1,9 +1,15 @@
-// The settlement that runs whenever a screen ends and when the app ends: open stakes go back to the
-// wallet, a settled but unpaid hand is banked, and the wallet of the table left is stored (casino:
-// Bug.ini keys; junket: its two balance files; eights: its holdings). On the practice table and
-// every other screen it only resets the chip selectors and presses a clear button still shown.
+// The settlement that runs whenever a screen ends and when the app ends: the chip selectors are
+// reset, the table of the current mode stores what its visit's ledger says (open stakes refunded, a
+// settled hand credited once, nothing at all when its money was never loaded this visit) and every
+// clear button still shown has its press performed. Each money table registers its own branch; the
+// practice table and every other screen have none (the practice wallet is never stored).
+//
+// The branches read the ledger only, never the objects on the screen, and change nothing of the
+// table: the same departure stores the same money whether it runs once or twice, whatever is frozen,
+// and a table that goes on after it (iOS "Visit Our Site") plays its hand out as before.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/engine/engine.h"
 
@@ -13,14 +19,16 @@ void script_game_end();
 // The same, from the app-end event: every frozen instance is woken first.
 void script_game_end_at_app_end();
 
-// What the eights and junket tables give this settlement; each is set by its own subsystem and an
-// unset one does nothing.
-struct leave_table_services {
-    // Eights selectors: `selected` 0 and `selectable` 1 on each present.
-    std::function<void()> reset_eights_selectors;
-    // Performs the press of a junket or eights clear button (obj_clear_button_J, obj_clear_button_L).
-    std::function<void(plat::Instance& button)> press_clear_button;
+// What a table gives the settlement. `store` runs when the screen being left is `screen` and the
+// mode is `mode`; `reset_selectors` and `press_clear` run at every leave, on every screen (each acts
+// on its own table's instances where they stand). Registering again for the same pair replaces.
+struct leave_branch {
+    std::function<void()> store;
+    std::function<void()> reset_selectors;
+    std::function<void()> press_clear;
 };
-inline leave_table_services leave_table_hooks;
+void register_leave_branch(const std::string& mode, const std::string& screen, leave_branch branch);
+// The casino and junket branches.
+void register_table_leave_branches();
 
 }  // namespace tables

@@ -5,6 +5,7 @@
 
 #include "core/card_objects.h"
 #include "core/core_globals.h"
+#include "core/rules/junket_rules.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
 #include "platform/engine/sprite.h"
@@ -16,7 +17,9 @@
 #include "tables/chips.h"
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
+#include "tables/junket.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 namespace {
@@ -116,6 +119,11 @@ bool mat_base::spot_open(bet_spot s) const { return !core::is_natural_spot(s) ||
 
 void mat_base::on_stake(bet_spot, double) {}
 
+bool mat_base::junket_part(double, double& j) const {
+    j = 0;
+    return true;
+}
+
 bool mat_base::take_press(double px, double py) {
     const auto spot = core::spot_at(px, py - g::y0);
     if (!spot || !plat::instance_exists<obj_deal_button>()) return false;
@@ -127,10 +135,12 @@ bool mat_base::take_press(double px, double py) {
     const double a = g::current_amt;
     const bet_spot s = *spot;
     if (g::bet_total + a > g::max_bet || !spot_open(s) || a > g::balance) return false;
+    double j = 0;
+    if (!junket_part(a, j) || !core::ledger_stake(ledger(), s, a, j)) return false;
     double& stake = spot_stake(s);
     stake += a;
     stake_text(s) = shell::money_text(static_cast<int64_t>(stake));
-    g::balance -= a;
+    mirror_wallet();
     on_stake(s, a);
     g::bet_total += a;
     g::bet_total_str = shell::money_text(static_cast<int64_t>(g::bet_total));
@@ -199,6 +209,15 @@ bool obj_mat_J::spot_open(bet_spot s) const {
 void obj_mat_J::on_stake(bet_spot s, double) {
     if (s == bet_spot::player) player_bet = 1;
     if (s == bet_spot::banker) banker_bet = 1;
+    mirror_junket_stakes();
+}
+
+bool obj_mat_J::junket_part(double amount, double& j) const {
+    // A stake laid while a rate is in force takes its junket stake from the fund at that rate, now:
+    // refused when the fund or the junket limit cannot cover it.
+    const core::table_ledger& l = ledger();
+    j = amount * l.rate;
+    return j <= l.fund && core::ledger_open_junket_total(l) + j <= core::kJunketBetLimit;
 }
 
 void obj_mat_J::rebuild_stack(bet_spot s) {

@@ -25,6 +25,8 @@ protected:
     // What tells the three mats apart.
     virtual bool spot_open(core::bet_spot s) const;  // junket: Player and Banker exclusive
     virtual void on_stake(core::bet_spot s, double amount);
+    // The junket stake that goes with a stake of `amount` (0 at the other tables); false refuses it.
+    virtual bool junket_part(double amount, double& j) const;
     virtual void rebuild_stack(core::bet_spot s);
     virtual double end_of_shoe_x() const { return 525; }
     virtual double end_of_shoe_y_rel() const { return 220; }
@@ -60,6 +62,7 @@ public:
 protected:
     bool spot_open(core::bet_spot s) const override;
     void on_stake(core::bet_spot s, double amount) override;
+    bool junket_part(double amount, double& j) const override;
     void rebuild_stack(core::bet_spot s) override;
     double end_of_shoe_x() const override { return 360; }
     double end_of_shoe_y_rel() const override { return 300; }

@@ -25,6 +25,7 @@
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 namespace {
@@ -91,6 +92,7 @@ plat::Instance* make_lose_badge(double x, double y) {
 
 // The chips of a natural spot closed by the dealing leave the table.
 void send_spot_chips_off(int spot) {
+    ledger_lose_spot(spot);
     for (plat::Instance* c : plat::engine().of_kind(spot_chip_kind(static_cast<core::bet_spot>(spot))))
         static_cast<spot_chip*>(c)->move_lose = 1;
 }
@@ -104,6 +106,8 @@ void obj_advisory_ctrl::create() {
     g::min_bet = 1000;
     g::max_bet = 1000000000;
     g::balance = g::balance_continue == 1 ? g::balance_carried_fwd : kPracticeWallet;
+    // The practice wallet is the table's money for this visit (never stored).
+    core::ledger_load(ledger(), g::balance);
     for (int i = 0; i < 7; ++i) {
         spot_stake(static_cast<core::bet_spot>(i)) = 0;
         spot_return(static_cast<core::bet_spot>(i)) = 0;
@@ -337,7 +341,8 @@ void ob_dialog::alarm(int n) {
     plat::Engine& e = plat::engine();
     switch (n) {
         case 0:
-            g::balance = kPracticeWallet;
+            core::ledger_set_wallet(ledger(), kPracticeWallet);
+            mirror_wallet();
             keep_frozen = false;
             e.activate_all();
             alarm_set(1, 1);
@@ -352,7 +357,8 @@ void ob_dialog::alarm(int n) {
             break;
         case 3: e.goto_screen("StartMenu"); break;
         case 4:
-            g::balance = kPracticeWallet;
+            core::ledger_set_wallet(ledger(), kPracticeWallet);
+            mirror_wallet();
             g::balance_continue = 1;
             g::balance_carried_fwd = kPracticeWallet;
             e.restart_screen();
@@ -428,6 +434,7 @@ void register_practice() {
     core::tables.make_lose_badge = make_lose_badge;
     core::tables.send_spot_chips_off = send_spot_chips_off;
     shell::bar_hook_set().script_game_end = script_game_end;
+    register_table_leave_branches();
     core::register_mode_controller("Advisory_Play", [] { return plat::instance_create<obj_advisory_ctrl>(17, 0); });
 }
 

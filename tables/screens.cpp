@@ -6,6 +6,7 @@
 #include "tables/casino.h"
 #include "tables/junket.h"
 #include "tables/practice.h"
+#include "tables/visit_ledger.h"
 #include "platform/engine/engine.h"
 #include "shell/app_bar.h"
 #include "shell/globals.h"
@@ -17,6 +18,7 @@ namespace {
 // The dealt tables' instances: the bar first (its creation clears the per-shoe flags), then the
 // shoe preparation and the dealing sequencer.
 void place_dealt_table() {
+    begin_table_visit();
     shell::place_app_bar();
     plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
     plat::instance_create<core::obj_time_delays>(0, 0);

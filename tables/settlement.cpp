@@ -6,6 +6,7 @@
 #include "tables/chips.h"
 #include "tables/tables_globals.h"
 #include "platform/vars.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 
@@ -89,6 +90,12 @@ void settle(bet_spot s) {
         core::settle_spot(s, spot_stake(s), static_cast<int>(g::P_total), static_cast<int>(g::B_total));
     spot_winnings(s) = v.winnings;
     spot_return(s) = v.ret;
+    // The ledger records the return of the spot and of its junket stake (the fund's own stake, at the
+    // same odds).
+    const double j_stake = ledger().j_stake[static_cast<size_t>(s)];
+    const double j_ret =
+        j_stake == 0 ? 0 : core::settle_spot(s, j_stake, static_cast<int>(g::P_total), static_cast<int>(g::B_total)).ret;
+    core::ledger_settle(ledger(), s, v.ret, j_ret);
     if (v.outcome == core::spot_outcome::empty) {
         // An empty natural spot keeps its marker reference; the others get a placeholder.
         if (!core::is_natural_spot(s)) spot_outcome_handle(s) = plat::instance_create<obj_null>(0, 0);

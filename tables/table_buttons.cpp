@@ -18,9 +18,11 @@
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
 #include "tables/chips.h"
+#include "tables/junket.h"
 #include "tables/practice.h"
 #include "tables/settlement.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace tables {
 namespace {
@@ -36,6 +38,14 @@ bool at_junket() { return plat::engine().screen_name() == "JunketPlay"; }
 plat::Instance* first_named(const char* name) {
     const plat::Kind* k = plat::engine().kind_by_name(name);
     return k ? plat::engine().first_of(k) : nullptr;
+}
+
+// The junket CLEAR BETS ready again for the next hand's stakes.
+void unlock_junket_clear_bets() {
+    if (plat::Instance* c = first_named("ob_clear_bets_J")) {
+        c->image_index = 0;
+        if (c->is_a(ob_clear_bets_J::static_kind())) static_cast<ob_clear_bets_J*>(c)->inactive = 0;
+    }
 }
 
 void new_shoe_frame(double f) {
@@ -59,26 +69,6 @@ void zero_hand() {
     g::clear_win_bets = g::clear_lose_bets = g::clear_tie_bets = 0;
 }
 
-double returns_sum() {
-    double s = 0;
-    for (int i = 0; i < 7; ++i) s += spot_return(static_cast<bet_spot>(i));
-    return s;
-}
-
-// The hand whose returns were credited last: the screen's start frame and the hand number. A payout
-// that runs again for the same hand (the practice table's automatic clear, or a Clear press during
-// it) finds it and credits nothing.
-struct hand_key {
-    uint64_t screen_start = UINT64_MAX;
-    double game = -1;
-    bool operator==(const hand_key&) const = default;
-};
-hand_key credited;
-hand_key this_hand() {
-    const plat::Engine& e = plat::engine();
-    return {e.frame() - e.screen_frame(), g::current_game};
-}
-
 // A gold-rimmed pill button with a word; frames: 0 rest, 1 pressed, 2 locked, 3 lit.
 void paint_button(int frame, uint32_t top, uint32_t bottom, const char* word, double w, double h) {
     plat::Gfx& gx = plat::gfx();
@@ -95,40 +85,23 @@ void paint_button(int frame, uint32_t top, uint32_t bottom, const char* word, do
 
 }  // namespace
 
-bool hand_payout_running() {
-    const obj_payout* p = plat::instance_first<obj_payout>();
-    if (!p) return false;
-    for (int n = 0; n <= 8; ++n)
-        if (!p->alarm_idle(n)) return true;
-    return false;
-}
-
-bool hand_credited() { return credited == this_hand(); }
-
 void save_casino_wallet() {
     if (!at_casino()) return;
+    const core::ledger_store s = core::ledger_stored(ledger());
+    if (!s.write) return;
     plat::IniFile ini;
     if (!ini.open(shell::kSettingsFile)) return;
-    shell::write_setting(ini, shell::key::Normal_Play, g::balance);
-    shell::write_setting(ini, shell::key::Balance_Won, g::balance_won);
+    shell::write_setting(ini, shell::key::Normal_Play, s.wallet);
+    shell::write_setting(ini, shell::key::Balance_Won, g::balance_won + s.added);
     ini.close();
 }
 
 void refund_open_stakes() {
-    // A hand between its Clear press and its reset step is settled: its returns reach the wallet
-    // once (now, unless the payout has already credited them) and its stakes are not given back on
-    // top of them.
-    if (hand_payout_running()) {
-        if (!hand_credited()) {
-            const double r = returns_sum();
-            g::balance += r;
-            g::balance_won += r;
-            credited = this_hand();
-        }
-    } else {
-        g::balance += g::bet_total;
-        g::balance_won += g::bet_total;
-    }
+    // A settled hand is credited (once); open stakes of a hand not yet dealt come back.
+    core::table_ledger& l = ledger();
+    const double back = l.state == core::hand_state::settled ? core::ledger_credit(l) : core::ledger_refund(l);
+    g::balance_won += back;
+    mirror_wallet();
     zero_hand();
     destroy_spot_chips();
 }
@@ -145,9 +118,8 @@ void obj_deal_button::create() {
     destroy_outcome_markers();
     g::current_game += 1;
     if (at_junket()) {
-        if (plat::Instance* c = first_named("ob_clear_bets_J")) {
-            c->image_index = 0;
-        }
+        unlock_junket_clear_bets();
+        g::multp_enabled = 1;
     } else {
         deselect_rack();
         clear_bets_state(0, 0);
@@ -164,11 +136,20 @@ void obj_deal_button::tap_press() {
     g::show_place_bet_msg = 0;
     g::chip_selected_status = 0;
     deselect_rack();
+    // From the deal press to the hand's settlement no money control acts: CLEAR BETS, the new-shoe
+    // button and (at the junket table) the rate are locked, and the ledger takes no refund.
+    core::ledger_deal(ledger());
+    new_shoe_frame(core::obj_new_shoe_button::kDisabled);
     if (!at_junket()) {
         clear_bets_state(2, 1);
-        new_shoe_frame(core::obj_new_shoe_button::kDisabled);
         g::playing_hand = 1;
         g::hand_finished = 0;
+    } else {
+        if (plat::Instance* c = first_named("ob_clear_bets_J")) {
+            c->image_index = 2;
+            if (c->is_a(ob_clear_bets_J::static_kind())) static_cast<ob_clear_bets_J*>(c)->inactive = 1;
+        }
+        g::multp_enabled = 0;
     }
 }
 
@@ -185,7 +166,7 @@ void obj_deal_button::alarm(int n) {
         shell::instance_destroy_object<obj_deal_button>();
     } else if (n == 3) {
         if (at_junket()) {
-            if (plat::Instance* c = first_named("ob_clear_bets_J")) c->image_index = 0;
+            unlock_junket_clear_bets();
         } else {
             deselect_rack();
             clear_bets_state(0, 0);
@@ -265,21 +246,16 @@ void obj_payout::alarm(int n) {
     }
     if (n == 7) {
         g::clear_tie_bets = 1;
-        if (!hand_credited()) {
-            const double naturals = g::p9_total + g::b9_total + g::p8_total + g::b8_total;
-            const double others = g::tie_total + g::player_total + g::banker_total;
-            g::balance += naturals;
-            g::balance += others;
-            if (g::mode == "Normal_Play") {
-                g::balance_won += naturals;
-                g::balance_won += others;
-            }
-            credited = this_hand();
-        }
+        // The ledger credits a settled hand once, however often the sequence runs for it.
+        const double credited = core::ledger_credit(ledger());
+        mirror_wallet();
+        if (g::mode == "Normal_Play") g::balance_won += credited;
         alarm_set(8, 10);
         return;
     }
     if (n == 8) {
+        core::ledger_end_hand(ledger());
+        mirror_wallet();
         zero_hand();
         const bool practice = at_practice();
         if (practice && plat::instance_exists<core::obj_won>()) {
@@ -336,8 +312,9 @@ void ob_clear_bets::tap_hold() {
 
 void ob_clear_bets::tap_release() {
     if (g::bet_total <= 0 || inactive != 0) return;
-    g::balance += g::bet_total;
-    g::balance_won += g::bet_total;
+    if (ledger().state != core::hand_state::betting) return;
+    g::balance_won += core::ledger_refund(ledger());
+    mirror_wallet();
     zero_hand();
     g::chip_selected_status = 0;
     destroy_spot_chips();

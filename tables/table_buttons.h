@@ -54,19 +54,15 @@ public:
     double inactive = 0;
 };
 
-// Refunds every open stake into the wallet (and balance_won) and clears stakes, returns, flags and
-// spot chips: the work of a CLEAR BETS release and of a new shoe.
+// The new shoe's settlement of the hand on the table: a settled hand is credited once, open stakes
+// of a hand not yet dealt go back into the wallet (and balance_won); then stakes, returns, flags and
+// spot chips are cleared.
 void refund_open_stakes();
-
-// True while a payout sequence is between its first spot step and its reset step; and whether the
-// hand on the table has had its returns credited.
-bool hand_payout_running();
-bool hand_credited();
 
 // The place-your-bets chime that greets each new hand.
 inline constexpr const char* kPlaceBetsSound = "snd_place_bets";
 
-// Writes Normal_Play and Balance_Won when on the casino table.
+// Writes Normal_Play and Balance_Won, as the ledger would store them, when on the casino table.
 void save_casino_wallet();
 
 // Registers the kinds and paints their pictures.

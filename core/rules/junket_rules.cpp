@@ -78,8 +78,9 @@ junket_rating apply_rate(const junket_rating& before, const std::array<double, 7
                          double rate) {
     junket_rating r = before;
     if (r.used == 1) {
-        // The junket stakes in force go back, counted from the table stakes and the earlier rate.
-        for (double s : stakes) r.fund += s * r.last_rate;
+        // Exactly the junket stakes in force go back: a table stake laid after the earlier rate
+        // took nothing from the fund, so nothing is given back for it.
+        for (double j : before.j_stakes) r.fund += j;
         r.j_stakes.fill(0);
         r.j_total = 0;
     }

@@ -50,8 +50,8 @@ struct junket_rating {
     double last_rate = 0;    // the rate of the junket stakes in force
 };
 // Applies an accepted rate to the table stakes: a rate applied earlier in the hand first gives the
-// table stakes times its rate back to the fund, then each junket stake becomes its table stake times
-// the new rate and the fund gives the new junket total.
+// junket stakes in force back to the fund, then each junket stake becomes its table stake times the
+// new rate and the fund gives the new junket total.
 junket_rating apply_rate(const junket_rating& before, const std::array<double, 7>& stakes, double bet_total,
                          double rate);
 

@@ -5,6 +5,7 @@
 #include "core/new_shoe_button.h"
 #include "core/tracking.h"
 #include "platform/engine/sound.h"
+#include "shell/options.h"
 #include "test_eights_fixture.h"
 
 using core::bet_spot;

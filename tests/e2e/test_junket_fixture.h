@@ -131,6 +131,18 @@ protected:
         auto* m = plat::instance_first<shell::ob_message>();
         return m ? m->text : "";
     }
+    // Presses the box's Ok once it is fully shown (the table stays: Back would also leave it).
+    void press_message_ok() {
+        ASSERT_TRUE(run_until([this] { return message_open(); }, 60));
+        ASSERT_TRUE(run_until([] {
+            auto* m = plat::instance_first<shell::ob_message>();
+            return m && m->shown >= 1;
+        }, 60));
+        const plat::View& v = plat::engine().views[0];
+        h.tap(v.x + v.w / 2, v.y + v.h / 2 + 64);
+        ASSERT_TRUE(run_until([this] { return !message_open(); }, 200));
+        h.frames(3);
+    }
     void close_message() {
         ASSERT_TRUE(run_until([this] { return message_open(); }, 60));
         h.frames(20);

@@ -105,8 +105,8 @@ TEST_F(JunketPlay, RateTheFundCannotCoverIsRefusedAndEarlierStakesComeBack) {
     enter_rate("11");
     ASSERT_TRUE(run_until([this] { return message_open(); }, 10));
     EXPECT_NE(message_text().find("the maximum rate is 10"), std::string::npos) << message_text();
-    close_message();
-    h.frames(3);
+    press_message_ok();
+    ASSERT_EQ(plat::engine().screen_name(), "JunketPlay");
     EXPECT_EQ(g::multiplier, 0);
     EXPECT_EQ(g::J_bet_total, 0);
     EXPECT_EQ(g::J_bet_player_str, "$0");

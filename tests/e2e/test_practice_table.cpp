@@ -22,6 +22,7 @@
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace {
 
@@ -270,37 +271,34 @@ TEST_F(PracticeTable, LeavingTheCasinoTableRefundsOrBanksAndStores) {
     g::mode = "Normal_Play";
     plat::engine().goto_screen("NormalPlay");
     ASSERT_TRUE(run_until_screen("NormalPlay"));
-    // Open stakes go back.
-    g::balance = 100000;
+    auto stored = [] {
+        plat::IniFile ini;
+        EXPECT_TRUE(ini.open("Bug.ini"));
+        const double v = shell::read_setting(ini, shell::key::Normal_Play);
+        const double won = shell::read_setting(ini, shell::key::Balance_Won);
+        ini.close();
+        return std::pair<double, double>(v, won);
+    };
+    // Open stakes go back in what is stored; the table itself is left as it stands.
+    core::table_ledger& l = tables::ledger();
+    core::ledger_load(l, 100000);
     g::balance_won = 0;
-    g::bet_player = 5000;
-    g::bet_total = 5000;
-    g::hand_finished = 0;
+    ASSERT_TRUE(core::ledger_stake(l, bet_spot::player, 5000));
     tables::script_game_end();
-    EXPECT_EQ(g::balance, 105000);
-    EXPECT_EQ(g::balance_won, 5000);
-    EXPECT_EQ(g::bet_player, 0);
-    plat::IniFile ini;
-    ASSERT_TRUE(ini.open("Bug.ini"));
-    EXPECT_EQ(shell::read_setting(ini, shell::key::Normal_Play), 105000);
-    ini.close();
-    // A settled hand is banked; its stakes stay recorded; a second call credits nothing more.
-    g::bet_player = 1000;
-    g::bet_total = 1000;
-    g::player_total = 2000;
-    g::hand_finished = 1;
+    EXPECT_EQ(stored(), std::make_pair(100000.0, 5000.0));
+    EXPECT_EQ(l.stake[static_cast<size_t>(bet_spot::player)], 5000);
+    // A settled hand is banked; a second call stores the same.
+    core::ledger_deal(l);
+    core::ledger_settle(l, bet_spot::player, 10000);
     tables::script_game_end();
     tables::script_game_end();
-    EXPECT_EQ(g::balance, 107000);
-    EXPECT_EQ(g::bet_player, 1000);
-    EXPECT_EQ(g::player_total, 0);
-    // The practice table's wallet is never touched by it.
+    EXPECT_EQ(stored(), std::make_pair(105000.0, 10000.0));
+    // The practice table's wallet is never stored.
     g::mode = "Advisory_Play";
-    g::bet_total = 3000;
-    g::hand_finished = 0;
-    const double before = g::balance;
+    core::ledger_credit(l);
+    core::ledger_set_wallet(l, 1);
     tables::script_game_end();
-    EXPECT_EQ(g::balance, before);
+    EXPECT_EQ(stored().first, 105000);
 }
 
 }  // namespace

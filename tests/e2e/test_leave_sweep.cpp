@@ -1,0 +1,819 @@
+// Leaving a money table at every frame of a hand, and of the screen's start and shoe ceremony, by
+// every way out: Back, the back-to-menu button, the app menu's Home and Exit, the app's end, the
+// exchange page then Home (eights), and iOS "Visit Our Site". Each departure must store the money
+// before the hand while the hand is open (less a side bet already closed as lost), or that money plus
+// the hand's net once it is settled, and nothing else; the next visit must show what was stored.
+//
+// The hand is forced: Player 2 + 3 draws a 4 (9), Banker K + 6 stands (6). Player wins, Banker
+// loses, and the Player 9 side bet is lost (no natural): closed while the hand is dealt. The nets
+// below are worked out from the pay tables, not taken from the code.
+#include <array>
+#include <filesystem>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/card_objects.h"
+#include "core/dealing.h"
+#include "eights/eights.h"
+#include "platform/engine/system.h"
+#include "platform/storage.h"
+#include "shell/app_bar.h"
+#include "shell/menus.h"
+#include "shell/options.h"
+#include "shell/routines.h"
+#include "test_junket_fixture.h"
+#include "tables/chips.h"
+#include "tables/practice.h"
+
+namespace {
+
+using core::bet_spot;
+
+// The money a table holds between visits: wallet, junket fund, eights chips by kind.
+struct money {
+    double wallet = 0, fund = 0;
+    std::array<double, 4> chips{};
+    bool operator==(const money&) const = default;
+    money operator+(const money& o) const {
+        money m = *this;
+        m.wallet += o.wallet;
+        m.fund += o.fund;
+        for (size_t k = 0; k < 4; ++k) m.chips[k] += o.chips[k];
+        return m;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const money& m) {
+    os << "wallet " << std::fixed << m.wallet << " fund " << m.fund << " chips";
+    for (double c : m.chips) os << ' ' << c;
+    return os;
+}
+
+enum class way { back, home_button, menu_home, menu_exit, app_end, exchange_home, visit_site };
+const char* way_name(way w) {
+    switch (w) {
+        case way::back: return "Back";
+        case way::home_button: return "back-to-menu button";
+        case way::menu_home: return "menu Home";
+        case way::menu_exit: return "menu Exit";
+        case way::app_end: return "app end";
+        case way::exchange_home: return "exchange page then Home";
+        case way::visit_site: return "iOS Visit Our Site";
+    }
+    return "";
+}
+
+enum class table { practice, casino, junket, eights };
+
+// The forced hand's five cards, from the card the counter takes next.
+void force_hand() {
+    const auto c = static_cast<size_t>(g::curr_card_num);
+    const char* codes[] = {"s2", "hk", "c3", "d6", "s4"};
+    for (size_t i = 0; i < 5; ++i) g::laced_shoe[c + i] = codes[i];
+}
+
+class LeaveSweep : public JunketGame {
+protected:
+    // Thousands of departures each replace a few files: the storage folder goes to memory when the
+    // machine has a memory file system, so the files' flushes to disk do not set the pace.
+    void SetUp() override {
+        JunketGame::SetUp();
+        if (std::filesystem::is_directory("/dev/shm")) {
+            std::filesystem::remove_all(storage);
+            storage = "/dev/shm/baccarat-sweep-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::remove_all(storage);
+            std::filesystem::create_directories(storage);
+            ASSERT_TRUE(plat::set_storage_dir(storage));
+        }
+    }
+
+    table t = table::casino;
+    int runs = 0;
+    int hand_frames = 0, start_frames = 0;
+    std::array<int, 3> phase_runs{};
+
+    std::string mode() const {
+        switch (t) {
+            case table::practice: return "Advisory_Play";
+            case table::casino: return "Normal_Play";
+            case table::junket: return "Junket";
+            case table::eights: return "Tambel";
+        }
+        return "";
+    }
+    std::string screen() const {
+        switch (t) {
+            case table::practice: return "AdvisoryPlay";
+            case table::casino: return "NormalPlay";
+            case table::junket: return "JunketPlay";
+            case table::eights: return "TambelGame";
+        }
+        return "";
+    }
+    const char* deal_kind() const { return t == table::eights ? "obj_deal_button_L" : "obj_deal_button"; }
+    const char* clear_kind() const {
+        return t == table::eights ? "obj_clear_button_L" : t == table::junket ? "obj_clear_button_J" : "obj_clear_button";
+    }
+    bool stands(const char* kind) const {
+        const plat::Kind* k = plat::engine().kind_by_name(kind);
+        return k && plat::engine().first_of(k) != nullptr;
+    }
+
+    // ---- what each table keeps between visits ----
+    // The first stored money (before the first visit) and the settings file around it.
+    std::string ini_head() const {
+        // Refresh dates set and not due: no top-up and no junket refresh during the sweep.
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      "[Settings]\nAgreement = 1\nCutcards = 0\nShuffle = 0\n[Refresh]\nActual_normal = %.6f\n"
+                      "Next_normal = %.6f\nActual = 177\nNext = %.6f\n",
+                      now(), now() + 2, now() + 2);
+        return buf;
+    }
+    void store_first_money() {
+        std::string ini = ini_head();
+        // The honor threshold out of reach: no level-up message opens over the table.
+        if (t == table::casino) ini += "[Balance]\nNormal_Play = 800000\nNormal_Max = 1000000000000\n";
+        if (t == table::eights) ini += "[Balance]\nTambel = 4167096\nc_888 = 2000\nc_8888 = 9\nc_88888 = 6\nc_888888 = 2\n";
+        write_storage("Bug.ini", ini);
+        if (t == table::junket) store_balances("2600000", "1000000000");
+    }
+    static double ini_number(const char* key, double def) {
+        plat::IniFile ini;
+        ini.open("Bug.ini");
+        const double v = ini.read_real("Balance", key, def);
+        ini.close();
+        return v;
+    }
+    money stored() const {
+        money m;
+        switch (t) {
+            case table::practice:
+                // Never stored: the next visit starts with a fresh wallet.
+                m.wallet = ini_number("Normal_Play", -1) == -1 ? tables::kPracticeWallet : -1;
+                break;
+            case table::casino: m.wallet = ini_number("Normal_Play", -1); break;
+            case table::junket:
+                m.wallet = std::stod("0" + read_storage(tables::kWalletFile));
+                m.fund = std::stod("0" + read_storage(tables::kFundFile));
+                break;
+            case table::eights:
+                m.wallet = ini_number("Tambel", -1);
+                m.chips = {ini_number("c_888", -1), ini_number("c_8888", -1), ini_number("c_88888", -1),
+                           ini_number("c_888888", -1)};
+                break;
+        }
+        return m;
+    }
+    money shown() const {
+        money m;
+        m.wallet = g::balance;
+        if (t == table::junket) m.fund = g::junket_balance;
+        if (t == table::eights) {
+            const auto h = eights::holdings();
+            m.chips = {h[0], h[1], h[2], h[3]};
+        }
+        return m;
+    }
+
+    // ---- the hand ----
+    // What the hand moves once settled, and the side bet closed as lost while it is dealt.
+    money net() const {
+        money m;
+        switch (t) {
+            case table::practice:
+                return m;  // nothing stored either way
+            case table::casino: m.wallet = 25000 - 5000 - 1000; return m;
+            case table::junket:
+                // Table: Player 25,000 won, Tie 5,000 lost, Player 9 1,000 lost; rate 2 on each.
+                m.wallet = 25000 - 5000 - 1000;
+                m.fund = 50000 - 10000 - 2000;
+                return m;
+            case table::eights:
+                // One 8,888 chip on Player (two back), one 888 on Banker and one 888 on Player 9 lost.
+                m.wallet = 8888 - 888 - 888;
+                m.chips = {-2, 1, 0, 0};
+                return m;
+        }
+        return m;
+    }
+    money side_bet() const {
+        money m;
+        switch (t) {
+            case table::practice: return m;
+            case table::casino: m.wallet = -1000; return m;
+            case table::junket:
+                m.wallet = -1000;
+                m.fund = -2000;
+                return m;
+            case table::eights:
+                m.wallet = -888;
+                m.chips = {-1, 0, 0, 0};
+                return m;
+        }
+        return m;
+    }
+
+    void tap_spot_point(bet_spot s) {
+        // A point well inside each spot's hit zone (the same zones at all four mats).
+        const double px[] = {330, 540, 330, 540, 600, 600, 600};
+        const double py[] = {466, 466, 521, 521, 577, 632, 689};
+        h.tap(px[static_cast<int>(s)], g::y0 + py[static_cast<int>(s)]);
+        h.frame();
+    }
+    void lay_stakes() {
+        switch (t) {
+            case table::practice:
+            case table::casino:
+                for (auto [sel, spot] : {std::pair{"obj_25K", bet_spot::player}, std::pair{"obj_5K", bet_spot::banker},
+                                         std::pair{"obj_1K", bet_spot::p9}}) {
+                    ASSERT_TRUE(h.tap_on(sel));
+                    tap_spot_point(spot);
+                }
+                ASSERT_EQ(g::bet_total, 31000);
+                break;
+            case table::junket:
+                for (auto [sel, spot] : {std::pair{"obj_J_disp_25K", bet_spot::player},
+                                         std::pair{"obj_J_disp_5K", bet_spot::tie},
+                                         std::pair{"obj_J_disp_1K", bet_spot::p9}}) {
+                    ASSERT_TRUE(h.tap_on(sel));
+                    h.frame();
+                    tap_spot_point(spot);
+                }
+                ASSERT_EQ(g::bet_total, 31000);
+                enter_rate("2");
+                ASSERT_EQ(g::J_bet_total, 62000);
+                if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+                h.frame();
+                break;
+            case table::eights:
+                for (auto [kind, spot] : {std::pair{"obj_8888", bet_spot::player}, std::pair{"obj_888", bet_spot::banker},
+                                          std::pair{"obj_888", bet_spot::p9}}) {
+                    ASSERT_TRUE(h.tap_on(kind));
+                    h.frames(2);
+                    tap_spot_point(spot);
+                    h.frames(2);
+                    // Eight or more chips held: the units prompt asks for one or eight.
+                    if (plat::instance_exists<eights::obj_1unit>()) {
+                        ASSERT_TRUE(h.tap_on("obj_1unit"));
+                        h.frames(12);
+                    }
+                }
+                ASSERT_EQ(g::bet_total, 8888 + 888 + 888);
+                break;
+        }
+    }
+
+    // ---- the ways out ----
+    void tap_gui(double gx, double gy) {
+        double rx, ry;
+        plat::engine().gui_to_room(gx, gy, rx, ry);
+        h.tap(rx, ry);
+    }
+    void tap_menu_button() {
+        double zx, zy, zw, zh;
+        shell::ob_bar::menu_zone(zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + zh / 2);
+    }
+    void tap_row(int k) {
+        double zx, zy, zw, zh;
+        shell::ob_submenu::row_zone(k, zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + 48 * g::sc_mu);
+    }
+    // A release outside the menu closes it; it answers touches until it has eased out.
+    void close_menu() {
+        tap_gui(10, plat::engine().gui_h() / 2);
+        ASSERT_TRUE(run_until([] { return !plat::instance_exists<shell::ob_submenu>(); }, 120));
+    }
+    bool until_screen(const std::string& name, int max_frames) {
+        return run_until([&] { return plat::engine().screen_name() == name; }, max_frames);
+    }
+    // Boots (again, keeping the storage) as a desktop or an iPhone and runs to the start menu.
+    void boot_keeping_storage(bool ios) {
+        Start s;
+        s.system = ios ? plat::SystemType::Ios : plat::SystemType::Desktop;
+        s.agreed = false;  // the stored settings already hold the agreement
+        boot(s);
+        ASSERT_TRUE(run_until_screen("StartMenu", 300));
+    }
+    // Leaves the screen by `w`. Returns once the departure's settlement has run (for Exit: once the
+    // app has ended and started again).
+    void leave_by(way w) {
+        switch (w) {
+            case way::back:
+                h.back();
+                ASSERT_TRUE(until_screen("StartMenu", 60)) << "Back did not leave";
+                break;
+            case way::home_button: {
+                const plat::Instance* b = plat::instance_first<shell::obj_show_stats>();
+                if (!b) {
+                    // The table is not laid out yet (or frozen): there is no button to press; Back
+                    // stands in.
+                    h.back();
+                } else {
+                    ASSERT_TRUE(h.tap_on("obj_show_stats"));
+                }
+                ASSERT_TRUE(until_screen("StartMenu", 60)) << "the back-to-menu button did not leave";
+                break;
+            }
+            case way::menu_home:
+                tap_menu_button();
+                h.frame();
+                tap_row(0);
+                ASSERT_TRUE(until_screen("StartMenu", 30)) << "Home did not leave";
+                break;
+            case way::exchange_home:
+                if (plat::instance_exists<eights::ob_color_up>()) {
+                    ASSERT_TRUE(h.tap_on("ob_color_up"));
+                    h.frames(3);
+                }
+                tap_menu_button();
+                h.frame();
+                tap_row(0);
+                ASSERT_TRUE(until_screen("StartMenu", 30)) << "Home over the exchange page did not leave";
+                break;
+            case way::menu_exit:
+                tap_menu_button();
+                h.frame();
+                tap_row(4);
+                ASSERT_TRUE(run_until([] { return plat::engine().ended(); }, 30)) << "Exit did not end the app";
+                boot_keeping_storage(false);
+                break;
+            case way::app_end:
+                // The app is closed with nothing frozen: only its end event settles.
+                plat::engine().end_game();
+                h.frame();
+                ASSERT_TRUE(plat::engine().ended());
+                boot_keeping_storage(false);
+                break;
+            case way::visit_site:
+                tap_menu_button();
+                h.frame();
+                tap_row(4);
+                h.frames(12);
+                ASSERT_FALSE(plat::engine().ended());
+                break;
+        }
+    }
+
+    static std::string describe() {
+        std::string out;
+        for (plat::Instance* i : plat::engine().all())
+            if (i->alive()) out += std::string(i->kind()->name) + (i->active() ? " " : "(f) ");
+        return out;
+    }
+    // Opens the table as the next visit and runs until its deal button stands.
+    void visit() {
+        g::can_shuffle = 0;
+        g::can_cutcards = 0;
+        g::mode = mode();
+        plat::engine().goto_screen(screen());
+        h.frame();
+        ASSERT_EQ(plat::engine().screen_name(), screen());
+        ASSERT_TRUE(run_until([this] { return stands(deal_kind()); }, 1500))
+            << "the table never stood: " << plat::engine().screen_name() << " " << describe();
+        h.frames(2);
+    }
+
+    // The sweep of one way out over the frames of the hand: every `stride`-th frame from the deal
+    // press to the next deal button.
+    void sweep_hand(way w, int stride) {
+        SCOPED_TRACE(way_name(w));
+        boot_keeping_storage(w == way::visit_site);
+        money before = stored();
+        // 0: open; 1: the side bet closed; 2: settled. Never back to an earlier phase.
+        int phase = 0, max_frames = 100000;
+        for (int k = 0; k <= max_frames; k += stride) {
+            SCOPED_TRACE("frame " + std::to_string(k));
+            visit();
+            ASSERT_EQ(shown(), before) << "the visit shows what was stored";
+            lay_stakes();
+            force_hand();
+            ASSERT_TRUE(h.tap_on(deal_kind()));
+            // The user presses Clear as soon as it stands; the sweep ends at the next deal button.
+            bool cleared = false;
+            for (int f = 0; f < k; ++f) {
+                if (!cleared && stands(clear_kind())) {
+                    ASSERT_TRUE(h.tap_on(clear_kind()));
+                    cleared = true;
+                    f += 1;  // the tap took two frames
+                    continue;
+                }
+                h.frame();
+                if (cleared && stands(deal_kind())) {
+                    max_frames = f;  // the last frame swept
+                    break;
+                }
+            }
+            leave_by(w);
+            ++runs;
+            const money s = stored();
+            int p = -1;
+            if (s == before) p = 0;
+            else if (s == before + side_bet()) p = 1;
+            else if (s == before + net()) p = 2;
+            ASSERT_NE(p, -1) << "stored " << s << "; before the hand " << before << ", net " << net();
+            EXPECT_GE(p, phase) << "a departure went back to an earlier state of the hand";
+            phase = p;
+            ++phase_runs[static_cast<size_t>(p)];
+            if (w == way::visit_site) {
+                // The table goes on: the hand is played out and paid, and a later departure stores it.
+                close_menu();
+                auto over = [this] { return stands(deal_kind()) && g::bet_total == 0; };
+                ASSERT_TRUE(run_until([&] { return stands(clear_kind()) || over(); }, 600));
+                if (stands(clear_kind())) {
+                    ASSERT_TRUE(h.tap_on(clear_kind()));
+                    ASSERT_TRUE(run_until(over, 600)) << describe() << " bet_total " << g::bet_total;
+                }
+                h.frames(2);
+                if (t != table::practice) {
+                    EXPECT_EQ(shown(), before + net()) << "the hand played out after the departure is paid";
+                }
+                leave_by(way::back);
+                EXPECT_EQ(stored(), before + net());
+            }
+            before = stored();
+        }
+        EXPECT_EQ(phase, t == table::practice ? 0 : 2) << "the sweep reached the settled hand";
+        hand_frames = max_frames + 1;
+    }
+
+    // Leaving at every `stride`-th frame from the screen's start to its deal button, with the shoe
+    // ceremony shown: the stored money never changes.
+    void sweep_start(way w, int stride) {
+        SCOPED_TRACE(way_name(w));
+        boot_keeping_storage(w == way::visit_site);
+        const money first = stored();
+        int last = 100000;
+        for (int k = 0; k <= last; k += stride) {
+            SCOPED_TRACE("start frame " + std::to_string(k));
+            g::can_shuffle = 1;
+            g::can_cutcards = 0;
+            g::mode = mode();
+            plat::engine().goto_screen(screen());
+            h.frame();
+            for (int f = 0; f < k; ++f) {
+                if (stands(deal_kind())) {
+                    last = f;
+                    break;
+                }
+                h.frame();
+            }
+            leave_by(w);
+            ++runs;
+            EXPECT_EQ(stored(), first);
+            if (w == way::visit_site) {
+                close_menu();
+                leave_by(way::back);
+                EXPECT_EQ(stored(), first);
+            }
+        }
+        start_frames = last + 1;
+        visit();
+        EXPECT_EQ(shown(), first) << "the next visit shows what was stored";
+    }
+
+    void sweep(table which, std::vector<way> ways, int hand_stride, int start_stride) {
+        t = which;
+        boot_to_start_menu();
+        store_first_money();
+        for (way w : ways) {
+            sweep_hand(w, hand_stride);
+            if (HasFatalFailure()) return;
+        }
+        for (way w : ways) {
+            sweep_start(w, start_stride);
+            if (HasFatalFailure()) return;
+        }
+        std::printf("[ sweep ] %s: %zu ways out, %d runs; hand %d frames (stride %d; departures open %d, "
+                    "side bet closed %d, settled %d), start %d frames (stride %d)\n",
+                    screen().c_str(), ways.size(), runs, hand_frames, hand_stride, phase_runs[0], phase_runs[1],
+                    phase_runs[2], start_frames, start_stride);
+    }
+
+#ifdef __SANITIZE_ADDRESS__
+    static constexpr int kHandStride = 9, kStartStride = 13;
+#else
+    static constexpr int kHandStride = 1, kStartStride = 3;
+#endif
+};
+
+const std::vector<way> kWays = {way::back,      way::home_button, way::menu_home,
+                                way::menu_exit, way::app_end,     way::visit_site};
+
+TEST_F(LeaveSweep, CasinoTable) { sweep(table::casino, kWays, kHandStride, kStartStride); }
+TEST_F(LeaveSweep, PracticeTable) { sweep(table::practice, kWays, kHandStride, kStartStride); }
+TEST_F(LeaveSweep, JunketTable) { sweep(table::junket, kWays, kHandStride, kStartStride); }
+TEST_F(LeaveSweep, EightsTable) {
+    std::vector<way> ways = kWays;
+    ways.push_back(way::exchange_home);
+    sweep(table::eights, ways, kHandStride, kStartStride);
+}
+
+// ---------------- the faults found, one by one ----------------
+
+class MoneyFault : public LeaveSweep {
+protected:
+    // Boots, stores the first money of table `which` and opens it.
+    void open(table which, bool ios = false) {
+        t = which;
+        boot_to_start_menu();
+        store_first_money();
+        boot_keeping_storage(ios);
+        visit();
+        before = stored();
+    }
+    // Deals the forced hand and runs until its Clear button stands.
+    void deal_to_clear() {
+        force_hand();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        ASSERT_TRUE(run_until([this] { return stands(clear_kind()); }, 600)) << "the hand never ended";
+    }
+    // Runs until the hand is over and the next deal button stands.
+    void play_out() {
+        auto over = [this] { return stands(deal_kind()) && g::bet_total == 0; };
+        ASSERT_TRUE(run_until([&] { return stands(clear_kind()) || over(); }, 600));
+        if (stands(clear_kind())) ASSERT_TRUE(h.tap_on(clear_kind()));
+        ASSERT_TRUE(run_until(over, 600));
+    }
+    money before;
+};
+
+TEST_F(MoneyFault, CasinoMenuHomeDuringThePayoutStoresTheWinningsOnce) {
+    open(table::casino);
+    // 0 to 25 frames after Clear the winnings were lost, 30 to 38 frames after the stake was paid twice.
+    for (int after : {0, 5, 12, 20, 25, 30, 34, 38}) {
+        SCOPED_TRACE("frames after Clear " + std::to_string(after));
+        const money start = stored();
+        lay_stakes();
+        deal_to_clear();
+        ASSERT_TRUE(h.tap_on(clear_kind()));
+        h.frames(after);
+        leave_by(way::menu_home);
+        EXPECT_EQ(stored(), start + net());
+        visit();
+        EXPECT_EQ(shown(), start + net());
+    }
+}
+
+TEST_F(MoneyFault, CasinoLeavingJustAfterTheClearPressBanksTheHand) {
+    open(table::casino);
+    for (int after = 0; after <= 8; ++after) {
+        SCOPED_TRACE("frames after Clear " + std::to_string(after));
+        const money start = stored();
+        lay_stakes();
+        deal_to_clear();
+        ASSERT_TRUE(h.tap_on(clear_kind()));
+        h.frames(after);
+        leave_by(way::back);
+        EXPECT_EQ(stored(), start + net()) << "the settled hand's stakes came back in place of its returns";
+        visit();
+    }
+}
+
+TEST_F(MoneyFault, CasinoBackOverTheHonorMessageStoresTheHandOnce) {
+    t = table::casino;
+    boot_to_start_menu();
+    for (int after : {0, 1, 2, 4, 8}) {
+        SCOPED_TRACE("frames after the message " + std::to_string(after));
+        // The hand's returns (+50,000) lift the net winnings over 2,000,000: level 2, whose message
+        // opens over the payout and freezes it.
+        write_storage("Bug.ini", ini_head() + "[Balance]\nNormal_Play = 800000\nNormal_Max = 0\n"
+                                              "Balance_Won = 1985000\n[General]\nNormal_Level = 1\n");
+        boot_keeping_storage(false);
+        visit();
+        const money start = stored();
+        lay_stakes();
+        deal_to_clear();
+        ASSERT_TRUE(h.tap_on(clear_kind()));
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<shell::ob_message>(); }, 120)) << "no level-up message";
+        h.frames(after);
+        leave_by(way::back);
+        EXPECT_EQ(stored(), start + net());
+    }
+}
+
+TEST_F(MoneyFault, StakesOfAnEarlierVisitNeverReachTheCasinoWallet) {
+    open(table::casino);
+    const money casino = stored();
+    // A practice visit leaves its stakes on the table.
+    t = table::practice;
+    visit();
+    lay_stakes();
+    leave_by(way::back);
+    // A banked casino hand leaves its stakes recorded.
+    t = table::casino;
+    visit();
+    lay_stakes();
+    deal_to_clear();
+    leave_by(way::back);
+    const money banked = casino + net();
+    ASSERT_EQ(stored(), banked);
+    for (int k = 0; k < 120; k += 7) {
+        SCOPED_TRACE("ceremony frame " + std::to_string(k));
+        g::can_shuffle = 1;
+        g::mode = "Normal_Play";
+        plat::engine().goto_screen("NormalPlay");
+        h.frames(k + 1);
+        leave_by(way::back);
+        EXPECT_EQ(stored(), banked);
+    }
+}
+
+TEST_F(MoneyFault, CasinoExitInTheFirstFramesKeepsTheStoredWallet) {
+    open(table::casino);
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        g::mode = "Normal_Play";
+        plat::engine().goto_screen("NormalPlay");
+        h.frames(k);  // k = 0: the menu button's press ends the start menu, its release opens the menu
+        leave_by(way::menu_exit);
+        EXPECT_EQ(stored(), before) << "the wallet was stored before it was loaded";
+    }
+}
+
+TEST_F(MoneyFault, ANaturalSideBetClosedAsLostIsNeverRefunded) {
+    for (table which : {table::casino, table::junket}) {
+        SCOPED_TRACE(which == table::casino ? "casino" : "junket");
+        open(which);
+        lay_stakes();
+        force_hand();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        // The side bet is closed (its stake taken off the spot) before the hand is settled.
+        ASSERT_TRUE(run_until([] { return g::bet_player9 == 0; }, 600));
+        ASSERT_FALSE(stands(clear_kind()));
+        leave_by(way::menu_home);
+        EXPECT_EQ(stored(), before + side_bet());
+    }
+}
+
+TEST_F(MoneyFault, JunketLeftBeforeItsFilesAreReadWritesNothing) {
+    open(table::junket);
+    for (way w : {way::back, way::menu_home, way::menu_exit}) {
+        for (int k = 0; k < 60; k += 4) {
+            SCOPED_TRACE(std::string(way_name(w)) + " at frame " + std::to_string(k));
+            // The first visit of an app run, before the shoe is cut: the table has read nothing.
+            boot_keeping_storage(false);
+            g::can_shuffle = 1;
+            g::mode = "Junket";
+            plat::engine().goto_screen("JunketPlay");
+            h.frames(k + 1);
+            ASSERT_FALSE(plat::instance_exists<tables::obj_junket_ctrl>());
+            leave_by(w);
+            EXPECT_EQ(stored(), before) << "the fund file was wiped";
+        }
+    }
+}
+
+TEST_F(MoneyFault, JunketStakesLaidAfterARateTakeTheirJunketStakeThenAndComeBackExactly) {
+    open(table::junket);
+    // 1,000,000 on Player at rate 38, then 1,000,000 on Tie, a re-rate at 38 and CLEAR BETS: the
+    // fund is back where it was (it had created 38,000,000).
+    stake_player("obj_J_disp_1KK");
+    enter_rate("38");
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));  // the panel covers the mat
+    h.frame();
+    stake_tie("obj_J_disp_1KK");
+    ASSERT_EQ(g::bet_total, 2000000);
+    EXPECT_EQ(g::J_bet_total, 76000000) << "the later stake is a junket stake at the rate in force";
+    enter_rate("38");
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    h.frame();
+    ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
+    h.frames(2);
+    EXPECT_EQ(g::junket_balance, before.fund);
+    EXPECT_EQ(g::balance, before.wallet);
+    leave_by(way::back);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(MoneyFault, JunketPayoutGivesTheFundOnlyWhatItsStakesWon) {
+    open(table::junket);
+    // 1,000 on Player at rate 38 (38,000 from the fund), then 1,000,000 more on Player at the same
+    // rate (38,000,000 more). Player wins 1 to 1: the fund gets 2 x 38,038,000 back.
+    stake_player("obj_J_disp_1K");
+    enter_rate("38");
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    h.frame();
+    stake_player("obj_J_disp_1KK");
+    ASSERT_EQ(g::bet_total, 1001000);
+    deal_to_clear();
+    play_out();
+    money want = before;
+    want.wallet += 1001000;
+    want.fund += 38038000;
+    EXPECT_EQ(shown(), want);
+    EXPECT_EQ(stored(), want);
+}
+
+TEST_F(MoneyFault, JunketClearBetsWorksOnEveryHand) {
+    open(table::junket);
+    for (int hand = 1; hand <= 3; ++hand) {
+        SCOPED_TRACE("hand " + std::to_string(hand));
+        const money start = shown();
+        stake_player("obj_J_disp_5K");
+        ASSERT_EQ(g::bet_total, 5000);
+        ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
+        h.frames(2);
+        EXPECT_EQ(g::bet_total, 0) << "CLEAR BETS did nothing";
+        EXPECT_EQ(shown(), start);
+        lay_stakes();
+        deal_to_clear();
+        play_out();
+        EXPECT_EQ(shown(), start + net());
+    }
+}
+
+TEST_F(MoneyFault, JunketRateClearBetsAndNewShoeAreLockedFromTheDealPress) {
+    open(table::junket);
+    lay_stakes();
+    force_hand();
+    ASSERT_TRUE(h.tap_on(deal_kind()));
+    ASSERT_TRUE(run_until([] { return g::bet_player9 == 0; }, 600));  // the side bet is lost
+    ASSERT_FALSE(stands(clear_kind()));
+    tap_rate_board();
+    h.frames(3);
+    EXPECT_EQ(keypad(), nullptr) << "the rate opened during the hand";
+    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    h.frame();
+    ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
+    h.frame();
+    const size_t screens_before = screens.size();
+    ASSERT_TRUE(h.tap_on("obj_new_shoe_button"));
+    h.frames(3);
+    EXPECT_EQ(screens.size(), screens_before) << "NEW SHOE restarted the table mid-hand";
+    play_out();
+    EXPECT_EQ(shown(), before + net());
+    leave_by(way::back);
+    EXPECT_EQ(stored(), before + net());
+}
+
+// One 888 chip on Player 8; Player 2 + 3 draws a 3 (8), Banker K + 6 stands: Player 8 with three
+// cards is no natural, so the side bet is lost.
+void force_player_eight_of_three_cards() {
+    const auto c = static_cast<size_t>(g::curr_card_num);
+    const char* codes[] = {"s2", "hk", "c3", "d6", "s3"};
+    for (size_t i = 0; i < 5; ++i) g::laced_shoe[c + i] = codes[i];
+}
+
+TEST_F(MoneyFault, EightsLostNaturalStakeLeftThroughTheMenuOrTheExchangeIsNotPaid) {
+    for (way w : {way::menu_home, way::exchange_home, way::menu_exit}) {
+        SCOPED_TRACE(way_name(w));
+        open(table::eights);
+        ASSERT_TRUE(h.tap_on("obj_888"));
+        h.frames(2);
+        tap_spot_point(bet_spot::p8);
+        h.frames(2);
+        if (plat::instance_exists<eights::obj_1unit>()) {
+            ASSERT_TRUE(h.tap_on("obj_1unit"));
+            h.frames(12);
+        }
+        ASSERT_EQ(g::bet_total, 888);
+        force_player_eight_of_three_cards();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        ASSERT_TRUE(run_until([this] { return stands(clear_kind()); }, 600));
+        leave_by(w);
+        money want = before;
+        want.wallet -= 888;
+        want.chips[0] -= 1;
+        EXPECT_EQ(stored(), want);
+    }
+}
+
+TEST_F(MoneyFault, EightsHandGoesOnAfterVisitOurSiteAndIsPaidWithItsMarkersGone) {
+    open(table::eights, true);
+    lay_stakes();
+    force_hand();
+    ASSERT_TRUE(h.tap_on(deal_kind()));
+    h.frames(20);  // cards on the table, the hand not settled
+    ASSERT_FALSE(stands(clear_kind()));
+    leave_by(way::visit_site);
+    EXPECT_EQ(stored(), before);
+    close_menu();
+    play_out();
+    h.frames(10);  // the won markers' flight to the wallet
+    EXPECT_EQ(shown(), before + net()) << "the hand was not paid";
+    EXPECT_EQ(plat::instance_number<eights::obj_tambel_chip_parent>(), 0) << "chip markers left on the spots";
+    leave_by(way::back);
+    EXPECT_EQ(stored(), before + net());
+}
+
+TEST_F(MoneyFault, EightsSecondClearPressLeavesNoMarkers) {
+    open(table::eights);
+    lay_stakes();
+    deal_to_clear();
+    ASSERT_TRUE(h.tap_on(clear_kind()));
+    h.frames(2);
+    ASSERT_TRUE(h.tap_on(clear_kind()));
+    play_out();
+    h.frames(10);  // the won markers' flight to the wallet
+    EXPECT_EQ(plat::instance_number<eights::obj_tambel_chip_parent>(), 0) << "won chip markers stranded";
+    EXPECT_EQ(plat::instance_number<eights::obj_eights_badge>(), 0) << "won badges stranded";
+    EXPECT_EQ(shown(), before + net());
+}
+
+}  // namespace

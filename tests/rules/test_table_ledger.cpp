@@ -1,0 +1,185 @@
+// The ledger of a table visit: a table of move sequences, each move followed by what a departure
+// at that point must store. The expected figures are worked out by hand from the pay tables (player
+// 1 to 1, naturals 7 to 1, eights chips back per chip), not from the ledger.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/rules/table_ledger.h"
+
+namespace {
+
+using core::bet_spot;
+
+enum class move { load, begin_visit, stake, chips, rate, deal, lose, settle, settled, credit, refund, end_hand };
+
+struct step {
+    move m;
+    bet_spot s = bet_spot::player;
+    double a = 0, b = 0, c = 0;  // amount and junket amount; or return, junket return, chips back
+    bool accepted = true;        // stake, chips and rate: taken or refused
+    // What a departure right after this move stores.
+    bool write = true;
+    double wallet = 0, fund = 0;
+    core::chip_counts holdings{};
+};
+
+struct ledger_case {
+    const char* name;
+    std::vector<step> steps;
+};
+
+step loaded(double wallet, double fund = 0, core::chip_counts h = {}) {
+    return {move::load, bet_spot::player, wallet, fund, 0, true, true, wallet, fund, h};
+}
+
+void run(const ledger_case& c) {
+    SCOPED_TRACE(c.name);
+    core::table_ledger l;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        const step& st = c.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        bool ok = true;
+        switch (st.m) {
+            case move::load: core::ledger_load(l, st.a, st.b, st.holdings); break;
+            case move::begin_visit: core::ledger_begin_visit(l); break;
+            case move::stake: ok = core::ledger_stake(l, st.s, st.a, st.b); break;
+            case move::chips:
+                ok = core::ledger_stake_chips(l, st.s, static_cast<int>(st.b), st.c, static_cast<int>(st.a));
+                break;
+            case move::rate: ok = core::ledger_rate(l, st.a); break;
+            case move::deal: core::ledger_deal(l); break;
+            case move::lose: core::ledger_lose(l, st.s); break;
+            case move::settle: core::ledger_settle(l, st.s, st.a, st.b, st.c); break;
+            case move::settled: core::ledger_settled(l); break;
+            case move::credit: core::ledger_credit(l); break;
+            case move::refund: core::ledger_refund(l); break;
+            case move::end_hand: core::ledger_end_hand(l); break;
+        }
+        EXPECT_EQ(ok, st.accepted);
+        const core::ledger_store s = core::ledger_stored(l);
+        EXPECT_EQ(s.write, st.write);
+        if (!st.write) continue;
+        EXPECT_EQ(s.wallet, st.wallet);
+        EXPECT_EQ(s.fund, st.fund);
+        EXPECT_EQ(s.holdings, st.holdings);
+    }
+}
+
+// Shorthands: a move and what is stored after it.
+step at(move m, bet_spot s, double a, double b, double c, double wallet, double fund = 0) {
+    return {m, s, a, b, c, true, true, wallet, fund, {}};
+}
+step refused(step s) {
+    s.accepted = false;
+    return s;
+}
+
+TEST(TableLedger, MoveSequencesAndWhatALeaveStoresAfterEachMove) {
+    using enum move;
+    const bet_spot P = bet_spot::player, B9 = bet_spot::b9, T = bet_spot::tie, Bk = bet_spot::banker;
+    const std::vector<ledger_case> cases = {
+        {"nothing loaded writes nothing, whatever is tried",
+         {{stake, P, 1000, 0, 0, false, false}, {deal, P, 0, 0, 0, true, false}, {refund, P, 0, 0, 0, true, false}}},
+        {"a casino hand: one spot won, one natural side bet closed lost during the deal",
+         {loaded(100000),
+          at(stake, P, 5000, 0, 0, 100000),
+          at(stake, B9, 1000, 0, 0, 100000),
+          at(deal, P, 0, 0, 0, 100000),
+          at(lose, B9, 0, 0, 0, 99000),                // the side bet is gone, never refunded
+          at(settle, P, 10000, 0, 0, 104000),          // 100,000 - 1,000 + 5,000 won
+          at(settle, B9, 0, 0, 0, 104000),
+          at(credit, P, 0, 0, 0, 104000),
+          at(credit, P, 0, 0, 0, 104000),              // credited exactly once
+          at(end_hand, P, 0, 0, 0, 104000),
+          at(stake, Bk, 2000, 0, 0, 104000),
+          at(refund, P, 0, 0, 0, 104000)}},
+        {"a lost hand is never refunded; open stakes always are",
+         {loaded(3000),
+          at(stake, P, 1000, 0, 0, 3000),
+          refused(at(stake, T, 5000, 0, 0, 3000)),     // more than the wallet holds
+          at(deal, P, 0, 0, 0, 3000),
+          at(refund, P, 0, 0, 0, 3000),                // no refund once dealt (stays open)
+          at(settle, P, 0, 0, 0, 2000),
+          at(refund, P, 0, 0, 0, 2000),
+          refused(at(stake, T, 1000, 0, 0, 2000)),     // settled: nothing more is staked
+          at(end_hand, P, 0, 0, 0, 2000),
+          at(stake, T, 1000, 0, 0, 2000)}},
+        {"a settled hand left before its payout is banked: a push returns the stake",
+         {loaded(50000), at(stake, Bk, 10000, 0, 0, 50000), at(deal, P, 0, 0, 0, 50000),
+          at(settle, Bk, 10000, 0, 0, 50000), at(settled, P, 0, 0, 0, 50000), at(end_hand, P, 0, 0, 0, 50000)}},
+        {"a hand with nothing staked settles and stores the wallet",
+         {loaded(700), at(deal, P, 0, 0, 0, 700), at(settled, P, 0, 0, 0, 700), at(credit, P, 0, 0, 0, 700)}},
+        {"junket: the fund only ever gets back what it gave",
+         {loaded(2600000, 1000000000),
+          at(stake, P, 1000000, 0, 0, 2600000, 1000000000),
+          at(rate, P, 5, 0, 0, 2600000, 1000000000),
+          at(stake, T, 1000, 5000, 0, 2600000, 1000000000),  // staked at the rate in force
+          at(rate, P, 10, 0, 0, 2600000, 1000000000),        // re-rate: exactly 5,005,000 back
+          refused(at(rate, P, 1000, 0, 0, 2600000, 1000000000)),  // 1,001,000,000 > the fund
+          at(deal, P, 0, 0, 0, 2600000, 1000000000),
+          refused(at(rate, P, 0, 0, 0, 2600000, 1000000000)),     // locked from the deal on
+          // Player wins 1 to 1 (fund stake 10,000,000 returns 20,000,000); Tie loses.
+          at(settle, P, 2000000, 20000000, 0, 3599000, 1009990000),
+          at(settle, T, 0, 0, 0, 3599000, 1009990000),
+          at(credit, P, 0, 0, 0, 3599000, 1009990000),
+          at(end_hand, P, 0, 0, 0, 3599000, 1009990000)}},
+        {"junket: open stakes and their junket stakes come back, a lost side bet does not",
+         {loaded(2600000, 1000000),
+          at(stake, P, 100000, 0, 0, 2600000, 1000000),
+          at(stake, B9, 10000, 0, 0, 2600000, 1000000),
+          at(rate, P, 8, 0, 0, 2600000, 1000000),
+          at(deal, P, 0, 0, 0, 2600000, 1000000),
+          at(lose, B9, 0, 0, 0, 2590000, 920000),
+          at(refund, P, 0, 0, 0, 2590000, 920000)}},
+        {"a new visit starts with no stakes and writes nothing until loaded",
+         {loaded(9000), at(stake, P, 4000, 0, 0, 9000), {begin_visit, P, 0, 0, 0, true, false},
+          refused({stake, P, 1000, 0, 0, true, false}), loaded(6000), at(refund, P, 0, 0, 0, 6000)}},
+    };
+    for (const ledger_case& c : cases) run(c);
+}
+
+TEST(TableLedger, EightsChipsComeBackByCountWithTheirValue) {
+    using enum move;
+    const bet_spot P = bet_spot::player, P8 = bet_spot::p8;
+    // 9 x 888, 9 x 8,888, 6 x 88,888, 2 x 888,888 = 7,992 + 79,992 + 533,328 + 1,777,776 = 2,399,088.
+    const core::chip_counts held = {9, 9, 6, 2};
+    auto after = [](double wallet, core::chip_counts h) {
+        step s{move::deal};
+        s.wallet = wallet;
+        s.holdings = h;
+        return s;
+    };
+    auto with = [](step s, move m, bet_spot sp, double a, double b, double c, bool ok = true) {
+        s.m = m;
+        s.s = sp;
+        s.a = a;
+        s.b = b;
+        s.c = c;
+        s.accepted = ok;
+        return s;
+    };
+    const std::vector<ledger_case> cases = {
+        {"eight 888 chips on Player win two for one; one 8,888 on Player 8 is closed lost",
+         {loaded(2399088, 0, held),
+          with(after(2399088, held), chips, P, 8, 0, 888),
+          with(after(2399088, held), chips, P8, 1, 1, 8888),
+          with(after(2399088, held), chips, P8, 9, 1, 8888, false),  // 8 of that kind left
+          with(after(2399088, held), deal, P, 0, 0, 0),
+          with(after(2390200, {9, 8, 6, 2}), lose, P8, 0, 0, 0),
+          // Player wins: 16 x 888 back, 14,208 in money.
+          with(after(2397304, {17, 8, 6, 2}), settle, P, 14208, 0, 2),
+          with(after(2397304, {17, 8, 6, 2}), credit, P, 0, 0, 0),
+          with(after(2397304, {17, 8, 6, 2}), credit, P, 0, 0, 0),
+          with(after(2397304, {17, 8, 6, 2}), end_hand, P, 0, 0, 0)}},
+        {"open chips go back to their holdings",
+         {loaded(2399088, 0, held), with(after(2399088, held), chips, P, 8, 0, 888),
+          with(after(2399088, held), chips, P, -7, 0, 888),  // lowered from eight to one
+          with(after(2399088, held), chips, P, -2, 0, 888, false),
+          with(after(2399088, held), refund, P, 0, 0, 0)}},
+    };
+    for (const ledger_case& c : cases) run(c);
+}
+
+}  // namespace
