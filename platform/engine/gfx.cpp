@@ -230,10 +230,25 @@ void Gfx::set_gui() {
 }
 
 void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                 double alpha, double text_px) {
-    // Pictures painted in code draw into their own texture, not onto the screen.
-    if (!recording_ || SDL_GetRenderTarget(renderer_) != canvas_) return;
+                 double alpha, double text_px, int frame) {
+    if (!recording_) return;
     DrawRecord r;
+    // Pictures painted in code draw into their own texture: their texts are kept apart.
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_); target != canvas_) {
+        if (k != DrawRecord::Text || painting_.empty()) return;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(target, nullptr, nullptr, &tw, &th);
+        r.what = what;
+        r.by = painting_;
+        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
+        r.text_px = text_px;
+        r.alpha = alpha;
+        r.clip_x2 = tw;
+        r.clip_y2 = th;
+        r.frame = painting_frame_;
+        painted_.push_back(std::move(r));
+        return;
+    }
     r.kind = k;
     r.what = what;
     if (const Instance* i = engine().drawing_instance()) {
@@ -251,6 +266,7 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
     r.clip_y1 = clip_[1];
     r.clip_x2 = clip_[2];
     r.clip_y2 = clip_[3];
+    r.frame = frame;
     records_.push_back(std::move(r));
 }
 
@@ -322,7 +338,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
                 const double rx = px + cx * c - cy * sn, ry = py + cx * sn + cy * c;
                 l = std::min(l, rx), r = std::max(r, rx), tp = std::min(tp, ry), b = std::max(b, ry);
             }
-        record(DrawRecord::Picture, s.name, l, tp, r, b, alpha);
+        record(DrawRecord::Picture, s.name, l, tp, r, b, alpha, 0, f);
     }
 }
 

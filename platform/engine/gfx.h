@@ -48,6 +48,7 @@ struct DrawRecord {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // display pixels (a text: its line box)
     double text_px = 0;    // a text: the font's size in display pixels
     double alpha = 1;      // the opacity it was drawn with
+    int frame = 0;         // a picture: the frame drawn; a painted text: the frame it was painted in
     // The clip it was drawn under (the view's port, or the whole window for the GUI layer).
     double clip_x1 = 0, clip_y1 = 0, clip_x2 = 0, clip_y2 = 0;
 };
@@ -126,8 +127,20 @@ public:
 
     // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
     // (the list starts anew with each frame; painting a picture in code is not recorded).
-    void record_draws(bool on) { recording_ = on; records_.clear(); }
+    void record_draws(bool on) {
+        recording_ = on;
+        records_.clear();
+        painted_.clear();
+    }
+    bool recording_draws() const { return recording_; }
     const std::vector<DrawRecord>& draw_records() const { return records_; }
+    // Texts painted into pictures made in code while recording, in the picture's own pixels (`by`
+    // names the picture, the clip is the picture's size); kept until recording is turned on again.
+    const std::vector<DrawRecord>& painted_records() const { return painted_; }
+    void set_painting(const std::string& picture, int frame = 0) {
+        painting_ = picture;
+        painting_frame_ = frame;
+    }
 
 private:
     void apply(double& x, double& y) const;
@@ -163,10 +176,12 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
     uint64_t text_tick_ = 0;
     bool recording_ = false;
-    std::vector<DrawRecord> records_;
+    std::vector<DrawRecord> records_, painted_;
+    std::string painting_;
+    int painting_frame_ = 0;
     double clip_[4] = {0, 0, 0, 0};
     void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                double alpha, double text_px = 0);
+                double alpha, double text_px = 0, int frame = 0);
 };
 
 Gfx& gfx();
