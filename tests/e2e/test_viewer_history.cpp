@@ -1,5 +1,6 @@
 // The history list and the run page: which runs are listed and how, deleting behind the question,
 // opening a run, turning its pages, and the ways back.
+#include "picture_check.h"
 #include "platform/engine/gfx.h"
 #include "platform/datetime.h"
 #include "platform/storage.h"
@@ -194,7 +195,7 @@ TEST_F(ViewerHistory, RunPageTurnsWithArrowKeysAndShowsStripsMarksAndReport) {
     ASSERT_EQ(p->strips_held(), 2);
     EXPECT_EQ(p->marks[0], "");
     EXPECT_EQ(p->marks[1], "- Shoe Rejected");
-    h.shot(out_path("viewer_page.png"));
+    EXPECT_TRUE(matches_reference(h, "viewer_page"));
     EXPECT_TRUE(button<simulators::ob_backk>()->greyed);
     EXPECT_FALSE(button<simulators::ob_next>()->greyed);
     h.key(plat::KeyEvent{plat::Key::Left});
