@@ -213,6 +213,8 @@ void ScreenTour::store_run(long run, int shoes, const std::vector<int>& rejected
 bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string& why) {
     using Page = shell::ob_draw_options::Page;
     st = start_for(sz);
+    // A pause left by an earlier stop in this process would name the options pages after it.
+    g::pause_sim = 0;
     auto tracker = [&] { open_tracker(0, st); };
     auto on_tracker_page = [&](Page p) {
         tracker();
