@@ -141,6 +141,21 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             }
         }
 
+        // Another text drawn later over its letters (a text drawn twice, as a shadow, is one text).
+        for (size_t j = i + 1; j < recs.size(); ++j) {
+            const plat::DrawRecord& o = recs[j];
+            if (o.kind != plat::DrawRecord::Text || o.alpha < 0.5 || o.what == r.what || o.gui != r.gui) continue;
+            if (o.what.find_first_not_of(' ') == std::string::npos) continue;
+            // Letters run into each other as soon as they share a few pixels across a good part of
+            // their height.
+            const Box other = letters(o), both = intersect(ink, other);
+            const double lower = std::min(ink.y2 - ink.y1, other.y2 - other.y1);
+            if (both.x2 - both.x1 > t && both.y2 - both.y1 > 0.3 * lower) {
+                add({"overlapped", r.what, r.by, "by \"" + o.what + "\" of " + o.by});
+                break;
+            }
+        }
+
         if (r.text_px < lim.min_text_px - 0.05)
             add({"too small", r.what, r.by, px(r.text_px) + " px < " + px(lim.min_text_px)});
     }

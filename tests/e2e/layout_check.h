@@ -5,6 +5,7 @@
 //  - "past plate": a text drawn on a picture of its own instance (a button's plate, a board) runs
 //    past that picture's edges;
 //  - "covered": an opaque picture drawn after a text lies over a good part of its letters;
+//  - "overlapped": another text drawn after it runs over its letters;
 //  - "too small": a text is smaller than a legible minimum (ten points of the room: 8.9 pixels on
 //    the 480x854 window, in proportion on larger displays).
 #pragma once
@@ -16,7 +17,7 @@
 namespace layout {
 
 struct Finding {
-    std::string rule;  // "off screen", "past plate", "covered", "too small"
+    std::string rule;  // "off screen", "past plate", "covered", "overlapped", "too small"
     std::string text;
     std::string by;     // the instance kind that drew the text (and the picture it is painted into)
     std::string other;  // the plate or the covering picture (with its instance kind), or the size

@@ -92,7 +92,7 @@ const std::vector<std::string>& ScreenTour::stops() {
         "practice_out_of_funds", "practice_end_of_shoe",
         "casino", "casino_staked", "casino_settled", "casino_end_of_shoe",
         "junket_explainer", "junket", "junket_panel", "junket_keypad", "junket_settled", "junket_end_of_shoe",
-        "eights", "eights_staked", "eights_settled", "eights_exchange", "eights_end_of_shoe",
+        "eights", "eights_staked", "eights_settled", "eights_exchange", "eights_end_of_shoe", "eights_big_numbers",
         "shoe_sim_running", "shoe_sim_paused", "shoe_sim_end_of_shoe",
         "ultra_picker", "ultra_preparing", "ultra_running",
         "history_empty", "history_list", "history_run_page",
@@ -158,11 +158,12 @@ bool ScreenTour::to_end_of_shoe(std::string& why) {
     return true;
 }
 
-bool ScreenTour::eights_table(const TourSize& sz, std::string& why) {
+bool ScreenTour::eights_table(const TourSize& sz, bool big, std::string& why) {
     boot_to_start_menu(st = start_for(sz));
-    write_storage("Bug.ini",
-                  "[Settings]\nAgreement = 1\nCutcards = 0\nShuffle = 0\n[Balance]\n"
-                  "c_888 = 5\nc_8888 = 5\nc_88888 = 6\nc_888888 = 2\nComission = 0\n");
+    // Big numbers: a wallet of nine digits (1,000 chips of 888,888) and a house tally of seven.
+    write_storage("Bug.ini", std::string("[Settings]\nAgreement = 1\nCutcards = 0\nShuffle = 0\n[Balance]\n") +
+                                 (big ? "c_888 = 5\nc_8888 = 5\nc_88888 = 6\nc_888888 = 1000\nComission = 1234567\n"
+                                      : "c_888 = 5\nc_8888 = 5\nc_88888 = 6\nc_888888 = 2\nComission = 0\n"));
     g::can_shuffle = 0;
     g::can_cutcards = 0;
     g::mode = "Tambel";
@@ -365,7 +366,7 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
             h.frames(20);
         }
     } else if (stop.rfind("eights", 0) == 0) {
-        if (!eights_table(sz, why)) return false;
+        if (!eights_table(sz, stop == "eights_big_numbers", why)) return false;
         if (stop == "eights_staked" || stop == "eights_settled") {
             const double cx[] = {380, 580, 380, 580, 600, 600, 600};
             const double cy[] = {468, 468, 525, 525, 581, 637, 690};
@@ -443,9 +444,15 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
                 plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, 5)), 0, g::y0 + 300,
                                                  720, 210);
             engine().raster = false;
-            write_storage("5_Report.txt",
-                          "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 7\nNumber of SRAs shoes = 1\n"
-                          "Pella Ruon not completed = 0\n 1st Opportunity =  6,   3 Banker, 3 Player\n");
+            // A whole report as a run writes it: ten opportunities in two columns.
+            std::string report =
+                "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 7\nNumber of SRAs shoes = 1\n"
+                "Pella Ruon not completed = 0\n";
+            const char* ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
+            for (int i = 0; i < 10; ++i)
+                report += std::string(ordinals[i]) + " Opportunity = " + (i < 3 ? "16" : " 0") + ",   " +
+                          std::to_string(i < 3 ? 12 : 0) + " Banker, " + std::to_string(i < 3 ? 14 : 0) + " Player\n";
+            write_storage("5_Report.txt", report + "\n[ADVERTISEMENT]");
         }
         engine().goto_screen("ViewerMenu");
         if (!run_until_screen("ViewerMenu", 5)) return why = "no history list", false;

@@ -40,7 +40,7 @@ private:
     bool deal(std::string& why);
     bool clear(std::string& why);
     bool to_end_of_shoe(std::string& why);
-    bool eights_table(const TourSize& sz, std::string& why);
+    bool eights_table(const TourSize& sz, bool big, std::string& why);
     bool junket_table(const TourSize& sz, bool first_visit, std::string& why);
     void store_run(long run, int shoes, const std::vector<int>& rejected = {});
     Start st;
