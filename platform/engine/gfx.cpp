@@ -233,11 +233,13 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
                  double alpha, double text_px, int frame) {
     if (!recording_) return;
     DrawRecord r;
-    // Pictures painted in code draw into their own texture: their texts are kept apart.
+    // Pictures painted in code draw into their own texture: their texts (and the faces of their
+    // plates) are kept apart.
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_); target != canvas_) {
-        if (k != DrawRecord::Text || painting_.empty()) return;
+        if (painting_.empty()) return;
         int tw = 0, th = 0;
         SDL_QueryTexture(target, nullptr, nullptr, &tw, &th);
+        r.kind = k;
         r.what = what;
         r.by = painting_;
         r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
@@ -393,6 +395,13 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     if (!renderer_ || !drawing()) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    if (recording_ && !outline && !painting_.empty()) {
+        // The face of a plate painted into a picture: where its label must fit.
+        double ax = x1, ay = y1, bx = x2, by = y2;
+        apply(ax, ay);
+        apply(bx, by);
+        record(DrawRecord::Picture, "face", ax, ay, bx, by, alpha);
+    }
     radius = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
     // The outline of the shape, corner arcs of 8 segments each.
     std::vector<std::pair<double, double>> pts;

@@ -135,7 +135,8 @@ public:
     bool recording_draws() const { return recording_; }
     const std::vector<DrawRecord>& draw_records() const { return records_; }
     // Texts painted into pictures made in code while recording, in the picture's own pixels (`by`
-    // names the picture, the clip is the picture's size); kept until recording is turned on again.
+    // names the picture, the clip is the picture's size), and the rounded faces painted there
+    // (pictures named "face"); kept until recording is turned on again.
     const std::vector<DrawRecord>& painted_records() const { return painted_; }
     void set_painting(const std::string& picture, int frame = 0) {
         painting_ = picture;

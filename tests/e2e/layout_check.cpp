@@ -53,13 +53,30 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
     // The painted texts laid where their pictures are drawn, right after each picture.
     std::vector<plat::DrawRecord> recs;
     std::vector<bool> is_painted;
+    std::vector<Box> faces;  // a painted text's plate face on the screen (empty box: none)
     for (const plat::DrawRecord& p : drawn) {
         recs.push_back(p);
         is_painted.push_back(false);
+        faces.push_back({0, 0, -1, -1});
         if (p.kind != plat::DrawRecord::Picture || p.alpha < 0.2) continue;
-        for (const plat::DrawRecord& t : painted) {
+        for (size_t n = 0; n < painted.size(); ++n) {
+            const plat::DrawRecord& t = painted[n];
+            if (t.kind != plat::DrawRecord::Text) continue;
             if (t.by != p.what || t.frame != p.frame || t.clip_x2 <= 0 || t.clip_y2 <= 0) continue;
             const double kx = (p.x2 - p.x1) / t.clip_x2, ky = (p.y2 - p.y1) / t.clip_y2;
+            // Its plate within the picture: the smallest opaque face painted before it under its middle.
+            const Box tl = letters(t);
+            const double mx = (tl.x1 + tl.x2) / 2, my = (tl.y1 + tl.y2) / 2;
+            const plat::DrawRecord* face = nullptr;
+            for (size_t m = 0; m < n; ++m) {
+                const plat::DrawRecord& f = painted[m];
+                // Translucent shapes are gloss and shadow, not the face.
+                if (f.kind != plat::DrawRecord::Picture || f.by != t.by || f.frame != t.frame || f.alpha < 0.9)
+                    continue;
+                const Box b{f.x1, f.y1, f.x2, f.y2};
+                if (mx < b.x1 || mx > b.x2 || my < b.y1 || my > b.y2 || b.area() < 0.8 * tl.area()) continue;
+                if (!face || b.area() < Box{face->x1, face->y1, face->x2, face->y2}.area()) face = &f;
+            }
             plat::DrawRecord r = t;
             r.x1 = p.x1 + t.x1 * kx;
             r.x2 = p.x1 + t.x2 * kx;
@@ -73,6 +90,9 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             r.clip_x1 = p.clip_x1, r.clip_y1 = p.clip_y1, r.clip_x2 = p.clip_x2, r.clip_y2 = p.clip_y2;
             recs.push_back(r);
             is_painted.push_back(true);
+            faces.push_back(face ? Box{p.x1 + face->x1 * kx, p.y1 + face->y1 * ky, p.x1 + face->x2 * kx,
+                                       p.y1 + face->y2 * ky}
+                                 : Box{0, 0, -1, -1});
         }
     }
     std::vector<Finding> out;
@@ -102,6 +122,13 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
                  "letters " + px(ink.x1) + ".." + px(ink.x2) + " x " + px(ink.y1) + ".." + px(ink.y2) + " on " +
                      px(on.x2 - on.x1) + "x" + px(on.y2 - on.y1)});
 
+        // A text painted on a plate's face must fit that face.
+        if (faces[i].x2 > faces[i].x1) {
+            const Box& b = faces[i];
+            if (ink.x1 < b.x1 - t || ink.x2 > b.x2 + t || ink.y1 < b.y1 - t || ink.y2 > b.y2 + t)
+                add({"past plate", r.what, r.by,
+                     "plate face " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) + ".." + px(ink.x2)});
+        }
         // Its plate: the smallest picture of its own instance drawn before it, under the middle of
         // its letters and at least about as large as they are.
         if (r.instance != 0) {

@@ -1027,6 +1027,16 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
     EXPECT_EQ(found[0].rule, "past plate");
     EXPECT_TRUE(found[0].painted);
     EXPECT_EQ(found[0].by, "obj_button, picture spr_exchange");
+    // The face of the plate painted into the picture is narrower than the picture: the label must fit
+    // the face.
+    plat::DrawRecord face = picture_at("face", 4, 4, 100, 42, 0);
+    face.by = "spr_exchange";
+    face.frame = 1;
+    label.x2 = 102;
+    found = layout::check({button}, {face, label}, 480, 854, lim);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rule, "past plate");
+    EXPECT_NE(found[0].other.find("plate face"), std::string::npos);
     label.x2 = 90;  // fits now, but a chip drawn later lies on it; drawn at half size it is too small
     plat::DrawRecord chip = picture_at("chip", 110, 105, 160, 140, 6);
     found = layout::check({button, chip}, {label}, 480, 854, lim);
