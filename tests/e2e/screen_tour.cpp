@@ -1,7 +1,6 @@
 #include "screen_tour.h"
 
 #include <functional>
-#include <map>
 
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"

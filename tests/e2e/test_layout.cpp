@@ -42,9 +42,11 @@ bool allowed(const std::string& stop, const layout::Finding& f) {
     return false;
 }
 
-// Faults of today's layout, mended on another branch: "stop|size|rule|text". Each entry is a real
-// fault the check finds; empty this list as the fixes land (a listed case that no longer occurs is
-// reported on the test's output, not failed).
+// Faults of today's layout, mended on another branch: "stop|size|rule|text" ("*" as the stop: a
+// picture painted in code, wherever it is shown). Each entry is a fault the check finds; empty this
+// list as the fixes land (a listed case that no longer occurs is reported on the test's output, not
+// failed). What remains after a fix: BACCARAT_LAYOUT_REPORT=/tmp/f.txt ctest -R Tour/Layout, then the
+// first column of /tmp/f.txt.
 const std::set<std::string> kExpectedFailures = {
     "*|1080x2400|past plate|EXCHANGE",
     "*|1080x2400|past plate|FOUR BONFIRES",
