@@ -461,14 +461,22 @@ void Engine::draw_phase() {
             if (bg) g.background(*bg, def->background_scale);
         }
         for (Instance* i : order)
-            if (i->alive_ && i->active_ && i->visible) i->draw();
+            if (i->alive_ && i->active_ && i->visible) {
+                drawing_ = i;
+                i->draw();
+            }
+        drawing_ = nullptr;
     }
     current_view_ = 0;
     g.end_room_layer();
     in_gui_ = true;
     g.set_gui();
     for (Instance* i : order)
-        if (i->alive_ && i->active_ && i->visible) i->draw_gui();
+        if (i->alive_ && i->active_ && i->visible) {
+            drawing_ = i;
+            i->draw_gui();
+        }
+    drawing_ = nullptr;
     g.draw_overlays();
     in_gui_ = false;
     g.end_frame();

@@ -280,6 +280,8 @@ public:
     bool raster = true;
     bool drawing_gui() const { return in_gui_; }
     int current_view() const { return current_view_; }
+    // The instance whose draw or draw-GUI event is running (null outside them).
+    const Instance* drawing_instance() const { return drawing_; }
 
     void debug(const std::string& line);
     std::function<void(const std::string&)> debug_sink;
@@ -305,6 +307,7 @@ private:
     double delta_ = 1.0 / 60.0;
     bool in_gui_ = false;
     int current_view_ = 0;
+    const Instance* drawing_ = nullptr;
     std::function<void(const std::string&, uint64_t)> on_screen_;
 
     struct Touch {

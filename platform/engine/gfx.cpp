@@ -173,6 +173,10 @@ void Gfx::set_raster_scale(double s) {
 
 void Gfx::begin_frame() {
     if (!renderer_ || !drawing()) return;
+    records_.clear();
+    clip_[0] = clip_[1] = 0;
+    clip_[2] = w_;
+    clip_[3] = h_;
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -193,6 +197,12 @@ void Gfx::set_view(const View& v) {
         SDL_Rect clip{static_cast<int>(std::lround(px_)), static_cast<int>(std::lround(py_)),
                       static_cast<int>(std::lround(v.port_w * k)), static_cast<int>(std::lround(v.port_h * k))};
         SDL_RenderSetClipRect(renderer_, &clip);
+        if (SDL_GetRenderTarget(renderer_) == canvas_) {
+            clip_[0] = clip.x;
+            clip_[1] = clip.y;
+            clip_[2] = clip.x + clip.w;
+            clip_[3] = clip.y + clip.h;
+        }
     }
 }
 
@@ -214,6 +224,52 @@ void Gfx::end_room_layer() {
 void Gfx::set_gui() {
     ox_ = oy_ = px_ = py_ = 0;
     sx_ = sy_ = 1;
+    clip_[0] = clip_[1] = 0;
+    clip_[2] = w_;
+    clip_[3] = h_;
+}
+
+void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
+                 double alpha, double text_px, int frame) {
+    if (!recording_) return;
+    DrawRecord r;
+    // Pictures painted in code draw into their own texture: their texts (and the faces of their
+    // plates) are kept apart.
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_); target != canvas_) {
+        if (painting_.empty()) return;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(target, nullptr, nullptr, &tw, &th);
+        r.kind = k;
+        r.what = what;
+        r.by = painting_;
+        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
+        r.text_px = text_px;
+        r.alpha = alpha;
+        r.clip_x2 = tw;
+        r.clip_y2 = th;
+        r.frame = painting_frame_;
+        painted_.push_back(std::move(r));
+        return;
+    }
+    r.kind = k;
+    r.what = what;
+    if (const Instance* i = engine().drawing_instance()) {
+        r.by = i->kind_name();
+        r.instance = i->id();
+    }
+    r.gui = engine().drawing_gui();
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    r.text_px = text_px;
+    r.alpha = alpha;
+    r.clip_x1 = clip_[0];
+    r.clip_y1 = clip_[1];
+    r.clip_x2 = clip_[2];
+    r.clip_y2 = clip_[3];
+    r.frame = frame;
+    records_.push_back(std::move(r));
 }
 
 void Gfx::draw_overlays() {
@@ -221,6 +277,7 @@ void Gfx::draw_overlays() {
     const int bw = banner_w(), bh = banner_h();
     const double x = w_ / 2.0 - bw / 2.0, y = h_ - bh;
     rect(x, y, x + bw, y + bh, 0x2B2F36, 1);
+    if (recording_) record(DrawRecord::Picture, "banner", x, y, x + bw, y + bh, 1);
     rect(x, y, x + bw, y + bh, 0x50565F, 1, true, 1);
     TextStyle st;
     st.face = Face::Sans;
@@ -274,6 +331,17 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     SDL_SetTextureAlphaMod(t, c.a);
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (recording_) {
+        // The bounding box of the turned picture.
+        const double a = -angle * kPi / 180, c = std::cos(a), sn = std::sin(a);
+        double l = 1e18, tp = 1e18, r = -1e18, b = -1e18;
+        for (const double cx : {-ox, w - ox})
+            for (const double cy : {-oy, h - oy}) {
+                const double rx = px + cx * c - cy * sn, ry = py + cx * sn + cy * c;
+                l = std::min(l, rx), r = std::max(r, rx), tp = std::min(tp, ry), b = std::max(b, ry);
+            }
+        record(DrawRecord::Picture, s.name, l, tp, r, b, alpha, 0, f);
+    }
 }
 
 void Gfx::background(const Sprite& s, double scale) {
@@ -327,6 +395,13 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     if (!renderer_ || !drawing()) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    if (recording_ && !outline && !painting_.empty()) {
+        // The face of a plate painted into a picture: where its label must fit.
+        double ax = x1, ay = y1, bx = x2, by = y2;
+        apply(ax, ay);
+        apply(bx, by);
+        record(DrawRecord::Picture, "face", ax, ay, bx, by, alpha);
+    }
     radius = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
     // The outline of the shape, corner arcs of 8 segments each.
     std::vector<std::pair<double, double>> pts;
@@ -589,6 +664,8 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         SDL_SetTextureAlphaMod(t, c.a);
         SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        if (recording_)
+            record(DrawRecord::Text, lines[i], px, py, px + tw, py + th, st.alpha, st.size * 4.0 / 3.0 * st.scale * sx_);
     }
 }
 
@@ -613,6 +690,7 @@ void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha)
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y)};
     SDL_SetTextureAlphaMod(surf_, to_color(0, alpha).a);
     SDL_RenderCopyF(renderer_, surf_, nullptr, &dst);
+    if (recording_) record(DrawRecord::Picture, "screen copy", x, y, x2, y2, alpha);
 }
 
 namespace {

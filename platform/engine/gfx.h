@@ -38,6 +38,21 @@ struct TextStyle {
     double scale = 1;
 };
 
+// One text line or picture a frame put on the screen, for layout tests (see Gfx::record_draws).
+struct DrawRecord {
+    enum Kind { Text, Picture } kind = Text;
+    std::string what;      // the text, or the picture's name ("banner" for the ad banner)
+    std::string by;        // the kind of the instance that drew it ("" outside instances' events)
+    uint64_t instance = 0; // its id (0 outside instances' events)
+    bool gui = false;      // drawn in the GUI layer
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // display pixels (a text: its line box)
+    double text_px = 0;    // a text: the font's size in display pixels
+    double alpha = 1;      // the opacity it was drawn with
+    int frame = 0;         // a picture: the frame drawn; a painted text: the frame it was painted in
+    // The clip it was drawn under (the view's port, or the whole window for the GUI layer).
+    double clip_x1 = 0, clip_y1 = 0, clip_x2 = 0, clip_y2 = 0;
+};
+
 class Gfx {
 public:
     // Back ends. Headless needs no video driver. False with a message on failure.
@@ -112,6 +127,24 @@ public:
 
     SDL_Texture* make_target(int w, int h);
 
+    // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
+    // (the list starts anew with each frame; painting a picture in code is not recorded).
+    void record_draws(bool on) {
+        recording_ = on;
+        records_.clear();
+        painted_.clear();
+    }
+    bool recording_draws() const { return recording_; }
+    const std::vector<DrawRecord>& draw_records() const { return records_; }
+    // Texts painted into pictures made in code while recording, in the picture's own pixels (`by`
+    // names the picture, the clip is the picture's size), and the rounded faces painted there
+    // (pictures named "face"); kept until recording is turned on again.
+    const std::vector<DrawRecord>& painted_records() const { return painted_; }
+    void set_painting(const std::string& picture, int frame = 0) {
+        painting_ = picture;
+        painting_frame_ = frame;
+    }
+
 private:
     void apply(double& x, double& y) const;
     // Pixels per unit of the space text is measured in: GUI pixels while the GUI layer is drawn,
@@ -145,6 +178,13 @@ private:
     std::unordered_map<std::string, CachedText> text_cache_;
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
     uint64_t text_tick_ = 0;
+    bool recording_ = false;
+    std::vector<DrawRecord> records_, painted_;
+    std::string painting_;
+    int painting_frame_ = 0;
+    double clip_[4] = {0, 0, 0, 0};
+    void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
+                double alpha, double text_px = 0, int frame = 0);
 };
 
 Gfx& gfx();

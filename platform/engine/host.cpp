@@ -162,9 +162,12 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
                 return bad("wait takes a frame count from 0 to 9223372036854775807");
             c.type = ScriptCommand::Wait;
             c.a = static_cast<double>(f);
-        } else if (cmd == "tap" || cmd == "press" || cmd == "release") {
+        } else if (cmd == "tap" || cmd == "press" || cmd == "release" || cmd == "move") {
             if (!two_numbers()) return bad(cmd + " takes X Y");
-            c.type = cmd == "tap" ? ScriptCommand::Tap : cmd == "press" ? ScriptCommand::Press : ScriptCommand::Release;
+            c.type = cmd == "tap"       ? ScriptCommand::Tap
+                     : cmd == "press"   ? ScriptCommand::Press
+                     : cmd == "release" ? ScriptCommand::Release
+                                        : ScriptCommand::Move;
         } else if (cmd == "tapon") {
             if (argv.size() != 1) return bad("tapon takes an object kind");
             c.type = ScriptCommand::TapOn;
@@ -218,6 +221,13 @@ void Harness::release(double x, double y) {
     frame();
 }
 
+void Harness::move(double x, double y) {
+    double gx, gy;
+    engine().room_to_gui(x, y, gx, gy);
+    engine().input_touch_move(gx, gy);
+    frame();
+}
+
 void Harness::tap(double x, double y) {
     press(x, y);
     release(x, y);
@@ -265,6 +275,7 @@ bool Harness::run_script(const std::vector<ScriptCommand>& cmds, std::string& er
             case ScriptCommand::Tap: tap(c.a, c.b); break;
             case ScriptCommand::Press: press(c.a, c.b); break;
             case ScriptCommand::Release: release(c.a, c.b); break;
+            case ScriptCommand::Move: move(c.a, c.b); break;
             case ScriptCommand::TapOn:
                 if (!tap_on(c.text)) {
                     err = where + "no active instance of " + c.text;

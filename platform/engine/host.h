@@ -32,7 +32,7 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
 
 // One parsed line of an input script.
 struct ScriptCommand {
-    enum Type { Wait, Tap, Press, Release, TapOn, Back, Key, Shot, Dump } type;
+    enum Type { Wait, Tap, Press, Release, Move, TapOn, Back, Key, Shot, Dump } type;
     double a = 0, b = 0;
     std::string text;
     int line = 0;
@@ -49,6 +49,8 @@ public:
     void tap(double x, double y);
     void press(double x, double y);
     void release(double x, double y);
+    // The held finger moves to a point (room units) and one frame runs: scrolls and drags.
+    void move(double x, double y);
     // Taps the centre of the first active instance of a kind; false when there is none.
     bool tap_on(const std::string& kind);
     void back();

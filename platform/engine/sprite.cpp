@@ -154,7 +154,9 @@ SDL_Texture* Sprite::texture(int frame) const {
             engine().raster = true;
             g.set_view(v);
             SDL_RenderSetClipRect(r, nullptr);
+            g.set_painting(name, frame);
             painter(frame);
+            g.set_painting("");
             engine().raster = raster;
             SDL_SetRenderTarget(r, old);
             if (had_clip) SDL_RenderSetClipRect(r, &old_clip);

@@ -80,6 +80,12 @@ void GameTest::boot_to_start_menu(Start s) {
     ASSERT_TRUE(run_until_screen("StartMenu", 200));
 }
 
+void GameTest::drag(double x1, double y1, double x2, double y2, int steps) {
+    h.press(x1, y1);
+    for (int k = 1; k <= steps; ++k) h.move(x1 + (x2 - x1) * k / steps, y1 + (y2 - y1) * k / steps);
+    h.release(x2, y2);
+}
+
 std::string GameTest::read_storage(const std::string& name) const {
     std::ifstream f(fs::path(storage) / name, std::ios::binary);
     if (!f) return "";

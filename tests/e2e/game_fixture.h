@@ -33,6 +33,9 @@ protected:
     // Boots with the agreement stored and runs to the start menu.
     void boot_to_start_menu(Start s = Start{});
 
+    // A drag (room units): the finger goes down, moves to the end in `steps` frames, and is lifted.
+    void drag(double x1, double y1, double x2, double y2, int steps = 10);
+
     // A file of the storage folder, or "" when missing.
     std::string read_storage(const std::string& name) const;
     void write_storage(const std::string& name, const std::string& text) const;

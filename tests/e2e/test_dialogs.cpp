@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "picture_check.h"
 #include "game_fixture.h"
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"
@@ -344,7 +345,7 @@ TEST_F(DialogsPictures, SnapshotIsTakenFromTheScreenCopyAndALostCopyDrawsNothing
     shell::show_question_async_new("Do you want to delete Simulation 3?", first, 1, 2);
     EXPECT_NE(plat::instance_first<shell::ob_questionbox>()->bg_pause, nullptr);
     h.frames(12);
-    EXPECT_TRUE(h.shot(out_path("dialog_question.png")));
+    EXPECT_TRUE(matches_reference(h, "dialog_question"));
     h.back();
     h.frames(15);
     // The system drops the copy: the next box has no background, the one after a fresh one.
@@ -352,7 +353,7 @@ TEST_F(DialogsPictures, SnapshotIsTakenFromTheScreenCopyAndALostCopyDrawsNothing
     shell::show_message_async_new("You have just reached the Yongshi honor level! ");
     EXPECT_EQ(plat::instance_first<shell::ob_message>()->bg_pause, nullptr);
     h.frames(12);
-    EXPECT_TRUE(h.shot(out_path("dialog_message_lost_copy.png")));
+    EXPECT_TRUE(matches_reference(h, "dialog_message_lost_copy"));
     h.back();
     h.frames(15);
     EXPECT_TRUE(plat::gfx().screen_copy_valid());
@@ -366,10 +367,10 @@ TEST_F(DialogsPictures, SnapshotIsTakenFromTheScreenCopyAndALostCopyDrawsNothing
         h.tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
     }
     h.frame();
-    EXPECT_TRUE(h.shot(out_path("dialog_keypad.png")));
+    EXPECT_TRUE(matches_reference(h, "dialog_keypad"));
     shell::toast("History Entry Deleted.", 1.2);
     h.frames(30);
-    EXPECT_TRUE(h.shot(out_path("dialog_keypad_toast.png")));
+    EXPECT_TRUE(matches_reference(h, "dialog_keypad_toast"));
 }
 
 

@@ -1,8 +1,8 @@
 // Junket hands: the rate through the keypad, the junket stakes, the Clear payout with its file
 // writes, the CLEAR BETS refund, the chip rack and the balances carried from shoe to shoe.
-#include <filesystem>
 #include <utility>
 
+#include "picture_check.h"
 #include "test_junket_fixture.h"
 
 #include "core/new_shoe_button.h"
@@ -280,14 +280,10 @@ TEST_F(JunketPlay, PicturesOfTheTableAndThePanel) {
     stake_tie("obj_J_disp_5K");
     enter_rate("12");
     h.frames(2);
-    const std::string panel = out_path("junket_panel.png");
-    ASSERT_TRUE(h.shot(panel));
-    EXPECT_GT(std::filesystem::file_size(panel), 10000u);
+    EXPECT_TRUE(matches_reference(h, "junket_panel"));
     ASSERT_TRUE(h.tap_on("obj_show_junket"));
     h.frames(2);
-    const std::string table = out_path("junket_table.png");
-    ASSERT_TRUE(h.shot(table));
-    EXPECT_GT(std::filesystem::file_size(table), 10000u);
+    EXPECT_TRUE(matches_reference(h, "junket_table"));
 }
 
 }  // namespace

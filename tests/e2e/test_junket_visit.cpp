@@ -1,7 +1,7 @@
 // The junket table's first visit, its explainer, its files and the three-day wallet refresh.
+#include "picture_check.h"
 #include "test_junket_fixture.h"
 
-#include <filesystem>
 
 #include "core/scoreboard_panel.h"
 
@@ -156,8 +156,6 @@ TEST_F(JunketVisit, PictureOfTheExplainer) {
     boot_to_start_menu(s);
     enter_junket();
     h.frames(2);
-    const std::string path = out_path("junket_explainer.png");
-    ASSERT_TRUE(h.shot(path));
-    EXPECT_GT(std::filesystem::file_size(path), 10000u);
+    EXPECT_TRUE(matches_reference(h, "junket_explainer"));
 }
 }  // namespace

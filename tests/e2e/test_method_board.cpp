@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "picture_check.h"
 #include "core/info_board.h"
 #include "platform/engine/gfx.h"
 #include "platform/vars.h"
@@ -211,12 +212,9 @@ TEST_F(MethodBoard, PicturesOfABusyBoardAtTwoDisplaySizes) {
         // and going.
         enter("BPPBBPBBPB" "TTBTPPPPPPPPPBBBBBBTPTTBPBPPBBBPBBPTTTT" "BTBBPPTBBBBBBBPPBPTPB");
         h.frames(3);
-        const double y0 = g::y0;
         const std::string stem = std::string(s.name).substr(0, std::string(s.name).size() - 4);
-        EXPECT_TRUE(h.shot(out_path(s.name)));
-        EXPECT_TRUE(plat::gfx().screen_copy_save_png(out_path(stem + "_road.png"), 0, y0 + 270, 720, 130));
-        EXPECT_TRUE(plat::gfx().screen_copy_save_png(out_path(stem + "_fires.png"), 260, y0, 460, 100));
-        EXPECT_TRUE(plat::gfx().screen_copy_save_png(out_path(stem + "_markers.png"), 0, y0 + 440, 720, 160));
+        // The whole screen: the road, the bonfires and the markers with it.
+        EXPECT_TRUE(matches_reference(h, stem));
         // The end-of-shoe advice of three bets and the statistics board.
         act([] {
             const double y0 = g::y0;
@@ -227,7 +225,7 @@ TEST_F(MethodBoard, PicturesOfABusyBoardAtTwoDisplaySizes) {
             plat::instance_create<core::obj_info_board>(20, y0 + 803);
         });
         h.frames(3);
-        EXPECT_TRUE(h.shot(out_path(stem + "_eos.png")));
+        EXPECT_TRUE(matches_reference(h, stem + "_eos"));
     }
 }
 

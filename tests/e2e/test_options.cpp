@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_check.h"
 #include "core/tracker.h"
 #include "eights/eights_globals.h"
 #include "platform/engine/gfx.h"
@@ -301,9 +302,9 @@ TEST_F(Options, TheBackdropCoversTheScreenAndThePausedPageShowsItUnchanged) {
         Page page;
         const char* shot;
     };
-    for (const Case c : {Case{Page::options, "options_page.png"}, Case{Page::legal, "legal_page.png"},
-                         Case{Page::about, "about_page.png"}, Case{Page::plaques, "plaques_page.png"},
-                         Case{Page::paused, "paused_page.png"}}) {
+    for (const Case c : {Case{Page::options, "options_page"}, Case{Page::legal, "legal_page"},
+                         Case{Page::about, "about_page"}, Case{Page::plaques, "plaques_page"},
+                         Case{Page::paused, "paused_page"}}) {
         SCOPED_TRACE(c.shot);
         open(c.page);
         h.frames(12);  // the fade-out has uncovered the page
@@ -311,7 +312,7 @@ TEST_F(Options, TheBackdropCoversTheScreenAndThePausedPageShowsItUnchanged) {
         ASSERT_TRUE(plat::gfx().frame_pixel(px, py, seen));
         if (c.page == Page::paused) EXPECT_EQ(seen, felt);
         else EXPECT_TRUE(dark(seen)) << std::hex << seen;
-        h.shot(out_path(c.shot));
+        EXPECT_TRUE(matches_reference(h, c.shot));
         shell::ob_draw_options::close(c.page != Page::paused);
         h.frames(12);
     }

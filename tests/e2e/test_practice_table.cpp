@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "picture_check.h"
 #include "core/card_objects.h"
 #include "core/core_globals.h"
 #include "core/new_shoe_button.h"
@@ -316,19 +317,19 @@ TEST_F(PracticeTable, PicturesOfTheTable) {
     stake("obj_5K", bet_spot::tie);
     stake("obj_1K", bet_spot::p9);
     h.frames(2);
-    EXPECT_TRUE(h.shot(out_path("practice_staked.png")));
+    EXPECT_TRUE(matches_reference(h, "practice_staked"));
     deal_to_clear();
     h.frames(20);
-    EXPECT_TRUE(h.shot(out_path("practice_settled.png")));
+    EXPECT_TRUE(matches_reference(h, "practice_settled"));
     h.press(560, g::y0 + 360);  // hold the show-advice button
     h.frames(3);
-    EXPECT_TRUE(h.shot(out_path("practice_panel.png")));
+    EXPECT_TRUE(matches_reference(h, "practice_panel"));
     h.release(560, g::y0 + 360);
     clear_to_next_deal();
     g::balance = 0;
     ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::ob_dialog>(); }, 40));
     h.frames(25);
-    EXPECT_TRUE(h.shot(out_path("practice_out_of_funds.png")));
+    EXPECT_TRUE(matches_reference(h, "practice_out_of_funds"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // visit, and the Back key doing nothing here.
 #include <algorithm>
 
+#include "picture_check.h"
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
 #include "platform/vars.h"
@@ -175,7 +176,7 @@ TEST_F(StartMenu, PictureOfTheMenu) {
     s.raster = true;
     boot_to_start_menu(s);
     h.frames(30);
-    EXPECT_TRUE(h.shot(out_path("start_menu.png")));
+    EXPECT_TRUE(matches_reference(h, "start_menu"));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // the sound gate and the object routines, driven frame by frame headless.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "picture_check.h"
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
@@ -331,9 +331,7 @@ TEST_F(Startup, SplashScreenshotShowsPicturesNameAndDisclaimer) {
     boot(s);
     ASSERT_TRUE(run_until_screen("SplashScreen"));
     while (engine().screen_frame() < 120) h.frame();
-    const std::string path = out_path("splash_120.png");
-    ASSERT_TRUE(h.shot(path));
-    EXPECT_GT(std::filesystem::file_size(path), 20000u);  // a picture, not a blank screen
+    EXPECT_TRUE(matches_reference(h, "splash_120"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Pictures of the tracker after about thirty entries, for a person to look at: the board, the lit
 // bonfires, the calling marker and the advice, at a desktop window and at a tall phone display.
-#include <filesystem>
 #include <string>
 
+#include "picture_check.h"
 #include "test_tracker_fixture.h"
 
 namespace {
@@ -33,8 +33,8 @@ TEST_F(TrackerPictures, AfterThirtyEntriesAtTwoDisplaySizes) {
     };
     const std::string entries = thirty_entries();
     ASSERT_GE(entries.size(), 28u);
-    for (const Size& sz : {Size{plat::SystemType::Desktop, 1080, 2400, "tracker_480x854.png"},
-                           Size{plat::SystemType::Android, 1080, 2400, "tracker_1080x2400.png"}}) {
+    for (const Size& sz : {Size{plat::SystemType::Desktop, 1080, 2400, "tracker_480x854"},
+                           Size{plat::SystemType::Android, 1080, 2400, "tracker_1080x2400"}}) {
         SCOPED_TRACE(sz.file);
         Start s;
         s.system = sz.system;
@@ -47,9 +47,7 @@ TEST_F(TrackerPictures, AfterThirtyEntriesAtTwoDisplaySizes) {
         ASSERT_EQ(g::fires.game_over, 0);
         EXPECT_EQ(g::fires.ox_lit + g::fires.sheep_lit + g::fires.goat_lit + g::fires.bird_lit, 3);
         EXPECT_EQ(count("obj_bet_player") + count("obj_bet_banker"), 1);
-        const std::string path = out_path(sz.file);
-        ASSERT_TRUE(h.shot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u);
+        EXPECT_TRUE(matches_reference(h, sz.file));
     }
 }
 
@@ -62,11 +60,11 @@ TEST_F(TrackerPictures, EndOfShoeAdviceWithItsHintsAndTheJudgedShoe) {
     enter(shoe);
     h.tap_on("obj_last_round_button");
     h.frames(2);
-    ASSERT_TRUE(h.shot(out_path("tracker_eos_advice_480x854.png")));
+    EXPECT_TRUE(matches_reference(h, "tracker_eos_advice_480x854"));
     enter("B");
     h.frames(2);
     ASSERT_EQ(g::display_end_shoe_msg, 1);
-    ASSERT_TRUE(h.shot(out_path("tracker_end_of_shoe_480x854.png")));
+    EXPECT_TRUE(matches_reference(h, "tracker_end_of_shoe_480x854"));
 }
 
 }  // namespace

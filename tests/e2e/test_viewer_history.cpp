@@ -1,5 +1,6 @@
 // The history list and the run page: which runs are listed and how, deleting behind the question,
 // opening a run, turning its pages, and the ways back.
+#include "picture_check.h"
 #include "platform/engine/gfx.h"
 #include "platform/datetime.h"
 #include "platform/storage.h"
@@ -51,12 +52,51 @@ TEST_F(ViewerHistory, ListsRunsWithAFirstScorecardNewestFirstWithNoDataForMissin
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->y, g::y0 + 3 * simulators::kRowH + 10);
     // A short list does not move when dragged.
-    h.press(300, row_y(1));
-    h.frame();
-    h.frames(1);
-    h.release(300, row_y(1) - 60);
+    const double from = row_y(1);
+    h.press(300, from);
+    for (int k = 1; k <= 6; ++k) h.move(300, from - 10 * k);
+    EXPECT_EQ(list()->offset, 0);
+    h.release(300, from - 60);
     h.frames(3);
     EXPECT_EQ(list()->offset, 0);
+}
+
+// A scripted drag: the finger goes down on a row, moves up in steps while held and is lifted. The
+// list follows the finger frame by frame, glides on after the lift, stops at its ends, and the drag
+// opens no run.
+TEST_F(ViewerHistory, AScriptedDragScrollsALongListWithinItsEnds) {
+    g::viewernumber = 15;
+    for (long run = 1; run <= 15; ++run) store_run(run, 1, 1, 1);
+    open_list();
+    ASSERT_EQ(list()->rows.size(), 15u);
+    const double y = row_y(5);
+    auto run_lines = [this](const std::string& text) {
+        std::vector<plat::ScriptCommand> cmds;
+        std::string err;
+        ASSERT_TRUE(plat::parse_script(text, cmds, err)) << err;
+        ASSERT_TRUE(h.run_script(cmds, err)) << err;
+    };
+    std::string script = "press 300 " + std::to_string(y) + "\n";
+    for (int k = 1; k <= 10; ++k) script += "move 300 " + std::to_string(y - 30 * k) + "\n";
+    run_lines(script);
+    EXPECT_DOUBLE_EQ(list()->offset, -300) << "the list follows the held finger";
+    auto* close = plat::instance_first<simulators::ob_close_history>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_DOUBLE_EQ(close->y, g::y0 - 300 + 15 * simulators::kRowH + 10) << "the close button moves with it";
+    run_lines("release 300 " + std::to_string(y - 300) + "\nwait 40\n");
+    EXPECT_LT(list()->offset, -300) << "it glides on after the lift";
+    EXPECT_EQ(plat::engine().screen_name(), "ViewerMenu") << "a drag is no tap";
+    EXPECT_FALSE(plat::instance_exists<shell::ob_questionbox>());
+
+    // Dragged far past its end it stops with its last row in view; dragged back past its top, at 0.
+    const double bottom = (plat::engine().views[0].h - g::y0) - list()->content_height();
+    for (const double step : {-120.0, 120.0}) {
+        const double from = g::y0 + 400;
+        script = "press 300 " + std::to_string(from) + "\n";
+        for (int k = 1; k <= 20; ++k) script += "move 300 " + std::to_string(from + step * k / 4) + "\n";
+        run_lines(script + "release 300 " + std::to_string(from + step * 5) + "\nwait 40\n");
+        EXPECT_DOUBLE_EQ(list()->offset, step < 0 ? bottom : 0.0) << step;
+    }
 }
 
 TEST_F(ViewerHistory, DeleteBehindTheQuestionKeepsReportAndKeysAndShowsTheToast) {
@@ -155,7 +195,7 @@ TEST_F(ViewerHistory, RunPageTurnsWithArrowKeysAndShowsStripsMarksAndReport) {
     ASSERT_EQ(p->strips_held(), 2);
     EXPECT_EQ(p->marks[0], "");
     EXPECT_EQ(p->marks[1], "- Shoe Rejected");
-    h.shot(out_path("viewer_page.png"));
+    EXPECT_TRUE(matches_reference(h, "viewer_page"));
     EXPECT_TRUE(button<simulators::ob_backk>()->greyed);
     EXPECT_FALSE(button<simulators::ob_next>()->greyed);
     h.key(plat::KeyEvent{plat::Key::Left});

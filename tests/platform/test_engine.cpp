@@ -354,15 +354,19 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
     std::vector<plat::ScriptCommand> cmds;
     std::string err;
     ASSERT_TRUE(plat::parse_script("# start\n\nwait 10\ntap 1.5 2\ntapon ob_bar  # the bar\nback\nkey L\n"
-                                   "shot a.png\ndump g.txt\npress 3 4\nrelease 3 4\n",
+                                   "shot a.png\ndump g.txt\npress 3 4\nmove 3.5 -2\nrelease 3 4\n",
                                    cmds, err))
         << err;
-    ASSERT_EQ(cmds.size(), 9u);
+    ASSERT_EQ(cmds.size(), 10u);
     EXPECT_EQ(cmds[0].type, plat::ScriptCommand::Wait);
+    EXPECT_EQ(cmds[8].type, plat::ScriptCommand::Move);
+    EXPECT_EQ(cmds[8].a, 3.5);
+    EXPECT_EQ(cmds[8].b, -2);
     EXPECT_EQ(cmds[1].a, 1.5);
     EXPECT_EQ(cmds[2].text, "ob_bar");
     EXPECT_EQ(cmds[4].text, "L");
-    for (const char* bad : {"wait\n", "wait -1\n", "tap 1\n", "jump 3\n", "key F13\n", "wait 1.5\n"}) {
+    for (const char* bad :
+         {"wait\n", "wait -1\n", "tap 1\n", "move 1\n", "move 1 2 3\n", "jump 3\n", "key F13\n", "wait 1.5\n"}) {
         cmds.clear();
         err.clear();
         EXPECT_FALSE(plat::parse_script(std::string("wait 1\n") + bad, cmds, err)) << bad;
