@@ -1,0 +1,237 @@
+// What the screens show at three phone sizes: texts that must be seen are not hidden by a picture
+// drawn over them, stay on their plates and keep their spacing.
+#include <array>
+#include <string>
+
+#include "core/core_globals.h"
+#include "core/dealing.h"
+#include "core/scoreboard_panel.h"
+#include "eights/eights.h"
+#include "eights/eights_globals.h"
+#include "game_fixture.h"
+#include "layout_probe.h"
+#include "shell/globals.h"
+#include "shell/look.h"
+#include "tables/chips.h"
+#include "tables/junket.h"
+#include "tables/table_buttons.h"
+#include "tables/tables_globals.h"
+
+namespace {
+
+struct Size {
+    plat::SystemType system;
+    int w, h;
+    const char* name;
+};
+const Size kSizes[] = {{plat::SystemType::Desktop, 480, 854, "480x854"},
+                       {plat::SystemType::Android, 1080, 2400, "1080x2400"},
+                       {plat::SystemType::Android, 1200, 1600, "1200x1600"}};
+
+struct Table {
+    const char* mode;
+    const char* screen;
+};
+
+class Layout : public GameTest {
+protected:
+    // Boots at a size with pixels drawn; the screens are reached with drawing off (faster) and
+    // `look()` draws again.
+    void boot_at(const Size& z, const std::string& ini = "") {
+        Start s;
+        s.system = z.system;
+        s.display_w = z.w;
+        s.display_h = z.h;
+        s.raster = true;
+        boot_to_start_menu(s);
+        g::can_shuffle = 0;
+        g::can_cutcards = 0;
+        write_storage("Bug.ini", "[Settings]\nAgreement = 1\nCutcards = 0\nShuffle = 0\n" + ini);
+        plat::engine().raster = false;
+    }
+    void look() {
+        plat::engine().raster = true;
+        h.frames(2);
+    }
+    bool until(const std::function<bool()>& done, int max_frames) {
+        for (int i = 0; i < max_frames; ++i) {
+            if (done()) return true;
+            h.frame();
+        }
+        return done();
+    }
+    // Opens a dealt table and runs until its first deal button stands.
+    void open_table(const Table& t) {
+        if (std::string(t.mode) == "Junket") {
+            write_storage(tables::kWalletFile, "2600000");
+            write_storage(tables::kFundFile, "1000000000");
+        }
+        g::mode = t.mode;
+        plat::engine().raster = false;
+        plat::engine().goto_screen(t.screen);
+        h.frame();
+        ASSERT_TRUE(until([] {
+            return plat::instance_exists<tables::obj_deal_button>() || plat::instance_exists<eights::obj_deal_button_L>();
+        }, 1500)) << t.screen;
+        h.frames(3);
+        look();
+    }
+    static plat::Instance* first(const char* kind) {
+        const plat::Kind* k = plat::engine().kind_by_name(kind);
+        if (!k) return nullptr;
+        const auto all = plat::engine().of_kind(k);
+        return all.empty() ? nullptr : all.front();
+    }
+    // The whole view.
+    static probe::Box view_box() {
+        const plat::View& v = plat::engine().views[0];
+        return {v.x, v.y, v.x + v.w, v.y + v.h};
+    }
+};
+
+const Table kMoneyTables[] = {{"Advisory_Play", "AdvisoryPlay"}, {"Normal_Play", "NormalPlay"}, {"Junket", "JunketPlay"}};
+
+TEST_F(Layout, EndOfShoeAtTheMoneyTablesIsSeenWholeAndNotUnderTheScoreboard) {
+    for (const Size& z : kSizes) {
+        boot_at(z);
+        for (const Table& t : kMoneyTables) {
+            SCOPED_TRACE(std::string(t.screen) + " " + z.name);
+            open_table(t);
+            auto* board = plat::instance_first<core::ob_scoreboard>();
+            ASSERT_NE(board, nullptr);
+            auto show = [](bool on) { g::display_end_shoe_msg = on ? 1 : 0; };
+            const probe::Seen under = probe::look_under(h, show, board, probe::bounds_of(board));
+            EXPECT_EQ(under.covered, 0) << "END OF SHOE drawn under the scoreboard panel";
+            // Seen at all: red letters about 48 units high and 300 wide leave many samples.
+            probe::Box top = view_box();
+            top.b = board->y;
+            const probe::Seen seen = probe::look_under(h, show, nullptr, top, 2);
+            EXPECT_GT(seen.drawn, 400) << "END OF SHOE barely shows";
+            g::display_end_shoe_msg = 0;
+        }
+    }
+}
+
+TEST_F(Layout, TheTotalOfTheTableLimitIsNotUnderClearBets) {
+    struct Case {
+        Table table;
+        const char* clear_bets;
+        double total;  // the most a hand's stakes can come to
+    };
+    const Case cases[] = {{{"Normal_Play", "NormalPlay"}, "ob_clear_bets", 1000000},
+                          {{"Junket", "JunketPlay"}, "ob_clear_bets_J", 2600000},
+                          {{"Tambel", "TambelGame"}, "ob_clear_bets_L", 88888888}};
+    for (const Size& z : kSizes) {
+        boot_at(z, "[Balance]\nc_888 = 9\nc_8888 = 9\nc_88888 = 6\nc_888888 = 2\n");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.table.screen) + " " + z.name);
+            open_table(c.table);
+            plat::Instance* button = first(c.clear_bets);
+            ASSERT_NE(button, nullptr);
+            auto total = [&c](bool on) { g::bet_total = on ? c.total : 0; };
+            const probe::Seen s = probe::look_under(h, total, button, probe::bounds_of(button));
+            EXPECT_EQ(s.covered, 0) << "digits of the total under CLEAR BETS";
+            h.shot(out_path(std::string("total_") + c.table.screen + "_" + z.name + ".png"));
+            g::bet_total = 0;
+        }
+    }
+}
+
+TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
+    boot_at(kSizes[0]);
+    plat::Gfx& gx = plat::gfx();
+    const plat::TextStyle st = look::text(plat::Face::Mono, 12, 0xFFFFFF);
+    // Padded counts keep their columns: lines are drawn as given, wrapped or not.
+    EXPECT_EQ(gx.wrap("Shoes    12\nHands   960", -1, st), (std::vector<std::string>{"Shoes    12", "Hands   960"}));
+    EXPECT_EQ(gx.wrap("  indented", -1, st), std::vector<std::string>{"  indented"});
+    const double one = gx.text_width("a b", st);
+    const std::vector<std::string> wrapped = gx.wrap("a   b a   b", one * 2.2, st);
+    EXPECT_EQ(wrapped, (std::vector<std::string>{"a   b", "a   b"})) << "a break drops the run it falls on";
+}
+
+class EightsLayout : public Layout {
+protected:
+    void open_eights(const std::string& balance) {
+        write_storage("Bug.ini", "[Settings]\nAgreement = 1\nCutcards = 0\nShuffle = 0\n[Balance]\n" + balance);
+        open_table({"Tambel", "TambelGame"});
+    }
+};
+
+TEST_F(EightsLayout, TheShoesEndIsSignedAndTheWalletAndTallyStayOnTheirPlaces) {
+    for (const Size& z : kSizes) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        // Nine digits of wallet (200 plaques of 888,888) and seven of tally.
+        open_eights("c_888 = 0\nc_8888 = 0\nc_88888 = 0\nc_888888 = 200\nComission = 1234567\n");
+        ASSERT_GE(g::balance, 100000000);
+        auto* ctrl = plat::instance_first<eights::obj_tambel_ctrl>();
+        ASSERT_NE(ctrl, nullptr);
+
+        // The wallet is not under the EXCHANGE button.
+        plat::Instance* exchange = first("ob_color_up");
+        ASSERT_NE(exchange, nullptr);
+        const double held = g::balance;
+        auto wallet = [held](bool on) { g::balance = on ? held : 0; };
+        EXPECT_EQ(probe::look_under(h, wallet, exchange, probe::bounds_of(exchange)).covered, 0);
+
+        // The tally stays on its board: nothing of it left or right of the board.
+        plat::Instance* board = first("obj_house_comm");
+        ASSERT_NE(board, nullptr);
+        const probe::Box b = probe::bounds_of(board);
+        const std::string tally = g::house_comm_str;
+        ASSERT_EQ(tally, "$1234567");
+        auto show_tally = [tally](bool on) { g::house_comm_str = on ? tally : ""; };
+        EXPECT_GT(probe::look_under(h, show_tally, nullptr, b).drawn, 20);
+        EXPECT_EQ(probe::look_under(h, show_tally, nullptr, {b.l - 60, b.t, b.l, b.b}).drawn, 0);
+        EXPECT_EQ(probe::look_under(h, show_tally, nullptr, {b.r, b.t, b.r + 60, b.b}).drawn, 0);
+
+        // After the shoe's last hand the table says the shoe is over, above the table.
+        g::last_round = 1;
+        for (plat::Instance* d : plat::engine().of_kind(eights::obj_deal_button_L::static_kind())) plat::instance_destroy(d);
+        g::show_place_bet_msg = 0;
+        h.frames(2);
+        const probe::Box top{0, g::y0, 620, g::y0 + 70};
+        const std::vector<uint32_t> before = probe::grab(top, 2);
+        ctrl->alarm_set(4, 1);
+        h.frames(3);
+        EXPECT_EQ(plat::instance_number<eights::obj_deal_button_L>(), 0);
+        const std::vector<uint32_t> after = probe::grab(top, 2);
+        int changed = 0;
+        for (size_t i = 0; i < before.size(); ++i) changed += probe::differs(before[i], after[i]) ? 1 : 0;
+        EXPECT_GT(changed, 400) << "no sign that the shoe is over";
+        h.shot(out_path(std::string("eights_shoe_over_") + z.name + ".png"));
+    }
+}
+
+TEST_F(EightsLayout, BadgesAreTheTablesOutcomeMarkersOnTheTablesBlinkClock) {
+    boot_at(kSizes[0]);
+    open_eights("c_888 = 9\nc_8888 = 9\nc_88888 = 6\nc_888888 = 2\n");
+    EXPECT_EQ(plat::instance_number<tables::obj_synchro>(), 1);
+    // One 888 chip on Player and one on Banker; Player is dealt a natural 9 against Banker's 5.
+    for (double spot_y : {637.0, 690.0}) {
+        ASSERT_TRUE(h.tap_on("obj_888"));
+        h.frames(2);
+        h.tap(600, g::y0 + spot_y);
+        h.frames(2);
+        if (eights::prompt_open()) {
+            ASSERT_TRUE(h.tap_on("obj_1unit"));
+            h.frames(12);
+        }
+    }
+    const auto c = static_cast<size_t>(g::curr_card_num);
+    const char* cards[] = {"s4", "h2", "c5", "d3"};
+    for (size_t i = 0; i < 4; ++i) g::laced_shoe[c + i] = cards[i];
+    ASSERT_EQ(g::bet_total, 1776);
+    ASSERT_TRUE(h.tap_on("obj_deal_button_L"));
+    ASSERT_TRUE(until([] { return plat::instance_exists<eights::obj_clear_button_L>(); }, 300));
+    h.frames(2);
+    EXPECT_EQ(plat::instance_number<tables::obj_bet_win>(), 1);
+    EXPECT_EQ(plat::instance_number<tables::obj_bet_lose>(), 1);
+    EXPECT_EQ(plat::instance_number<eights::obj_eights_badge>(), 0);
+    // Both badges show the clock's frame.
+    for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
+        EXPECT_EQ(m->image_index, tables::synchro_frame());
+    h.shot(out_path("eights_badges_480x854.png"));
+}
+
+}  // namespace
