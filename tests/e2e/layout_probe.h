@@ -47,6 +47,27 @@ inline bool differs(uint32_t a, uint32_t b) {
     return d > 24;
 }
 
+// Samples of a box near a colour (each channel within `tol`).
+inline int near_colour(const Box& box, uint32_t colour, int tol = 40, double step = 1) {
+    int n = 0;
+    for (uint32_t c : grab(box, step)) {
+        bool near = true;
+        for (int s : {0, 8, 16})
+            near = near && std::abs(static_cast<int>((c >> s) & 0xFF) - static_cast<int>((colour >> s) & 0xFF)) <= tol;
+        n += near ? 1 : 0;
+    }
+    return n;
+}
+
+// The ad banner's rectangle in room units (it covers the bottom of the view while shown).
+inline Box banner_box() {
+    plat::Gfx& gx = plat::gfx();
+    const plat::View& v = plat::engine().views[0];
+    const double k = gx.raster_scale();
+    const double w = gx.banner_w() / k, hgt = gx.banner_h() / k;
+    return {v.x + v.w / 2 - w / 2, v.y + v.h - hgt, v.x + v.w / 2 + w / 2, v.y + v.h};
+}
+
 struct Seen {
     int drawn = 0;    // pixels the text changes inside the box with the cover hidden
     int covered = 0;  // of those, pixels the cover changes again when shown

@@ -1,6 +1,7 @@
 // What the screens show at three phone sizes: texts that must be seen are not hidden by a picture
 // drawn over them, stay on their plates and keep their spacing.
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "core/core_globals.h"
@@ -11,6 +12,8 @@
 #include "game_fixture.h"
 #include "layout_probe.h"
 #include "shell/globals.h"
+#include "shell/start_menu.h"
+#include "shell/startup.h"
 #include "shell/look.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
@@ -134,6 +137,53 @@ TEST_F(Layout, TheTotalOfTheTableLimitIsNotUnderClearBets) {
             h.shot(out_path(std::string("total_") + c.table.screen + "_" + z.name + ".png"));
             g::bet_total = 0;
         }
+    }
+}
+
+// 1536 x 2048 lays out as 1200 x 1600 (the same 4:3 room).
+const Size kStartSizes[] = {{plat::SystemType::Desktop, 480, 854, "480x854"},
+                            {plat::SystemType::Android, 1200, 1600, "1200x1600"},
+                            {plat::SystemType::Android, 1440, 3200, "1440x3200"}};
+
+TEST_F(Layout, TheDisclaimerAndTheStartMenuStayAboveTheBannerAndTheRunButton) {
+    for (const Size& z : kStartSizes) {
+        SCOPED_TRACE(z.name);
+        Start s;
+        s.system = z.system;
+        s.display_w = z.w;
+        s.display_h = z.h;
+        s.raster = true;
+        s.agreed = false;
+        std::filesystem::remove(storage + "/Bug.ini");
+        boot(s);
+        plat::engine().raster = false;
+        ASSERT_TRUE(run_until_screen("SplashScreen", 300));
+        ASSERT_TRUE(until([] { return plat::instance_exists<shell::obj_run_app>(); }, 200));
+        h.frames(60);  // the run button has moved in
+        look();
+        const probe::Box banner = probe::banner_box();
+        plat::Instance* run = plat::instance_first<shell::obj_run_app>();
+        EXPECT_LE(probe::bounds_of(run).b, banner.t);
+        // The disclaimer's last line is not under the run button.
+        run->visible = false;
+        h.frame();
+        EXPECT_EQ(probe::near_colour(probe::bounds_of(run), 0xF2EEE3, 30), 0) << "disclaimer text under the button";
+        run->visible = true;
+        // The maker's name is not under the banner.
+        plat::gfx().banner_shown = false;
+        h.frame();
+        EXPECT_EQ(probe::near_colour(banner, 0xC9CED6, 12), 0) << "maker's name under the banner";
+        plat::gfx().banner_shown = true;
+        h.shot(out_path(std::string("disclaimer_") + z.name + ".png"));
+
+        write_storage("Bug.ini", "[Settings]\nAgreement = 1\n");
+        plat::engine().goto_screen("StartMenu");
+        h.frames(3);
+        ASSERT_EQ(plat::engine().screen_name(), "StartMenu");
+        h.frames(2);
+        for (plat::Instance* m : plat::engine().of_kind(shell::ob_menu_parent::static_kind()))
+            EXPECT_LE(probe::bounds_of(m).b, banner.t) << "menu row under the banner";
+        h.shot(out_path(std::string("start_menu_") + z.name + ".png"));
     }
 }
 
