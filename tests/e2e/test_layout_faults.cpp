@@ -1,6 +1,7 @@
 // What the screens show at three phone sizes: texts that must be seen are not hidden by a picture
 // drawn over them, stay on their plates and keep their spacing.
 #include <array>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "shell/start_menu.h"
 #include "shell/startup.h"
 #include "shell/look.h"
+#include "simulators/record.h"
+#include "simulators/viewer.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
 #include "tables/table_buttons.h"
@@ -184,6 +187,76 @@ TEST_F(Layout, TheDisclaimerAndTheStartMenuStayAboveTheBannerAndTheRunButton) {
         for (plat::Instance* m : plat::engine().of_kind(shell::ob_menu_parent::static_kind()))
             EXPECT_LE(probe::bounds_of(m).b, banner.t) << "menu row under the banner";
         h.shot(out_path(std::string("start_menu_") + z.name + ".png"));
+    }
+}
+
+TEST_F(Layout, ARunPageShowsItsThreeStripsAboveTheBannerAndItsColumnsApart) {
+    for (const Size& z : {kSizes[0], kSizes[1]}) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        // A run of three shoes: scorecards, a report with padded counts, and strips (any picture).
+        look();
+        const std::string strip = storage + "/strip.png";
+        ASSERT_TRUE(h.shot(strip));
+        plat::engine().raster = false;
+        std::string report = "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 3\n"
+                             "Number of SRAs shoes = 0\nPella Ruon not completed = 0\n";
+        const char* ord[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
+        for (const char* o : ord) report += std::string(o) + " Opportunity = 1000,   500 Banker, 500 Player\n";
+        report += "\n[ADVERTISEMENT]";
+        // An empty history says so in type that stands out from its row.
+        g::mode = "Brixel";
+        plat::engine().goto_screen("ViewerMenu");
+        ASSERT_TRUE(run_until_screen("ViewerMenu", 5));
+        look();
+        int bright = 0;
+        for (uint32_t c : probe::grab({20, g::y0 + 50, 420, g::y0 + 80}))
+            bright += ((c >> 16 & 0xFF) > 0xA0 && (c >> 8 & 0xFF) > 0xA0 && (c & 0xFF) > 0xA0) ? 1 : 0;
+        EXPECT_GT(bright, 150) << "\"No simulation history.\" is hard to read";
+        plat::engine().raster = false;
+        write_storage("7_Report.txt", report);
+        for (int c = 1; c <= 3; ++c) {
+            write_storage(simulators::scorecard_name(c, 7), "SRA=No\nCycles: 1\n");
+            std::filesystem::copy_file(strip, storage + "/" + simulators::strip_name(c, 7),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        g::mode = "Brixel";
+        g::viewernumber = 8;
+        plat::engine().goto_screen("ViewerMenu");
+        ASSERT_TRUE(run_until_screen("ViewerMenu", 5));
+        h.frames(2);
+        auto* list = plat::instance_first<simulators::ob_viewer_menu>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->rows.empty());
+        h.tap(300, g::y0 + list->offset + 48);
+        ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
+        auto* page = plat::instance_first<simulators::ob_viewer>();
+        ASSERT_TRUE(until([page] { return page->loaded && page->overlay <= 0; }, 40));
+        ASSERT_EQ(page->strips_held(), 3);
+        look();
+        const plat::View& v = plat::engine().views[0];
+        const probe::Box banner = probe::banner_box();
+        // Nothing of the strips below the banner's top (its sides would show them).
+        std::array<std::unique_ptr<plat::Sprite>, 3> held;
+        auto strips = [page, &held](bool on) {
+            if (on != (page->strips[0] != nullptr)) std::swap(held, page->strips);
+        };
+        EXPECT_EQ(probe::look_under(h, strips, nullptr, {v.x, banner.t, v.x + v.w, v.y + v.h}, 2).drawn, 0)
+            << "a strip runs under the banner";
+        // The third strip shows: its band above the banner changes.
+        EXPECT_GT(probe::look_under(h, strips, nullptr, {v.x, v.y + v.h * 0.6, v.x + v.w, banner.t}, 2).drawn, 200);
+        strips(true);
+        // The left column ends before the right one starts.
+        std::array<std::string, 5> left;
+        for (int i = 0; i < 5; ++i) left[static_cast<size_t>(i)] = page->report[static_cast<size_t>(5 + i)];
+        auto left_column = [page, left](bool on) {
+            for (int i = 0; i < 5; ++i) page->report[static_cast<size_t>(5 + i)] = on ? left[static_cast<size_t>(i)] : "";
+        };
+        EXPECT_EQ(probe::look_under(h, left_column, nullptr, {352, g::y0 + 205, 720, g::y0 + 350}).drawn, 0)
+            << "the left column runs into the right one";
+        left_column(true);
+        h.frame();
+        h.shot(out_path(std::string("run_page_") + z.name + ".png"));
     }
 }
 
