@@ -8,10 +8,12 @@
 #include "core/core_globals.h"
 #include "core/dealing.h"
 #include "core/scoreboard_panel.h"
+#include "core/shoe_prep.h"
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
 #include "game_fixture.h"
 #include "layout_probe.h"
+#include "shell/app_bar.h"
 #include "shell/globals.h"
 #include "shell/start_menu.h"
 #include "shell/startup.h"
@@ -257,6 +259,29 @@ TEST_F(Layout, ARunPageShowsItsThreeStripsAboveTheBannerAndItsColumnsApart) {
         left_column(true);
         h.frame();
         h.shot(out_path(std::string("run_page_") + z.name + ".png"));
+    }
+}
+
+TEST_F(Layout, TheShoePreparationsTitleIsBelowTheAppBarAndItsCountsInsideTheView) {
+    for (const Size& z : kSizes) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        open_table({"Normal_Play", "NormalPlay"});
+        auto* prep = plat::instance_first<core::obj_cut_lace_burn_ctrl>();
+        ASSERT_NE(prep, nullptr);
+        auto* bar = plat::instance_first<shell::ob_bar>();
+        ASSERT_NE(bar, nullptr);
+        auto title = [prep](bool on) { prep->room_info = on ? 1 : 0; };
+        const probe::Seen under = probe::look_under(h, title, bar, {0, 0, 720, g::y0});
+        EXPECT_EQ(under.covered, 0) << "the title is under the app bar";
+        EXPECT_GT(probe::look_under(h, title, nullptr, {0, g::y0, 720, g::y0 + 60}).drawn, 100);
+        // The ultra-high-speed simulator's counts: "Cycles selected:" starts inside the view.
+        g::mode = "Brixel";
+        EXPECT_EQ(probe::look_under(h, title, nullptr, {0, g::y0 + 398, 2, g::y0 + 418}, 0.5).drawn, 0)
+            << "\"Cycles selected:\" is cut at the left edge";
+        EXPECT_GT(probe::look_under(h, title, nullptr, {2, g::y0 + 398, 120, g::y0 + 418}).drawn, 100);
+        title(false);
+        g::mode = "Normal_Play";
     }
 }
 
