@@ -9,6 +9,9 @@
 #include "core/dealing.h"
 #include "core/scoreboard_panel.h"
 #include "core/shoe_prep.h"
+#include "core/method_markers.h"
+#include "core/new_shoe_button.h"
+#include "core/tracking.h"
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
 #include "game_fixture.h"
@@ -19,6 +22,7 @@
 #include "shell/startup.h"
 #include "shell/look.h"
 #include "simulators/record.h"
+#include "simulators/shoe_sim.h"
 #include "simulators/viewer.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
@@ -96,6 +100,11 @@ protected:
         return {v.x, v.y, v.x + v.w, v.y + v.h};
     }
 };
+
+// White label pixels in the band just inside a plate's right end: a label running past its plate.
+int label_at_right_end(const probe::Box& b, double band = 7) {
+    return probe::near_colour({b.r - band, b.t + 4, b.r, b.b - 6}, 0xFFFFFF, 30, 0.5);
+}
 
 const Table kMoneyTables[] = {{"Advisory_Play", "AdvisoryPlay"}, {"Normal_Play", "NormalPlay"}, {"Junket", "JunketPlay"}};
 
@@ -285,6 +294,107 @@ TEST_F(Layout, TheShoePreparationsTitleIsBelowTheAppBarAndItsCountsInsideTheView
     }
 }
 
+TEST_F(Layout, TheShoeSimulatorsEndOfShoeSitsBetweenItsMarkersAndClearOfItsButtons) {
+    for (const Size& z : kSizes) {
+        SCOPED_TRACE(z.name);
+        boot_at(z, "Stop = 1\nSpeed = 3\n");
+        g::stop_simulator = 1;
+        g::mode = "Simulator";
+        g::first_simulator = 1;
+        plat::engine().goto_screen("Simulator_new");
+        ASSERT_TRUE(until([] { return plat::instance_exists<simulators::obj_sim_start_button>(); }, 100));
+        ASSERT_TRUE(h.tap_on("obj_sim_start_button"));
+        ASSERT_TRUE(until([] { return plat::instance_exists<simulators::obj_pause_button>(); }, 30));
+        look();
+        // PAUSE and RESUME stay on their plate.
+        auto* pause = plat::instance_first<simulators::obj_pause_button>();
+        const probe::Box pb = probe::bounds_of(pause);
+        EXPECT_EQ(label_at_right_end(pb), 0) << "PAUSE runs past its plate";
+        pause->tap_release();
+        h.frames(2);
+        EXPECT_EQ(label_at_right_end(pb), 0) << "RESUME runs past its plate";
+        EXPECT_GT(probe::near_colour(pb, 0xFFFFFF, 30, 0.5), 50) << "RESUME is not seen";
+        pause->tap_release();
+        h.frames(2);
+        plat::engine().raster = false;
+
+        auto* ctrl = plat::instance_first<simulators::obj_sim_ctrl_new>();
+        g::fires.game_over = 0;
+        g::eos.EOS_solutions = 3;
+        g::eos.EOS1 = "Red";
+        ctrl->alarm(2);
+        // The new-shoe button takes the pause button's place.
+        ctrl->alarm(11);
+        look();
+        auto* fresh = plat::instance_first<core::obj_new_shoe_button>();
+        ASSERT_NE(fresh, nullptr);
+        const probe::Box nb = probe::bounds_of(fresh);
+        EXPECT_NEAR((nb.l + nb.r) / 2, (pb.l + pb.r) / 2, 1);
+        EXPECT_NEAR((nb.t + nb.b) / 2, (pb.t + pb.b) / 2, 1);
+        // The message fits the view and the speed selector steps aside (no taps either).
+        plat::Instance* msg = first("obj_EOS_3_msg");
+        ASSERT_NE(msg, nullptr);
+        EXPECT_LE(probe::bounds_of(msg).r, 720);
+        auto* speed = plat::instance_first<simulators::obj_speed_button>();
+        ASSERT_NE(speed, nullptr);
+        EXPECT_FALSE(speed->visible);
+        const double before = g::speed_sim;
+        h.tap(510, speed->y);
+        EXPECT_EQ(g::speed_sim, before) << "the hidden selector took a tap";
+        // The hints lie in the markers' row, between the markers, and never on one (the dealing and
+        // the rest of the table held still meanwhile).
+        plat::engine().deactivate_all({core::obj_bet_player::static_kind(), core::obj_bet_banker::static_kind(),
+                                       core::obj_bet_tie1::static_kind()},
+                                      ctrl);
+        auto hints = [ctrl](bool on) { ctrl->draw_last = on ? 1 : 0; };
+        const double row = g::y0 + 700;
+        EXPECT_EQ(probe::look_under(h, hints, nullptr, {0, g::y0, 720, row - 4}, 2).drawn, 0) << "hints above the row";
+        EXPECT_GT(probe::look_under(h, hints, nullptr, {0, row - 4, 720, row + 54}).drawn, 100);
+        for (const char* k : {"obj_bet_player", "obj_bet_banker", "obj_bet_tie1"})
+            for (plat::Instance* m : plat::engine().of_kind(plat::engine().kind_by_name(k)))
+                EXPECT_EQ(probe::look_under(h, hints, nullptr, probe::bounds_of(m)).drawn, 0) << "a hint on " << k;
+        hints(true);
+        plat::engine().activate_all();
+        h.frame();
+        h.shot(out_path(std::string("sim_end_of_shoe_") + z.name + ".png"));
+    }
+}
+
+TEST_F(Layout, TheTrackersEndOfShoeMessageLeavesNewShoeFreeAndUndoKeepsToItsPlate) {
+    for (const Size& z : kSizes) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        g::fires.EOS_reached = "No";
+        g::mode = "Tracker";
+        plat::engine().goto_screen("Tracker");
+        ASSERT_TRUE(run_until_screen("Tracker", 10));
+        h.frames(2);
+        look();
+        plat::Instance* undo = first("obj_undo_button");
+        ASSERT_NE(undo, nullptr);
+        EXPECT_EQ(label_at_right_end(probe::bounds_of(undo), 9), 0) << "UNDO runs past its plate";
+        // The end-of-shoe advice with three bets.
+        g::eos.EOS_solutions = 3;
+        g::eos.EOS1 = "Red";
+        g::last_round_alert = 1;
+        g::EOS_placed = 0;
+        h.frames(2);
+        auto* shoe = plat::instance_first<core::obj_new_shoe_button>();
+        ASSERT_NE(shoe, nullptr);
+        const probe::Box nb = probe::bounds_of(shoe);
+        int messages = 0;
+        for (plat::Instance* m : plat::engine().of_kind(core::eos_message::static_kind())) {
+            ++messages;
+            const probe::Box mb = probe::bounds_of(m);
+            const bool apart = mb.r <= nb.l || nb.r <= mb.l || mb.b <= nb.t || nb.b <= mb.t;
+            EXPECT_TRUE(apart) << "the end-of-shoe message covers NEW SHOE";
+            EXPECT_LE(mb.b, g::y0 + 641) << "the message runs into its markers";
+        }
+        EXPECT_EQ(messages, 1);
+        h.shot(out_path(std::string("tracker_end_of_shoe_") + z.name + ".png"));
+    }
+}
+
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
     boot_at(kSizes[0]);
     plat::Gfx& gx = plat::gfx();
@@ -315,9 +425,10 @@ TEST_F(EightsLayout, TheShoesEndIsSignedAndTheWalletAndTallyStayOnTheirPlaces) {
         auto* ctrl = plat::instance_first<eights::obj_tambel_ctrl>();
         ASSERT_NE(ctrl, nullptr);
 
-        // The wallet is not under the EXCHANGE button.
+        // The wallet is not under the EXCHANGE button, whose label keeps to its plate.
         plat::Instance* exchange = first("ob_color_up");
         ASSERT_NE(exchange, nullptr);
+        EXPECT_EQ(label_at_right_end(probe::bounds_of(exchange), 9), 0) << "EXCHANGE runs past its plate";
         const double held = g::balance;
         auto wallet = [held](bool on) { g::balance = on ? held : 0; };
         EXPECT_EQ(probe::look_under(h, wallet, exchange, probe::bounds_of(exchange)).covered, 0);
