@@ -11,12 +11,14 @@
 #include "core/shoe_prep.h"
 #include "core/method_markers.h"
 #include "core/new_shoe_button.h"
+#include "core/tracker.h"
 #include "core/tracking.h"
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
 #include "game_fixture.h"
 #include "layout_probe.h"
 #include "shell/app_bar.h"
+#include "shell/options.h"
 #include "shell/globals.h"
 #include "shell/start_menu.h"
 #include "shell/startup.h"
@@ -395,6 +397,35 @@ TEST_F(Layout, TheTrackersEndOfShoeMessageLeavesNewShoeFreeAndUndoKeepsToItsPlat
     }
 }
 
+TEST_F(Layout, ThePracticeAdvicePanelHoldsItsBadgeAndItsEndOfShoeMessage) {
+    boot_at(kSizes[0]);
+    open_table({"Advisory_Play", "AdvisoryPlay"});
+    const plat::View& panel = plat::engine().views[2];  // the world region the panel shows
+    const double right = panel.x + panel.w - 4;
+    auto* badge = plat::instance_first<core::obj_pella_ruon>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_LE(probe::bounds_of(badge).r, right) << "the method badge is cut at the panel's edge";
+    g::last_round_alert = 1;
+    g::eos.EOS_processed = 0;
+    h.frames(2);
+    int messages = 0;
+    for (plat::Instance* m : plat::engine().of_kind(core::eos_message::static_kind())) {
+        ++messages;
+        const probe::Box b = probe::bounds_of(m);
+        EXPECT_GE(b.l, panel.x + 4);
+        EXPECT_LE(b.r, right) << "the end-of-shoe message is cut at the panel's edge";
+    }
+    EXPECT_EQ(messages, 1);
+    // The markers stand under the message, clear of the badge.
+    const probe::Box bb = probe::bounds_of(badge);
+    for (const plat::Kind* k : {core::obj_bet_player::static_kind(), core::obj_bet_banker::static_kind(),
+                                core::obj_bet_tie1::static_kind()})
+        for (plat::Instance* m : plat::engine().of_kind(k)) EXPECT_GE(probe::bounds_of(m).t, bb.b);
+    plat::engine().views[2].visible = true;
+    look();
+    h.shot(out_path("practice_panel_480x854.png"));
+}
+
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
     boot_at(kSizes[0]);
     plat::Gfx& gx = plat::gfx();
@@ -459,6 +490,21 @@ TEST_F(EightsLayout, TheShoesEndIsSignedAndTheWalletAndTallyStayOnTheirPlaces) {
         for (size_t i = 0; i < before.size(); ++i) changed += probe::differs(before[i], after[i]) ? 1 : 0;
         EXPECT_GT(changed, 400) << "no sign that the shoe is over";
         h.shot(out_path(std::string("eights_shoe_over_") + z.name + ".png"));
+    }
+}
+
+TEST_F(EightsLayout, TheExchangePageShowsValueAndBalanceAndWhatATradeCosts) {
+    for (const Size& z : {kSizes[0], kSizes[1]}) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        open_eights("c_888 = 12\nc_8888 = 9\nc_88888 = 6\nc_888888 = 2\n");
+        ASSERT_TRUE(h.tap_on("ob_color_up"));
+        h.frames(30);
+        ASSERT_TRUE(plat::instance_exists<shell::ob_draw_options>());
+        // Ivory lines of value and balance under the title, the gold note above the buttons.
+        EXPECT_GT(probe::near_colour({20, g::y0 + 100, 700, g::y0 + 180}, look::ivory, 24), 300);
+        EXPECT_GT(probe::near_colour({20, g::y0 + 605, 700, g::y0 + 635}, look::gold_light, 24), 150);
+        h.shot(out_path(std::string("eights_exchange_") + z.name + ".png"));
     }
 }
 
