@@ -18,6 +18,7 @@
 #include "game_fixture.h"
 #include "layout_probe.h"
 #include "shell/app_bar.h"
+#include "shell/dialogs.h"
 #include "shell/options.h"
 #include "shell/globals.h"
 #include "shell/start_menu.h"
@@ -424,6 +425,48 @@ TEST_F(Layout, ThePracticeAdvicePanelHoldsItsBadgeAndItsEndOfShoeMessage) {
     plat::engine().views[2].visible = true;
     look();
     h.shot(out_path("practice_panel_480x854.png"));
+}
+
+TEST_F(Layout, ADialogOverTheJunketPanelShowsTheTableThePanelHid) {
+    for (const Size& z : {kSizes[0]}) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        // The left margin of the area the panel takes, beside where the dialogs' boxes stand.
+        const probe::Box strip{24, g::y0 + 420, 44, g::y0 + 790};
+        auto open = [](int which) {
+            if (which == 0) shell::show_question_async_new("Leave the table?", nullptr, 0, 0);
+            else shell::show_message_async_new("A message.");
+        };
+        auto close = [this] {
+            for (plat::Instance* d : plat::engine().of_kind(shell::ob_modal::static_kind())) {
+                static_cast<shell::ob_modal*>(d)->wake_recorded();
+                plat::instance_destroy(d);
+            }
+            h.frames(2);
+        };
+        for (int which = 0; which < 2; ++which) {
+            SCOPED_TRACE(which == 0 ? "question" : "message");
+            plat::engine().goto_screen("StartMenu");
+            h.frames(2);
+            open_table({"Junket", "JunketPlay"});
+            // What the dialog shows behind it over the table without the panel.
+            open(which);
+            h.frames(20);
+            const std::vector<uint32_t> expected = probe::grab(strip);
+            close();
+            ASSERT_TRUE(h.tap_on("obj_show_junket"));
+            h.frames(3);
+            ASSERT_EQ(g::show_junket, 1);
+            open(which);
+            h.frames(20);
+            const std::vector<uint32_t> behind = probe::grab(strip);
+            int same = 0;
+            for (size_t i = 0; i < expected.size(); ++i) same += probe::differs(expected[i], behind[i]) ? 0 : 1;
+            EXPECT_GT(same, static_cast<int>(expected.size() * 9 / 10)) << "the copy behind the dialog shows the panel";
+            h.shot(out_path(std::string("junket_dialog_") + z.name + ".png"));
+            close();
+        }
+    }
 }
 
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
