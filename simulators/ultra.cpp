@@ -269,14 +269,17 @@ void obj_bvuhss_ctrl::alarm(int n) {
             if (recorded) break;
             recorded = true;
             script_record_shoe();
-            // The picture shows the scoreboard without the rejection message.
+            // The picture shows the scoreboard without the rejection message, and without the top of
+            // the pause button, which reaches into the picture's rectangle: hidden until it is taken.
             shell::instance_destroy_object<core::obj_SRA25>();
+            plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = false; });
             alarm_set(3, 5);
             break;
         case 3: {
             const plat::View& v = plat::engine().views[0];
             const std::string path = plat::storage_path(g::img_filename);
             if (!path.empty()) plat::gfx().screen_copy_save_png(path, v.x, y0 + 300, v.w, 210);
+            plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = true; });
             alarm_set(4, 15);
             break;
         }

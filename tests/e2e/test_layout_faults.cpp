@@ -17,6 +17,7 @@
 #include "eights/eights_globals.h"
 #include "game_fixture.h"
 #include "layout_probe.h"
+#include "platform/storage.h"
 #include "shell/app_bar.h"
 #include "shell/dialogs.h"
 #include "shell/options.h"
@@ -26,6 +27,7 @@
 #include "shell/look.h"
 #include "simulators/record.h"
 #include "simulators/shoe_sim.h"
+#include "simulators/ultra.h"
 #include "simulators/viewer.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
@@ -467,6 +469,46 @@ TEST_F(Layout, ADialogOverTheJunketPanelShowsTheTableThePanelHid) {
             close();
         }
     }
+}
+
+TEST_F(Layout, AShoesStripIsTakenWithoutThePauseButton) {
+    boot_at(kSizes[0]);
+    g::mode = "Brixel";
+    plat::engine().goto_screen("BrixelUltraSIM");
+    ASSERT_TRUE(run_until_screen("BrixelUltraSIM", 40));
+    ASSERT_TRUE(until([] { return plat::instance_exists<simulators::obj_select_cycle>(); }, 20));
+    h.tap(80, g::y0 + 100);  // a run of one shoe
+    ASSERT_TRUE(until([] { return plat::instance_exists<simulators::obj_pause_button>(); }, 600));
+    h.frames(5);
+    auto* ctrl = plat::instance_first<simulators::obj_bvuhss_ctrl>();
+    ASSERT_NE(ctrl, nullptr);
+    look();
+    // The band of the picture's rectangle (y0 + 300 to y0 + 510) that the pause button reaches into.
+    auto* pause = plat::instance_first<simulators::obj_pause_button>();
+    probe::Box band = probe::bounds_of(pause);
+    ASSERT_LT(band.t, g::y0 + 510);
+    band.b = g::y0 + 510;
+    auto shown = [pause](bool on) { pause->visible = on; };
+    ASSERT_GT(probe::look_under(h, shown, nullptr, band).drawn, 20) << "the button is not in the band";
+    pause->visible = true;
+    // The shoe ends: the picture is copied from the frame before its timer fires.
+    ctrl->alarm(11);
+    std::string copied;
+    for (int f = 0; f < 10 && plat::file_exists(g::img_filename) == false; ++f) {
+        const std::vector<uint32_t> before = probe::grab(band);
+        h.frame();
+        if (plat::file_exists(g::img_filename)) {
+            // The last frame drawn before the copy was taken shows no pause button in the band.
+            pause->visible = false;
+            h.frame();
+            const std::vector<uint32_t> without = probe::grab(band);
+            int diff = 0;
+            for (size_t i = 0; i < before.size(); ++i) diff += probe::differs(before[i], without[i]) ? 1 : 0;
+            EXPECT_LT(diff, 10) << "the strip carries the pause button";
+            copied = g::img_filename;
+        }
+    }
+    EXPECT_FALSE(copied.empty()) << "no strip was saved";
 }
 
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
