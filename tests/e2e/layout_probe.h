@@ -101,4 +101,24 @@ inline Seen look_under(plat::Harness& h, const std::function<void(bool)>& text, 
     return s;
 }
 
+// How many pixels high a text is drawn: the rows of pixels inside `box` that showing it changes.
+inline int drawn_rows(plat::Harness& h, const std::function<void(bool)>& text, const Box& box) {
+    const double px = 1 / plat::gfx().raster_scale();  // one sample per pixel
+    const int cols = static_cast<int>((box.r - box.l) / px + 0.999);
+    text(false);
+    h.frame();
+    const std::vector<uint32_t> off = grab(box, px);
+    text(true);
+    h.frame();
+    const std::vector<uint32_t> on = grab(box, px);
+    int rows = 0;
+    for (size_t r = 0; cols > 0 && r * static_cast<size_t>(cols) < on.size(); ++r) {
+        bool any = false;
+        for (size_t c = 0; c < static_cast<size_t>(cols) && r * cols + c < on.size(); ++c)
+            any = any || differs(on[r * cols + c], off[r * cols + c]);
+        rows += any ? 1 : 0;
+    }
+    return rows;
+}
+
 }  // namespace probe

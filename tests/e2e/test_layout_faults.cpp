@@ -511,6 +511,30 @@ TEST_F(Layout, AShoesStripIsTakenWithoutThePauseButton) {
     EXPECT_FALSE(copied.empty()) << "no strip was saved";
 }
 
+TEST_F(Layout, TheJunketRateBoardsStakeTableIsLegibleOnTheSmallWindow) {
+    boot_at(kSizes[0]);
+    open_table({"Junket", "JunketPlay"});
+    ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    h.frames(3);
+    // The panel shows its room region in a port over the table: find the stake table's first row
+    // there (the board's rows start 28 units under its top, the table column ends at x + 330).
+    const plat::View& v2 = plat::engine().views[2];
+    auto* board = plat::instance_first<tables::obj_junket_multiplier>();
+    ASSERT_NE(board, nullptr);
+    const double k = v2.port_w / v2.w;
+    auto to_port = [&](double rx, double ry, double& px, double& py) {
+        px = v2.port_x + (rx - v2.x) * k;
+        py = v2.port_y + (ry - v2.y) * k;
+    };
+    double l = 0, t = 0, r = 0, b = 0;
+    to_port(board->x + 230, board->y + 20, l, t);
+    to_port(board->x + 334, board->y + 36, r, b);
+    const std::string was = g::bet_player9_str;
+    auto stake = [was](bool on) { g::bet_player9_str = on ? "$8,888" : "$"; };
+    EXPECT_GE(probe::drawn_rows(h, stake, {l, t, r, b}), 9) << "the stake table's digits are too small to read";
+    g::bet_player9_str = was;
+}
+
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
     boot_at(kSizes[0]);
     plat::Gfx& gx = plat::gfx();
