@@ -68,8 +68,9 @@ void stop_natural_clearing() {
 }
 
 void make_badge(bet_spot s, core::spot_outcome outcome) {
-    constexpr double px[core::kSpotCount] = {430, 630, 430, 630, 450, 450, 450};
-    constexpr double py[core::kSpotCount] = {457, 457, 510, 510, 565, 620, 675};
+    // On each spot's middle line; on the wide spots right of the chip markers, clear of the names.
+    constexpr double px[core::kSpotCount] = {430, 630, 430, 630, 510, 510, 510};
+    constexpr double py[core::kSpotCount] = {468, 468, 525, 525, 581, 637, 690};
     const size_t i = static_cast<size_t>(s);
     plat::Instance* b = hooks().make_badge ? hooks().make_badge(outcome, px[i], g::y0 + py[i]) : nullptr;
     outcome_handle(s) = b;

@@ -535,6 +535,38 @@ TEST_F(Layout, TheJunketRateBoardsStakeTableIsLegibleOnTheSmallWindow) {
     g::bet_player9_str = was;
 }
 
+// The seven spots of the mats (room units, y from y0), in spot order.
+const probe::Box kSpots[7] = {{277, 440, 481, 497}, {482, 440, 679, 497}, {277, 498, 481, 552}, {482, 498, 679, 552},
+                              {277, 553, 679, 609}, {277, 610, 679, 664}, {277, 665, 679, 715}};
+
+// True when the marker's picture lies inside one spot.
+bool inside_one_spot(const plat::Instance* m) {
+    const probe::Box b = probe::bounds_of(m);
+    for (const probe::Box& s : kSpots)
+        if (b.l >= s.l && b.r <= s.r && b.t >= g::y0 + s.t && b.b <= g::y0 + s.b) return true;
+    return false;
+}
+
+TEST_F(Layout, OutcomeMarkersStandInsideTheirSpots) {
+    boot_at(kSizes[0]);
+    open_table({"Normal_Play", "NormalPlay"});
+    ASSERT_TRUE(h.tap_on("obj_1K"));
+    h.frames(2);
+    for (int s : {0, 1, 2, 3, 4, 5, 6}) {
+        const probe::Box& b = kSpots[s];
+        h.tap((b.l + b.r) / 2 - 40, g::y0 + (b.t + b.b) / 2);
+        h.frames(2);
+    }
+    ASSERT_EQ(g::bet_total, 7000);
+    ASSERT_TRUE(h.tap_on("obj_deal_button"));
+    ASSERT_TRUE(until([] { return plat::instance_number<tables::outcome_marker>() >= 3; }, 400));
+    h.frames(2);
+    for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
+        EXPECT_TRUE(inside_one_spot(m)) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0;
+    look();
+    h.shot(out_path("casino_markers_480x854.png"));
+}
+
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
     boot_at(kSizes[0]);
     plat::Gfx& gx = plat::gfx();
@@ -641,6 +673,8 @@ TEST_F(EightsLayout, BadgesAreTheTablesOutcomeMarkersOnTheTablesBlinkClock) {
     h.frames(2);
     EXPECT_EQ(plat::instance_number<tables::obj_bet_win>(), 1);
     EXPECT_EQ(plat::instance_number<tables::obj_bet_lose>(), 1);
+    for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
+        EXPECT_TRUE(inside_one_spot(m)) << "a badge straddles two spots";
     EXPECT_EQ(plat::instance_number<eights::obj_eights_badge>(), 0);
     // Both badges show the clock's frame.
     for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
