@@ -567,6 +567,27 @@ TEST_F(Layout, OutcomeMarkersStandInsideTheirSpots) {
     h.shot(out_path("casino_markers_480x854.png"));
 }
 
+TEST_F(Layout, AStakedChipsValueKeepsInsideItsInnerDisk) {
+    boot_at(kSizes[1]);
+    open_table({"Normal_Play", "NormalPlay"});
+    ASSERT_TRUE(h.tap_on("obj_100K"));
+    h.frames(2);
+    h.tap(560, g::y0 + 637);  // the Player spot
+    h.frames(3);
+    ASSERT_EQ(g::bet_total, 100000);
+    plat::Instance* chip = first("obj_p_chip");
+    ASSERT_NE(chip, nullptr);
+    look();
+    // The chip's inner disk has a radius of 12 units: its outer edge, left and right of the middle,
+    // shows the dark body, not the gold print of "100K".
+    const double cx = chip->x, cy = chip->y;
+    int print = 0;
+    for (const probe::Box& b : {probe::Box{cx - 11.2, cy - 3, cx - 10, cy + 3}, probe::Box{cx + 10, cy - 3, cx + 11.2, cy + 3}})
+        print += probe::near_colour(b, 0xF5D77A, 60, 0.5);
+    EXPECT_EQ(print, 0) << "the value runs into the chip's ring";
+    h.shot(out_path("casino_chip_1080x2400.png"));
+}
+
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
     boot_at(kSizes[0]);
     plat::Gfx& gx = plat::gfx();
