@@ -64,8 +64,17 @@ void obj_new_shoe_button::create() {
         // The shoe simulator keeps it in one place, where its pause button stood.
         x = 515;
         y = g::y0 + 525;
-        if (const plat::Kind* k = plat::engine().kind_by_name("obj_pause_button"))
+        if (const plat::Kind* k = plat::engine().kind_by_name("obj_pause_button")) {
+            // The two pictures have different origins: centre this one on the pause button's.
+            double l = 0, t = 0, r = 0, b = 0, ml = 0, mt = 0, mr = 0, mb = 0;
+            for (plat::Instance* p : plat::engine().of_kind(k))
+                if (p->bounds(l, t, r, b) && bounds(ml, mt, mr, mb)) {
+                    x += (l + r) / 2 - (ml + mr) / 2;
+                    y += (t + b) / 2 - (mt + mb) / 2;
+                    break;
+                }
             shell::instance_destroy_object(k);
+        }
     }
 }
 

@@ -193,17 +193,21 @@ void obj_cut_lace_burn_ctrl::draw() {
     else if (m == "Advisory_Play") title = g::can_shuffle == 1 ? "BACCARAT PLAYER TRAINING" : "";
     else if (m == "Tambel") title = "TAMBEL GAME";
     else if (m == "Junket") title = "MORVANE JUNKET GAME";
+    // The title stands under the app bar (which takes the top y0 units), fitted to the width.
+    const double top = g::y0 + 10;
     if (m == "Brixel") {
-        gx.text(416, 10, "Velto Rask Ultra High Speed Simulator", t);
+        const std::string name = "Velto Rask Ultra High Speed Simulator";
+        gx.text(416, top, name, look::fitted(name, t, 2 * (720 - 416 - 8)));
         plat::TextStyle r{plat::Face::Sans, 14, 0xFFFFFF, 1, plat::HAlign::Right, plat::VAlign::Top};
         plat::TextStyle l = r;
         l.halign = plat::HAlign::Left;
-        gx.text(120, g::y0 + 400, "Cycles selected:", r);
+        // The labels end at x 120: fitted so that they start inside the view.
+        gx.text(120, g::y0 + 400, "Cycles selected:", look::fitted("Cycles selected:", r, 112));
         gx.text(130, g::y0 + 400, std::to_string(static_cast<long long>(g::sim_cycles)), l);
-        gx.text(120, g::y0 + 425, "Current Cycle:", r);
+        gx.text(120, g::y0 + 425, "Current Cycle:", look::fitted("Current Cycle:", r, 112));
         gx.text(130, g::y0 + 425, std::to_string(static_cast<long long>(g::cycles_done)), l);
     } else if (!title.empty()) {
-        gx.text(360, 10, title, t);
+        gx.text(360, top, title, look::fitted(title, t, 704));
     }
 }
 

@@ -32,6 +32,7 @@ using plat::VAlign;
 
 constexpr double kEntryW = 140, kEntryH = 66;
 constexpr double kUndoW = 110, kUndoH = 66;
+constexpr double kEosMessageScale = 566.0 / 678.0;
 constexpr double kLastW = 112, kLastH = 60;
 constexpr double kBadgeW = 236, kBadgeH = 116;
 
@@ -78,7 +79,8 @@ void paint_art() {
         // An arrow pointing back, left of the label.
         gx.triangle(12, 31 + dy, 26, 21 + dy, 26, 41 + dy, look::gold_light);
         gx.round_rect(24, 27 + dy, 40, 35 + dy, 2, look::gold_light);
-        gx.text(74, 31 + dy, "UNDO", look::text(Face::SansBold, 13, 0xFFFFFF));
+        // The label keeps between the arrow and the plate's rim.
+        gx.text(73, 31 + dy, "UNDO", look::fitted("UNDO", look::text(Face::SansBold, 13, 0xFFFFFF), 54));
     });
 
     plat::sprite_paint("spr_tracker_last_round", kLastW, kLastH, 2, 0, 0, [](int f) {
@@ -198,6 +200,8 @@ void obj_tracker_ctrl::begin_step() {
             draw_last = 1;
             break;
     }
+    // The message (678 wide) is drawn smaller so that it ends left of NEW SHOE (x 594).
+    plat::with_all<eos_message>([](eos_message& m) { m.image_xscale = m.image_yscale = kEosMessageScale; });
     // The markers pulse in step with the animal the lost markers follow.
     const double pulse = pulse_frame();
     for (plat::Instance* m : made)

@@ -50,7 +50,9 @@ void paint_button(double w, double h, const char* label, uint32_t top, uint32_t 
     gx().round_rect(off, off, w - 2 + off, h - 4 + off, (h - 4) / 2, dim ? 0x5A5F68 : look::gold_mid);
     gx().gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, dim ? 0x3A4452 : top, dim ? 0x262C36 : bottom);
     gx().round_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, (h - 10) / 2, look::gold_mid, dim ? 0.3 : 0.6, true, 1);
-    gx().text(w / 2 - 1 + off, h / 2 - 2 + off, label, st(plat::Face::SansBold, font, dim ? 0xA0A8B8 : 0xFFFFFF));
+    // The label is fitted inside the plate's rim.
+    gx().text(w / 2 - 1 + off, h / 2 - 2 + off, label,
+              look::fitted(label, st(plat::Face::SansBold, font, dim ? 0xA0A8B8 : 0xFFFFFF), w - 18));
 }
 
 // The mat picture stands at (20, y0 + 408); the spots' zones are given in room units.

@@ -78,6 +78,7 @@ public:
     void alarm(int n) override;
     void draw() override;
     void key_release(const plat::KeyEvent& k) override;
+    double shoe_over = 0;  // 1 once the shoe's last hand is cleared: END OF SHOE is drawn
 };
 
 class obj_house_comm : public plat::Instance {

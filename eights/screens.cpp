@@ -10,6 +10,7 @@
 #include "shell/app_bar.h"
 #include "shell/globals.h"
 #include "shell/options.h"
+#include "tables/chips.h"
 #include "tables/leave_table.h"
 #include "tables/visit_ledger.h"
 #include "shell/screens.h"
@@ -30,9 +31,13 @@ namespace {
 
 bool at_eights_table() { return g::mode == "Tambel"; }
 
+// The tables' shared outcome markers, started at the blink clock's frame so all blink in phase.
 plat::Instance* own_badge(core::spot_outcome outcome, double x, double y) {
-    auto* b = plat::instance_create<obj_eights_badge>(x, y);
-    b->outcome = outcome;
+    plat::Instance* b = nullptr;
+    if (outcome == core::spot_outcome::won) b = plat::instance_create<tables::obj_bet_win>(x, y);
+    else if (outcome == core::spot_outcome::push) b = plat::instance_create<tables::obj_bet_tie>(x, y);
+    else b = plat::instance_create<tables::obj_bet_lose>(x, y);
+    b->image_index = tables::synchro_frame();
     return b;
 }
 

@@ -23,6 +23,8 @@
 #include "shell/rules/settings.h"
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
+#include "tables/chips.h"
+#include "tables/mats.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
@@ -67,8 +69,9 @@ void stop_natural_clearing() {
 }
 
 void make_badge(bet_spot s, core::spot_outcome outcome) {
-    constexpr double px[core::kSpotCount] = {430, 630, 430, 630, 450, 450, 450};
-    constexpr double py[core::kSpotCount] = {457, 457, 510, 510, 565, 620, 675};
+    // On each spot's middle line; on the wide spots right of the chip markers, clear of the names.
+    constexpr double px[core::kSpotCount] = {430, 630, 430, 630, 510, 510, 510};
+    constexpr double py[core::kSpotCount] = {468, 468, 525, 525, 581, 637, 690};
     const size_t i = static_cast<size_t>(s);
     plat::Instance* b = hooks().make_badge ? hooks().make_badge(outcome, px[i], g::y0 + py[i]) : nullptr;
     outcome_handle(s) = b;
@@ -153,6 +156,7 @@ void obj_tambel_ctrl::create() {
     instance_create<core::obj_info_board>(20, y0 + 803);
     instance_create<obj_deal_button_L>(210, y0 + 338);
     instance_create<core::obj_scores>(17, 0);
+    instance_create<tables::obj_synchro>(0, 610);
     instance_create<core::obj_new_shoe_button>(20, y0 + 338);
     instance_create<obj_house_comm>(576, y0 + 338);
     instance_create<ob_color_up>(230, y0 + 760);
@@ -197,6 +201,7 @@ void obj_tambel_ctrl::alarm(int n) {
     shell::play_sound(kNextHandSound);
     if (g::last_round == 1) {
         new_shoe_frame(core::obj_new_shoe_button::kReady);
+        shoe_over = 1;
         return;
     }
     plat::instance_create<obj_deal_button_L>(310, g::y0 + 338);
@@ -206,8 +211,11 @@ void obj_tambel_ctrl::alarm(int n) {
 void obj_tambel_ctrl::draw() {
     const auto* board = plat::instance_first<obj_house_comm>();
     if (!board) return;
+    // The figure is fitted to the board (104 wide).
     plat::gfx().text(board->x + 50, board->y + 37, g::house_comm_str,
-                     style(plat::Face::SansBold, 17, 0xFFFF80));
+                     look::fitted(g::house_comm_str, style(plat::Face::SansBold, 17, 0xFFFF80), 92));
+    // The shoe is over: say so where the please-bet sign stood.
+    if (shoe_over == 1) tables::draw_end_of_shoe();
 }
 
 void obj_tambel_ctrl::key_release(const plat::KeyEvent& k) {
@@ -300,7 +308,9 @@ void obj_mat_L::draw() {
     const double y0 = g::y0;
     if (sprite) gx.sprite(*sprite, 0, x - 300, y);
     auto whole = [](double v) { return std::to_string(static_cast<long long>(std::llround(v))); };
-    gx.text(90, y0 + 755, "$ " + whole(g::balance), style(plat::Face::SansBold, 19, 0xFFFFFF));
+    // The wallet is fitted between the left edge and the EXCHANGE button.
+    const std::string wallet = "$ " + whole(g::balance);
+    gx.text(90, y0 + 755, wallet, look::fitted(wallet, style(plat::Face::SansBold, 19, 0xFFFFFF), 164));
     const double tx[core::kSpotCount] = {285, 490, 285, 490, 285, 285, 285};
     const double ty[core::kSpotCount] = {445, 445, 500, 500, 555, 610, 665};
     plat::TextStyle st = style(plat::Face::SansBold, 12, 0xFFFFFF, plat::HAlign::Left);
@@ -309,8 +319,13 @@ void obj_mat_L::draw() {
         gx.text(tx[s], y0 + ty[s], "$" + whole(stake(static_cast<bet_spot>(s))), st);
     plat::TextStyle tot = style(plat::Face::SansBold, 11, look::gold_light, plat::HAlign::Left);
     tot.valign = plat::VAlign::Top;
-    gx.text(30, y0 + 413, "Total Bets: $", tot);
-    gx.text(130, y0 + 413, whole(g::bet_total), tot);
+    // CLEAR BETS stands on the same line: the total keeps left of it.
+    double right = 720;
+    plat::with_all<ob_clear_bets_L>([&right, y0](ob_clear_bets_L& b) {
+        double l = 0, t = 0, r = 0, bo = 0;
+        if (b.bounds(l, t, r, bo) && l > 30 && t < y0 + 443 && bo > y0 + 413) right = std::min(right, l);
+    });
+    tables::draw_total_bets(y0 + 413, right - 6, whole(g::bet_total), tot);
     if (g::show_place_bet_msg == 1 && g::last_round == 0)
         if (const plat::Sprite* pb = plat::sprite_get("spr_eights_place_bets")) gx.sprite(*pb, 0, 335, y0 + 10);
 }

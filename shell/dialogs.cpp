@@ -68,6 +68,18 @@ void ob_modal::wake_recorded() {
 }
 
 void ob_modal::draw_snapshot() const {
+    if (live_backdrop) {
+        // The copy still shows the junket panel this dialog hid: the frozen screen is drawn as it
+        // now stands instead, in depth order (higher depths first, the older first among equals).
+        // (Every frozen instance: the panel had already put the mat to sleep before this opened.)
+        std::vector<plat::Instance*> frozen;
+        for (plat::Instance* i : plat::engine().all())
+            if (i != this && i->alive() && !i->active() && i->visible) frozen.push_back(i);
+        std::stable_sort(frozen.begin(), frozen.end(),
+                         [](const plat::Instance* a, const plat::Instance* b) { return a->depth > b->depth; });
+        for (plat::Instance* i : frozen) i->draw();
+        return;
+    }
     if (!bg_pause) return;
     const plat::View& v = view0();
     plat::gfx().sprite_stretched(*bg_pause, 0, v.x, v.y, v.w, v.h);
@@ -231,7 +243,10 @@ void show_message_async_new(const std::string& text) {
     auto* m = plat::instance_create<ob_message>(v.x + v.w / 2, v.y + v.h / 2);
     m->text = text;
     m->open_modal();
-    if (g::show_junket == 1) hide_junket_panel();
+    if (g::show_junket == 1) {
+        hide_junket_panel();
+        m->live_backdrop = true;
+    }
 }
 
 ob_questionbox* show_question_async_new(const std::string& text, plat::Instance* master, int yes_alarm,
@@ -245,6 +260,7 @@ ob_questionbox* show_question_async_new(const std::string& text, plat::Instance*
     q->open_modal();
     if (g::show_junket == 1) {
         q->junket_hidden = 1;
+        q->live_backdrop = true;
         g::show_junket = 0;
         hide_junket_panel();
     }
@@ -458,6 +474,7 @@ ob_keyboard* open_keyboard_for(int keypad_mode, plat::Instance* master, int mast
     k->open_modal();
     if (g::show_junket == 1) {
         k->junket_hidden = 1;
+        k->live_backdrop = true;
         g::show_junket = 0;
         hide_junket_panel();
     }

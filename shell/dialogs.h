@@ -37,6 +37,7 @@ public:
     std::unique_ptr<plat::Sprite> bg_pause;         // null when there was no screen copy to take
     std::vector<plat::Handle<>> recorded;           // the instances that were active at opening
     double junket_hidden = 0;
+    bool live_backdrop = false;  // the junket panel stood in the copy: draw the frozen screen itself
 
     // Takes the snapshot, records and freezes the screen (steps 1, 3 and 4 of an opening).
     void open_modal();

@@ -1,6 +1,7 @@
 // The app's look: one palette and one way to make a text style, shared by every screen's objects.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/gfx.h"
 
@@ -28,6 +29,19 @@ inline plat::TextStyle text(plat::Face face, double size, uint32_t color, plat::
     st.color = color;
     st.halign = h;
     st.valign = v;
+    return st;
+}
+
+// The style scaled down (never up) so that `s` is at most `max_width` wide in the current space:
+// a text that must fit its plate is shrunk, never cut.
+inline plat::TextStyle fitted(const std::string& s, plat::TextStyle st, double max_width) {
+    plat::Gfx& gx = plat::gfx();
+    const double w = gx.text_width(s, st);
+    if (w <= max_width || w <= 0 || max_width <= 0) return st;
+    const double base = st.scale;
+    st.scale = base * max_width / w;
+    // Fonts come in whole pixel sizes: step down until the measured width fits.
+    for (int i = 0; i < 20 && gx.text_width(s, st) > max_width; ++i) st.scale *= 0.96;
     return st;
 }
 

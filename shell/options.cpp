@@ -12,6 +12,7 @@
 #include "shell/menus.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
+#include "shell/rules/texts.h"
 
 namespace shell {
 
@@ -505,6 +506,17 @@ void ob_draw_options::draw_plaques_page() {
         gx.sprite(*chip_sprite(), k, xs[k], y0 + 400);
         gx.text(xs[k], y0 + 455, plat::format_number(counts[k]), look::text(plat::Face::SansBold, 16, look::ivory));
     }
+    // What the counts on the page are worth against the balance held, and what a trade costs.
+    const double kind_value[4] = {888, 8888, 88888, 888888};
+    double value = 0;
+    for (int k = 0; k < 4; ++k) value += kind_value[k] * counts[k];
+    const plat::TextStyle line = look::text(plat::Face::SansBold, 16, look::ivory);
+    const std::string worth = "Value after the trades: " + money_text(static_cast<int64_t>(std::llround(value)));
+    const std::string held = "Balance now: " + money_text(static_cast<int64_t>(std::llround(g::balance)));
+    gx.text(360, y0 + 120, worth, look::fitted(worth, line, 680));
+    gx.text(360, y0 + 160, held, look::fitted(held, line, 680));
+    const std::string note = "Each trade down costs 8; each trade up gains 8.";
+    gx.text(360, y0 + 620, note, look::fitted(note, look::text(plat::Face::SansBold, 15, look::gold_light), 680));
 }
 
 void ob_draw_options::draw_scroll_bar() {

@@ -1,11 +1,13 @@
 #include "shell/start_menu.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
 #include "platform/engine/sprite.h"
 #include "platform/vars.h"
+#include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/routines.h"
 #include "shell/startup.h"
@@ -52,13 +54,19 @@ void clear_carried_state() {
 void obj_start_ctrl::create() {
     clear_carried_state();
     plat::instance_create<obj_VR_Morvane_Bac>(360, g::y0 + 15);
-    plat::instance_create<obj_menu_tracker_text>(360, g::y0 + kMenuEntries[0].dy);
-    plat::instance_create<obj_menu_practice_text>(360, g::y0 + kMenuEntries[1].dy);
-    plat::instance_create<obj_menu_morvane_bac_text>(360, g::y0 + kMenuEntries[2].dy);
-    plat::instance_create<obj_menu_sim_text>(360, g::y0 + kMenuEntries[3].dy);
-    plat::instance_create<obj_menu_special_tambel>(360, g::y0 + kMenuEntries[4].dy);
-    plat::instance_create<obj_menu_junket>(360, g::y0 + kMenuEntries[5].dy);
-    plat::instance_create<obj_menu_brixel_ultra_sim>(360, g::y0 + kMenuEntries[6].dy);
+    // On a short (4:3) view the rows close up so that the last one stays above the ad banner.
+    plat::Gfx& gx = plat::gfx();
+    const double banner_top = view_height() - gx.banner_h() / gx.raster_scale();
+    const double first = kMenuEntries[0].dy, last = kMenuEntries[6].dy;
+    const double k = std::min(1.0, (banner_top - 8 - kPlateHeight - g::y0 - first) / (last - first));
+    auto row_y = [&](int i) { return g::y0 + first + (kMenuEntries[i].dy - first) * k; };
+    plat::instance_create<obj_menu_tracker_text>(360, row_y(0));
+    plat::instance_create<obj_menu_practice_text>(360, row_y(1));
+    plat::instance_create<obj_menu_morvane_bac_text>(360, row_y(2));
+    plat::instance_create<obj_menu_sim_text>(360, row_y(3));
+    plat::instance_create<obj_menu_special_tambel>(360, row_y(4));
+    plat::instance_create<obj_menu_junket>(360, row_y(5));
+    plat::instance_create<obj_menu_brixel_ultra_sim>(360, row_y(6));
     goto_ = 0;
     alarm_set(0, 20);
 }

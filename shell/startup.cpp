@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <algorithm>
+
 #include "core/tracking.h"
 #include "platform/engine/gfx.h"
 #include "shell/app_bar.h"
@@ -135,10 +137,10 @@ void obj_splash_ctrl::alarm(int n) {
             break;
         case 2:
             // The pictures named here move themselves 250 units down when made.
-            plat::instance_create<obj_splash4>(149, g::y0 + 805 - 250);
+            plat::instance_create<obj_splash4>(149, splash_places().chip_y - 250);
             plat::instance_create<obj_disclaimer>(360, g::y0 + 312);
             plat::instance_create<obj_disclaimer_box>(360, g::y0 + 180);
-            plat::instance_create<obj_run_app>(360, g::y0 + 730 - 250);
+            plat::instance_create<obj_run_app>(360, splash_places().run_y - 250);
             disclaimer_shown = true;
             break;
         default: break;
@@ -161,7 +163,20 @@ void obj_splash_ctrl::draw() {
     st.face = plat::Face::Sans;
     st.size = 13;
     st.color = 0xC9CED6;
-    plat::gfx().text(360, g::y0 + 838, kMakerName, st);
+    plat::gfx().text(360, splash_places().maker_y, kMakerName, st);
+}
+
+SplashPlaces splash_places() {
+    // The ad banner takes the bottom of the view; on a short (4:3) view the maker's name, the chip
+    // picture, the disclaimer's panel and its run button move up to stay above it.
+    plat::Gfx& gx = plat::gfx();
+    const double banner_top = view_height() - gx.banner_h() / gx.raster_scale();
+    SplashPlaces p;
+    p.maker_y = std::min(g::y0 + 838, banner_top - 16);
+    p.chip_y = p.maker_y - 33;
+    p.panel_bottom = std::min(g::y0 + 312 + 480, p.maker_y - 22);
+    p.run_y = std::min(g::y0 + 730, p.panel_bottom - 62);
+    return p;
 }
 
 void obj_splash_picture::step() {
@@ -191,14 +206,29 @@ void obj_splash4::create() {
 
 void obj_disclaimer::draw() {
     plat::Gfx& gx = plat::gfx();
-    gx.round_rect(22, y - 170, 698, y + 480, 18, 0x0B1626, 0.86);
-    gx.round_rect(22, y - 170, 698, y + 480, 18, 0xD4AF37, 0.9, true, 2);
+    const SplashPlaces p = splash_places();
+    gx.round_rect(22, y - 170, 698, p.panel_bottom, 18, 0x0B1626, 0.86);
+    gx.round_rect(22, y - 170, 698, p.panel_bottom, 18, 0xD4AF37, 0.9, true, 2);
     plat::TextStyle st;
     st.face = plat::Face::SansBold;
     st.size = 16;
     st.color = 0xF2EEE3;
     st.halign = plat::HAlign::Center;
-    gx.text_ext(360, y - 84, kDisclaimer, 27, 620, st);
+    // The text ends above the run button: smaller type (and closer lines) until it does.
+    double bottom = p.run_y - 40;
+    if (const auto* run = plat::instance_first<obj_run_app>()) {
+        double l = 0, t = 0, r = 0, b = 0;
+        if (run->bounds(l, t, r, b)) bottom = t;
+    }
+    const double room = bottom - 8 - (y - 84);
+    double sep = 27;
+    for (int i = 0; i < 30; ++i) {
+        const double lines = static_cast<double>(gx.wrap(kDisclaimer, 620, st).size());
+        if (sep * (lines - 1) + gx.text_height("Ag", st) <= room) break;
+        st.scale *= 0.96;
+        sep = 27 * st.scale;
+    }
+    gx.text_ext(360, y - 84, kDisclaimer, sep, 620, st);
 }
 
 void obj_disclaimer_box::create() {

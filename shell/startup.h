@@ -39,6 +39,12 @@ public:
     void draw() override;
 };
 
+// Where the splash's lower pieces stand (room units): kept above the ad banner.
+struct SplashPlaces {
+    double maker_y, chip_y, panel_bottom, run_y;
+};
+SplashPlaces splash_places();
+
 class obj_splash_ctrl : public plat::Instance {
     BACCARAT_KIND(obj_splash_ctrl, plat::Instance)
 public:

@@ -51,6 +51,9 @@ constexpr double kButtonW = 156, kButtonH = 42;
 
 constexpr double kSpeedLeft = 433, kSpeedW = 262, kSpeedH = 56;
 
+// The end-of-shoe advice markers' size.
+constexpr double kMarkerW = 92, kMarkerH = 50;
+
 void paint_speed(int frame) {
     plat::Gfx& g = plat::gfx();
     g.round_rect(2, 4, kSpeedW, kSpeedH, 14, 0x000000, 0.35);
@@ -77,15 +80,18 @@ void paint_pause_icon(double w, double h, int frame, bool resume) {
     const bool held = frame == 2;
     const bool bright = frame == 3;
     paint_button(w, h, "", resume ? (bright ? 0x2FA35F : 0x1E7A45) : 0x2B4A9A, resume ? 0x0F4A29 : 0x13204A, held, false);
-    const double cx = w / 2 - 36, cy = h / 2 - 2;
+    // The icon and the label (fitted inside the rim) are centred together on the plate.
+    plat::TextStyle t{plat::Face::SansBold, 16, 0xFFFFFF, 1, plat::HAlign::Left, plat::VAlign::Middle};
+    const char* label = resume ? "RESUME" : "PAUSE";
+    t = look::fitted(label, t, w - 16 - 46);
+    const double cx = (w - 26 - g.text_width(label, t)) / 2 + 6, cy = h / 2 - 2;
     if (resume) {
         g.triangle(cx - 6, cy - 8, cx - 6, cy + 8, cx + 8, cy, 0xFFFFFF);
     } else {
         g.rect(cx - 7, cy - 8, cx - 2, cy + 8, 0xFFFFFF);
         g.rect(cx + 2, cy - 8, cx + 7, cy + 8, 0xFFFFFF);
     }
-    plat::TextStyle t{plat::Face::SansBold, 16, 0xFFFFFF, 1, plat::HAlign::Left, plat::VAlign::Middle};
-    g.text(cx + 20, cy, resume ? "RESUME" : "PAUSE", t);
+    g.text(cx + 20, cy, label, t);
 }
 
 plat::Instance* make_advice_marker(const std::string& bet, double x, double y) {
@@ -158,7 +164,8 @@ void obj_sim_ctrl_new::alarm(int n) {
             shell::instance_destroy_object<core::obj_bet_tie1>();
             shell::instance_destroy_object<core::obj_msg_nextbet>();
             shell::play_sound(core::sound_name(core::method_sound::advice));
-            const double mx = 125, my = y0 + 609;
+            // The message (678 wide) starts at the markers' left edge so that it fits the view.
+            const double mx = 21, my = y0 + 609;
             const int solutions = g::eos.EOS_solutions;
             if (solutions == 0) instance_create<core::obj_EOS_0_msg>(mx, my);
             else if (solutions == 1) instance_create<core::obj_EOS_1_msg>(mx, my);
@@ -201,15 +208,16 @@ void obj_sim_ctrl_new::draw() {
         gx.text(525, g::y0 + 220, "END OF SHOE", t);
     }
     if (draw_last == 1) {
+        // Between the advice markers (92 wide, on the row at y0 + 700): "OR" between the first two,
+        // the two hint lines in the gap before the Tie marker, fitted to it.
         plat::TextStyle t{plat::Face::SansBold, 13, 0x2E6FD8, 1, plat::HAlign::Center, plat::VAlign::Middle};
-        if (g::eos.EOS_solutions >= 3) {
-            gx.text(124, 522, "OR", t);
-            gx.text(301, 512, "Also consider", t);
-            gx.text(301, 532, "Additional Bet on", t);
-        } else {
-            gx.text(174, 512, "Also consider", t);
-            gx.text(174, 532, "Additional Bet on", t);
-        }
+        const double my = g::y0 + 700 + kMarkerH / 2;
+        const bool three = g::eos.EOS_solutions >= 3;
+        const double gap_l = three ? 146 + kMarkerW : 21 + kMarkerW, gap_r = three ? 372 : 247;
+        const double cx = (gap_l + gap_r) / 2, room = gap_r - gap_l - 6;
+        if (three) gx.text((21 + kMarkerW + 146) / 2.0, my, "OR", t);
+        gx.text(cx, my - 10, "Also consider", look::fitted("Also consider", t, room));
+        gx.text(cx, my + 10, "Additional Bet on", look::fitted("Additional Bet on", t, room));
     }
 }
 
@@ -308,7 +316,13 @@ void obj_speed_button::create() {
     image_index = apply_sim_speed(g::speed_sim) ? g::speed_sim : 0;
 }
 
+void obj_speed_button::begin_step() {
+    // The end-of-shoe message takes the selector's row until the next shoe: the selector steps aside.
+    visible = !plat::instance_exists<core::eos_message>();
+}
+
 void obj_speed_button::tap_press() {
+    if (!visible) return;
     const double px = plat::engine().mouse_x();
     double chosen = 0;
     if (439 < px && px < 494) chosen = 1;

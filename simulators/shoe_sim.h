@@ -64,6 +64,7 @@ class obj_speed_button : public plat::Instance {
     BACCARAT_KIND(obj_speed_button, plat::Instance)
 public:
     void create() override;
+    void begin_step() override;
     void tap_press() override;
     void alarm(int n) override;
 };

@@ -271,8 +271,10 @@ void obj_bvuhss_ctrl::alarm(int n) {
             if (recorded) break;
             recorded = true;
             script_record_shoe();
-            // The picture shows the scoreboard without the rejection message.
+            // The picture shows the scoreboard without the rejection message, and without the top of
+            // the pause button, which reaches into the picture's rectangle: hidden until it is taken.
             shell::instance_destroy_object<core::obj_SRA25>();
+            plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = false; });
             alarm_set(3, 5);
             break;
         case 3: {
@@ -281,6 +283,7 @@ void obj_bvuhss_ctrl::alarm(int n) {
             std::string png;
             if (plat::gfx().screen_copy_encode_png(v.x, y0 + 300, v.w, 210, png))
                 (void)plat::file_write(g::img_filename, png);
+            plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = true; });
             alarm_set(4, 15);
             break;
         }

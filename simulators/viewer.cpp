@@ -30,12 +30,13 @@ plat::Gfx& gx() { return plat::gfx(); }
 
 constexpr uint32_t kBackdrop = 0x171717;     // (23, 23, 23)
 constexpr uint32_t kRowGrey = 0xA6A6A6;      // (166, 166, 166)
-constexpr uint32_t kEmptyGrey = 0x363636;    // (54, 54, 54)
+constexpr uint32_t kEmptyGrey = 0xC4C8D0;    // light enough to read on the row picture
 constexpr uint32_t kBronze = 0xE2DE8E;       // (226, 222, 142)
 constexpr double kCloseW = 300, kCloseH = 62;
 constexpr double kTrashW = 46, kTrashH = 46;
 constexpr double kArrowW = 96, kArrowH = 96;
 constexpr double kPageTrashH = 56;
+constexpr double kCaptionGap = 46;  // a strip's caption stands in the 44 units above it
 constexpr double kPageBackW = 140, kPageBackH = 56;
 
 const plat::View& view() { return plat::engine().views[0]; }
@@ -475,9 +476,12 @@ void ob_viewer::draw() {
             for (int i = 0; i < 4; ++i) gx().text(360, y0 + 85 + 30 * i, report[static_cast<size_t>(1 + i)], head);
             plat::TextStyle col = look::text(Face::SansBold, 12.5, 0x000000, HAlign::Left);
             col.scale = 0.9;
+            // Each column keeps to its half of the card.
             for (int i = 0; i < 5; ++i) {
-                gx().text(10, y0 + 215 + 30 * i, report[static_cast<size_t>(5 + i)], col);
-                gx().text(360, y0 + 215 + 30 * i, report[static_cast<size_t>(10 + i)], col);
+                const std::string& left = report[static_cast<size_t>(5 + i)];
+                const std::string& right = report[static_cast<size_t>(10 + i)];
+                gx().text(10, y0 + 215 + 30 * i, left, look::fitted(left, col, 340));
+                gx().text(360, y0 + 215 + 30 * i, right, look::fitted(right, col, 342));
             }
             if (tie_line) {
                 plat::TextStyle tie = look::text(Face::SansBold, 12.5, look::banker_red);
@@ -489,20 +493,29 @@ void ob_viewer::draw() {
         }
         const double dw = g::display_w > 0 ? g::display_w : 720;
         const double s = std::round(85 * dw / 720) * 720 / dw;
+        // On a short view the three strips (and their captions) shrink to end above the ad banner.
+        const double first = 1.5 * y0 + 365;
+        double step = 3 * s, sh = 210;
+        const double banner = gx().banner_shown ? gx().banner_h() / gx().raster_scale() : 0;
+        const double bottom = v.y + v.h - banner - 6;
+        if (first + 2 * step + sh > bottom) {
+            sh = std::max(60.0, (bottom - first - 2 * kCaptionGap) / 3);
+            step = std::min(step, sh + kCaptionGap);
+        }
+        const double sw = 720 * sh / 210, sx = 360 - sw / 2;
         for (int k = 0; k < 3; ++k) {
             const auto idx = static_cast<size_t>(k);
             if (!strips[idx]) continue;
-            const double top = 1.5 * y0 + 365 + 3 * s * k;
+            const double top = first + step * k;
             const std::string caption =
                 "Cycle " + std::to_string(3 * page + 1 + k) + " " + marks[idx];
             const plat::TextStyle cap = look::text(Face::SansBold, 14, 0x000000, HAlign::Left, VAlign::Top);
             const double w = gx().text_width(caption, cap);
             gx().round_rect(15, top - 44, 35 + w, top - 18, 10, look::ivory, 0.92);
             gx().text(25, top - 42, caption, cap);
-            gx().sprite_stretched(*strips[idx], 0, 0, top, 720, 210);
+            gx().sprite_stretched(*strips[idx], 0, sx, top, sw, sh);
         }
     }
-    (void)v;
 }
 
 void ob_viewer::draw_gui() {

@@ -213,8 +213,8 @@ void obj_junket_ctrl::refresh_check() {
 
 void obj_junket_ctrl::draw() {
     if (g::display_end_shoe_msg != 1) return;
-    plat::TextStyle st = look::text(plat::Face::SansBold, 30, look::banker_red);
-    plat::gfx().text(525, g::y0 + 220, "END OF SHOE", st);
+    // The mat draws END OF SHOE; without a mat (the table not laid out yet) the controller does.
+    if (!plat::instance_exists<obj_mat_J>()) draw_end_of_shoe();
 }
 
 void obj_junket_ctrl::key_press(const plat::KeyEvent& k) {

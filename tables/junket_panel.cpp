@@ -105,7 +105,7 @@ void paint_rate_board(int frame) {
     gr.round_rect(12, 12, 118, kRateH - 12, 10, lit ? 0xFFF8D8 : 0xF6EFD9);
     gr.round_rect(12, 12, 118, kRateH - 12, 10, look::gold_mid, 1, true, 2);
     gr.text(65, 30, "RATE", look::text(plat::Face::SansBold, 13, look::navy));
-    gr.text(65, kRateH - 26, "TAP TO SET", look::text(plat::Face::Sans, 7, look::navy));
+    gr.text(65, kRateH - 26, "TAP TO SET", look::text(plat::Face::SansBold, 9, look::navy));
     // Row rules of the stake table.
     for (int r = 0; r <= 8; ++r) gr.rect(128, 21 + r * 13.5, kRateW - 10, 21.5 + r * 13.5, look::gold_deep, 0.5);
 }
@@ -294,27 +294,33 @@ void obj_junket_multiplier::draw() {
     std::snprintf(rate, sizeof rate, "%.0fx", g::multiplier);
     gr.text(x + 65, y + 74, rate, look::text(plat::Face::SansBold, 26, look::player_blue));
     const double col_name = x + 132, col_table = x + 330, col_junket = x + 488;
-    plat::TextStyle head = look::text(plat::Face::SansBold, 7.5, look::gold_light, plat::HAlign::Right);
+    // The stake table fills its rows: type as large as 13.5-unit rows allow, values fitted to columns.
+    plat::TextStyle head = look::text(plat::Face::SansBold, 8.5, look::gold_light, plat::HAlign::Right);
     gr.text(col_table, y + 14, "TABLE", head);
     gr.text(col_junket, y + 14, "JUNKET", head);
     const std::string* table_texts[7] = {&g::bet_player9_str, &g::bet_banker9_str, &g::bet_player8_str,
                                          &g::bet_banker8_str, &g::bet_tie_str,     &g::bet_player_str,
                                          &g::bet_banker_str};
     const auto jt = junket_texts();
-    plat::TextStyle name = look::text(plat::Face::Sans, 7.5, look::ivory, plat::HAlign::Left);
-    plat::TextStyle val = look::text(plat::Face::SansBold, 8, 0xFFFFFF, plat::HAlign::Right);
+    plat::TextStyle name = look::text(plat::Face::SansBold, 10, look::ivory, plat::HAlign::Left);
+    plat::TextStyle val = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Right);
+    auto cell = [&gr, &val](double x, double y, const std::string& s, double width) {
+        gr.text(x, y, s, look::fitted(s, val, width));
+    };
     for (int r = 0; r < 7; ++r) {
         const int s = kRowSpot[r];
         const double ry = y + 28 + r * 13.5;
         gr.text(col_name, ry, kRowNames[r], name);
-        gr.text(col_table, ry, table_texts[s]->empty() ? "$0" : *table_texts[s], val);
-        gr.text(col_junket, ry, jt[static_cast<size_t>(s)]->empty() ? "$0" : *jt[static_cast<size_t>(s)], val);
+        cell(col_table, ry, table_texts[s]->empty() ? "$0" : *table_texts[s], 110);
+        cell(col_junket, ry, jt[static_cast<size_t>(s)]->empty() ? "$0" : *jt[static_cast<size_t>(s)], 150);
     }
-    plat::TextStyle tot = look::text(plat::Face::SansBold, 8.5, 0xFFE066, plat::HAlign::Right);
+    plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFE066, plat::HAlign::Right);
     const double ty = y + 28 + 7 * 13.5 + 2;
-    gr.text(col_name, ty, "TOTAL", look::text(plat::Face::SansBold, 8, 0xFFE066, plat::HAlign::Left));
-    gr.text(col_table, ty, g::bet_total_str.empty() ? "$0" : g::bet_total_str, tot);
-    gr.text(col_junket, ty, g::J_bet_total_str.empty() ? "$0" : g::J_bet_total_str, tot);
+    gr.text(col_name, ty, "TOTAL", look::text(plat::Face::SansBold, 10, 0xFFE066, plat::HAlign::Left));
+    const std::string& table_total = g::bet_total_str.empty() ? std::string("$0") : g::bet_total_str;
+    const std::string& junket_total = g::J_bet_total_str.empty() ? std::string("$0") : g::J_bet_total_str;
+    gr.text(col_table, ty, table_total, look::fitted(table_total, tot, 110));
+    gr.text(col_junket, ty, junket_total, look::fitted(junket_total, tot, 150));
 }
 
 void register_junket_panel_art() {

@@ -1,5 +1,6 @@
 #include "tables/mats.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "shell/rules/texts.h"
 #include "shell/sounds.h"
 #include "tables/chips.h"
+#include "tables/junket.h"
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
 #include "tables/junket.h"
@@ -178,13 +180,48 @@ void mat_base::draw() {
     }
     g::btot_str = "$" + plain(g::bet_total);
     const plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top);
-    gx.text(30, y0 + 413, "Total Bets: $", tot);
-    gx.text(130, y0 + 413, plain(g::bet_total), tot);
+    draw_total_bets(y0 + 413, clear_bets_left() - 6, plain(g::bet_total), tot);
     if (g::show_place_bet_msg == 1 && g::last_round == 0)
         if (const plat::Sprite* p = plat::sprite_get("sprPlease")) gx.sprite(*p, 0, 335, y0 + 10);
-    if (g::display_end_shoe_msg == 1)
-        gx.text(end_of_shoe_x(), y0 + end_of_shoe_y_rel(), "END OF SHOE",
-                look::text(plat::Face::SansBold, 36, look::banker_red));
+    if (g::display_end_shoe_msg == 1) draw_end_of_shoe();
+}
+
+double mat_base::clear_bets_left() {
+    double left = 720;
+    const double y = g::y0 + 413;
+    for (const plat::Kind* k : {ob_clear_bets::static_kind(), ob_clear_bets_J::static_kind()})
+        for (plat::Instance* b : plat::engine().of_kind(k)) {
+            double l = 0, t = 0, r = 0, bo = 0;
+            if (b->bounds(l, t, r, bo) && l > 30 && t < y + 30 && bo > y) left = std::min(left, l);
+        }
+    return left;
+}
+
+void draw_total_bets(double y, double right, const std::string& digits, const plat::TextStyle& st) {
+    plat::Gfx& gx = plat::gfx();
+    const std::string label = "Total Bets: $";
+    if (30 + gx.text_width(label, st) < 130 && 130 + gx.text_width(digits, st) <= right) {
+        gx.text(30, y, label, st);
+        gx.text(130, y, digits, st);
+        return;
+    }
+    const std::string one = label + digits;
+    if (30 + gx.text_width(one, st) <= right) {
+        gx.text(30, y, one, st);
+        return;
+    }
+    // A button close to the left: the label, and the amount on the line below it.
+    const std::string amount = "$" + digits;
+    gx.text(30, y, "Total Bets:", look::fitted("Total Bets:", st, right - 30));
+    gx.text(30, y + gx.text_height(amount, st), amount, look::fitted(amount, st, right - 30));
+}
+
+void draw_end_of_shoe() {
+    // Over the top of the table, where the please-bet sign stands between shoes: the scoreboard
+    // panel covers the middle of the screen, the home button and the shoe the right-hand side.
+    const std::string s = "END OF SHOE";
+    const plat::TextStyle st = look::text(plat::Face::SansBold, 36, look::banker_red);
+    plat::gfx().text(kEndOfShoeX, g::y0 + kEndOfShoeYRel, s, look::fitted(s, st, kEndOfShoeWidth));
 }
 
 // ---------------- casino ----------------

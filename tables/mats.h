@@ -5,11 +5,20 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <string>
 
 #include "core/rules/settlement.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
 
 namespace tables {
+
+// END OF SHOE of the money tables: centred over the top of the table, fitted to its width.
+inline constexpr double kEndOfShoeX = 320, kEndOfShoeYRel = 36, kEndOfShoeWidth = 560;
+void draw_end_of_shoe();
+// "Total Bets: $" and the digits on the line at y, left of `right` (the CLEAR BETS button): at the
+// table's places (30 and 130) where they fit, else as one text, else with the amount on a second line.
+void draw_total_bets(double y, double right, const std::string& digits, const plat::TextStyle& st);
 
 class mat_base : public plat::Instance {
     BACCARAT_KIND(mat_base, plat::Instance)
@@ -28,8 +37,8 @@ protected:
     // The junket stake that goes with a stake of `amount` (0 at the other tables); false refuses it.
     virtual bool junket_part(double amount, double& j) const;
     virtual void rebuild_stack(core::bet_spot s);
-    virtual double end_of_shoe_x() const { return 525; }
-    virtual double end_of_shoe_y_rel() const { return 220; }
+    // Left edge of the CLEAR BETS button standing on the total's line (720 while there is none).
+    static double clear_bets_left();
     virtual double picture_dx() const { return -300; }
     virtual double picture_dy() const { return 0; }
 };
@@ -38,8 +47,6 @@ protected:
 class obj_mat : public mat_base {
     BACCARAT_KIND(obj_mat, mat_base)
 protected:
-    double end_of_shoe_x() const override { return 360; }
-    double end_of_shoe_y_rel() const override { return 300; }
     double picture_dx() const override { return -299; }
     double picture_dy() const override { return 1; }
 };
@@ -64,8 +71,6 @@ protected:
     void on_stake(core::bet_spot s, double amount) override;
     bool junket_part(double amount, double& j) const override;
     void rebuild_stack(core::bet_spot s) override;
-    double end_of_shoe_x() const override { return 360; }
-    double end_of_shoe_y_rel() const override { return 300; }
 };
 
 // The junket chip of a value at a place, with its `natural` field and depth (set by the junket

@@ -32,6 +32,9 @@ namespace {
 
 // The world region that view 2 shows over the table: the advice panel right of the 720-unit table.
 constexpr double kPanelX = 780, kPanelY = 250, kPanelW = 666, kPanelH = 393;
+// What stands in the panel, kept inside its rim: the method badge and the end-of-shoe message.
+constexpr double kBadgeScale = 0.7;
+constexpr double kMessageX = kPanelX + 12, kMessageScale = (kPanelW - 24) / 678.0;
 
 constexpr double kBoxW = 600, kBoxH = 340, kButtonW = 160, kButtonH = 64;
 
@@ -87,6 +90,7 @@ void paint_art() {
 plat::Instance* make_lose_badge(double x, double y) {
     plat::Instance* b = plat::instance_create<obj_bet_lose>(x, y);
     b->image_index = 0;
+    b->image_xscale = b->image_yscale = kNaturalMarkerScale;
     return b;
 }
 
@@ -153,7 +157,9 @@ void obj_advisory_ctrl::build_table() {
     instance_create<core::obj_sheep>(976, 312);
     instance_create<core::obj_goat>(1072, 312);
     instance_create<core::obj_bird>(1168, 312);
-    instance_create<core::obj_pella_ruon>(1260, 312);
+    // The method badge (236 wide) is drawn smaller so that it ends inside the panel, right of the bird.
+    auto* badge = instance_create<core::obj_pella_ruon>(1268, 312);
+    badge->image_xscale = badge->image_yscale = kBadgeScale;
     if (g::balance > 0) shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;
     create_chip_rack({0, 623, 189, 232, 298, 365, 444, 533});
@@ -183,20 +189,20 @@ void obj_advisory_ctrl::show_end_of_shoe_advice() {
     auto banker = [&](double x) { made.push_back(instance_create<core::obj_bet_banker>(x, 516)); };
     auto tie = [&](double x) { made.push_back(instance_create<core::obj_bet_tie1>(x, 516)); };
     if (n == 0) {
-        instance_create<core::obj_EOS_0_msg>(960, 418);
+        instance_create<core::obj_EOS_0_msg>(kMessageX, 418);
     } else if (n == 1) {
-        instance_create<core::obj_EOS_1_msg>(960, 418);
+        instance_create<core::obj_EOS_1_msg>(kMessageX, 418);
         if (g::eos.EOS1 == "Blue") player(853);
         else if (g::eos.EOS1 == "Red") banker(853);
         else if (g::eos.EOS1 == "Tie") tie(853);
     } else if (n == 2) {
         draw_last = 1;
-        instance_create<core::obj_EOS_2_msg>(960, 418);
+        instance_create<core::obj_EOS_2_msg>(kMessageX, 418);
         blue ? player(853) : banker(853);
         tie(1068);
     } else {
         draw_last = 1;
-        instance_create<core::obj_EOS_3_msg>(960, 418);
+        instance_create<core::obj_EOS_3_msg>(kMessageX, 418);
         if (blue) {
             player(853);
             banker(969);
@@ -210,6 +216,8 @@ void obj_advisory_ctrl::show_end_of_shoe_advice() {
                                                        : plat::instance_first<core::obj_sheep>();
     for (plat::Instance* m : made)
         if (pulse) m->image_index = pulse->image_index;
+    // The message (678 wide) is drawn to the panel's inner width.
+    plat::with_all<core::eos_message>([](core::eos_message& m) { m.image_xscale = m.image_yscale = kMessageScale; });
 }
 
 void obj_advisory_ctrl::alarm(int n) {

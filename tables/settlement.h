@@ -18,12 +18,14 @@ void script_process_naturals();
 void script_process_other_bets();
 
 // Where each spot's marker is made (y relative to y0); the practice and casino markers then stand
-// 15 units further right.
+// 15 units further right. A marker (74 x 40, its origin at its left end's middle) stands on its
+// spot's middle line, right of the stake text and clear of the spot's name.
 struct spot_point {
     double x, y_rel;
 };
+inline constexpr double kNaturalMarkerScale = 0.7;
 inline constexpr std::array<spot_point, 7> kMarkerPoints = {
-    {{430, 457}, {630, 457}, {430, 510}, {630, 510}, {450, 565}, {450, 620}, {450, 675}}};
+    {{315, 468}, {519, 468}, {315, 525}, {519, 525}, {450, 581}, {450, 637}, {450, 690}}};
 
 // The stake and return globals of a spot.
 double& spot_stake(core::bet_spot s);

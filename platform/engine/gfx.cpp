@@ -618,20 +618,27 @@ std::vector<std::string> Gfx::wrap(const std::string& s, double width, const Tex
     std::istringstream paragraphs(s);
     std::string para;
     while (std::getline(paragraphs, para, '\n')) {
-        std::istringstream words(para);
-        std::string word, line;
-        bool any = false;
-        while (words >> word) {
-            any = true;
-            const std::string candidate = line.empty() ? word : line + " " + word;
+        // Words keep the run of spaces before them (padded columns stay aligned); a break drops it.
+        std::string line;
+        size_t i = 0;
+        while (i < para.size()) {
+            const size_t word_at = para.find_first_not_of(' ', i);
+            if (word_at == std::string::npos) {
+                line += para.substr(i);
+                break;
+            }
+            const size_t word_end = std::min(para.find(' ', word_at), para.size());
+            const std::string gap = para.substr(i, word_at - i), word = para.substr(word_at, word_end - word_at);
+            const std::string candidate = line + gap + word;
             if (!line.empty() && width > 0 && text_width(candidate, st) > width) {
                 lines.push_back(line);
                 line = word;
             } else {
                 line = candidate;
             }
+            i = word_end;
         }
-        lines.push_back(any ? line : "");
+        lines.push_back(line);
     }
     if (lines.empty()) lines.emplace_back();
     wrap_cache_[key] = lines;
