@@ -1,11 +1,13 @@
 // What the screens show at three phone sizes: texts that must be seen are not hidden by a picture
 // drawn over them, stay on their plates and keep their spacing.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <filesystem>
 #include <string>
 
 #include "core/core_globals.h"
+#include "platform/engine/picture_file.h"
 #include "core/dealing.h"
 #include "core/scoreboard_panel.h"
 #include "core/shoe_prep.h"
@@ -214,6 +216,17 @@ TEST_F(Layout, ARunPageShowsItsThreeStripsAboveTheBannerAndItsColumnsApart) {
         look();
         const std::string strip = storage + "/strip.png";
         ASSERT_TRUE(h.shot(strip));
+        {
+            // A band of the screen the size of a real strip (a whole screen is larger than any strip
+            // and would be refused by the run page).
+            plat::PixelPicture whole, band;
+            ASSERT_TRUE(plat::picture_load_png(strip, whole));
+            band.w = whole.w;
+            band.h = std::min(whole.h / 3, 315);
+            for (int y = 0; y < band.h; ++y)
+                for (int x = 0; x < band.w; ++x) band.rgb.push_back(whole.at(x, whole.h / 3 + y));
+            ASSERT_TRUE(plat::picture_save_png(strip, band));
+        }
         plat::engine().raster = false;
         std::string report = "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 3\n"
                              "Number of SRAs shoes = 0\nPella Ruon not completed = 0\n";
