@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/engine/sprite.h"
@@ -104,6 +105,7 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
 }
 
 void Gfx::shutdown() {
+    drop_scaled();
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
@@ -143,6 +145,7 @@ void Gfx::resize(int w, int h) {
     } else {
         // The software renderer draws onto a surface of the window's size: make both anew, freeing
         // every texture of the old renderer first.
+        drop_scaled();
         for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
         text_cache_.clear();
         drop_all_sprite_textures();
@@ -166,13 +169,124 @@ void Gfx::set_raster_scale(double s) {
     if (s <= 0) s = 1;
     if (std::fabs(s - raster_scale_) < 1e-9) return;
     raster_scale_ = s;
+    drop_scaled();
     drop_all_sprite_textures();
+}
+
+void Gfx::drop_scaled() {
+    for (auto& kv : scaled_)
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    scaled_.clear();
+    for (auto& kv : shapes_)
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    shapes_.clear();
+}
+
+void Gfx::forget_texture(SDL_Texture* t) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (std::get<0>(it->first) == t) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+namespace {
+// Paints into a texture of its own, then puts the renderer back as it was.
+template <class F>
+void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint) {
+    SDL_Texture* old = SDL_GetRenderTarget(r);
+    SDL_Rect old_clip;
+    SDL_RenderGetClipRect(r, &old_clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(r);
+    SDL_BlendMode old_blend;
+    SDL_GetRenderDrawBlendMode(r, &old_blend);
+    SDL_SetRenderTarget(r, target);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    paint();
+    SDL_SetRenderTarget(r, old);
+    if (had_clip) SDL_RenderSetClipRect(r, &old_clip);
+    else SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, old_blend);
+}
+
+// Drops entries of a cache not drawn for a while.
+template <class M>
+void age_out(M& m, uint64_t now) {
+    for (auto it = m.begin(); it != m.end();) {
+        if (now - it->second.used > 120) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = m.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+}  // namespace
+
+SDL_Texture* Gfx::scaled_copy(SDL_Texture* src, int w, int h) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
+    auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
+    Scaled& e = it->second;
+    const bool asked_before = !fresh && e.used != frame_tick_;
+    e.used = frame_tick_;
+    if (e.tex || !asked_before) return e.tex;
+    e.tex = make_target(w, h);
+    if (!e.tex) return nullptr;
+    SDL_BlendMode bm;
+    SDL_GetTextureBlendMode(src, &bm);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(src, &r, &g, &b);
+    SDL_GetTextureAlphaMod(src, &a);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    paint_into(renderer_, e.tex, [&] {
+        SDL_Rect d{0, 0, w, h};
+        SDL_RenderCopy(renderer_, src, nullptr, &d);
+    });
+    SDL_SetTextureBlendMode(src, bm);
+    SDL_SetTextureColorMod(src, r, g, b);
+    SDL_SetTextureAlphaMod(src, a);
+    return e.tex;
+}
+
+SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
+    auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
+    Scaled& e = it->second;
+    const bool asked_before = !fresh && e.used != frame_tick_;
+    e.used = frame_tick_;
+    if (e.tex || !asked_before) return e.tex;
+    e.tex = make_target(w, h);
+    if (!e.tex) return nullptr;
+    const double ox = ox_, oy = oy_, sx = sx_, sy = sy_, px = px_, py = py_;
+    ox_ = oy_ = px_ = py_ = 0;
+    sx_ = sy_ = 1;
+    paint_into(renderer_, e.tex, paint);
+    ox_ = ox, oy_ = oy, sx_ = sx, sy_ = sy, px_ = px, py_ = py;
+    return e.tex;
+}
+
+void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
+    // The renderer places a float rectangle at its whole-pixel part: the same place here.
+    SDL_Rect d{static_cast<int>(static_cast<float>(x)), static_cast<int>(static_cast<float>(y)), w, h};
+    SDL_RenderCopy(renderer_, t, nullptr, &d);
 }
 
 // ---------------- frame ----------------
 
 void Gfx::begin_frame() {
     if (!renderer_ || !drawing()) return;
+    if (++frame_tick_ % 60 == 0) {
+        age_out(scaled_, frame_tick_);
+        age_out(shapes_, frame_tick_);
+    }
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -266,6 +380,26 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     apply(px, py);
     const double w = s.width * std::fabs(xs) * sx_, h = s.height * std::fabs(ys) * sy_;
     const double ox = s.origin_x * std::fabs(xs) * sx_, oy = s.origin_y * std::fabs(ys) * sy_;
+    if (angle == 0 && xs > 0 && ys > 0) {
+        // Unrotated and unflipped: a whole-pixel copy of the picture made at this size (the texture
+        // itself when it has that size), which the renderer copies without scaling.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(t, pw, ph);
+        if (use) {
+            const SDL_Color c = to_color(blend, alpha);
+            if (use != t) {
+                SDL_BlendMode bm;
+                SDL_GetTextureBlendMode(t, &bm);
+                SDL_SetTextureBlendMode(use, bm);
+            }
+            SDL_SetTextureColorMod(use, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(use, c.a);
+            blit(use, px - ox, py - oy, pw, ph);
+            return;
+        }
+    }
     SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
                   static_cast<float>(h)};
     SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
@@ -327,6 +461,28 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     if (!renderer_ || !drawing()) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    // Painted once at its size in pixels and copied afterwards (cards, mats and boards are drawn so
+    // every frame): the shape is opaque colour with the alpha, so it is painted unblended.
+    double l = x1, t = y1, r = x2, b = y2;
+    apply(l, t);
+    apply(r, b);
+    const int pw = static_cast<int>(std::ceil(r - l)), ph = static_cast<int>(std::ceil(b - t));
+    char key[160];
+    std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
+                  radius * sy_, color & 0xFFFFFF, to_color(0, alpha).a, outline ? 1 : 0, thickness * sx_);
+    const double rx = radius * sx_, th = thickness * sx_, sw = r - l, sh = b - t;
+    if (sx_ == sy_)
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
+                round_rect_geometry(0, 0, sw, sh, rx, color, alpha, outline, th);
+            })) {
+            blit(tex, l, t, pw, ph);
+            return;
+        }
+    round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
+}
+
+void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color,
+                              double alpha, bool outline, double thickness) {
     radius = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
     // The outline of the shape, corner arcs of 8 segments each.
     std::vector<std::pair<double, double>> pts;
@@ -484,7 +640,9 @@ SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f || s.empty()) return nullptr;
-    std::string key = std::to_string(static_cast<int>(st.face)) + "|" + std::to_string(px) + "|" + s;
+    char head[48];
+    std::snprintf(head, sizeof head, "%d|%d|%06x|", static_cast<int>(st.face), px, st.color & 0xFFFFFF);
+    std::string key = head + s;
     auto it = text_cache_.find(key);
     if (it != text_cache_.end()) {
         it->second.used = ++text_tick_;
@@ -502,7 +660,9 @@ SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w
             text_cache_.erase(by_age[i].second);
         }
     }
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    // The colour is baked in: the copy then needs no colour modulation.
+    const SDL_Color ink = to_color(st.color, 1);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), ink);
     if (!surf) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
     w = surf->w;
@@ -584,9 +744,7 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         apply(px, py);
         if (st.halign == HAlign::Center) px -= tw / 2.0;
         if (st.halign == HAlign::Right) px -= tw;
-        const SDL_Color c = to_color(st.color, st.alpha);
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_SetTextureAlphaMod(t, to_color(0, st.alpha).a);
         SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     }

@@ -6,8 +6,11 @@
 // shown and the GUI layer drawn over it in window pixels.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -109,6 +112,8 @@ public:
     int banner_h() const;
 
     SDL_Texture* make_target(int w, int h);
+    // A texture is about to be destroyed: its scaled copies go with it.
+    void forget_texture(SDL_Texture* t);
 
 private:
     void apply(double& x, double& y) const;
@@ -120,6 +125,8 @@ private:
     void set_color(uint32_t c, double a);
     struct Glyphs;
     SDL_Texture* text_texture(const std::string& s, const TextStyle& st, int& w, int& h, double& unit_scale);
+    void round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
+                             bool outline, double thickness);
     void* font(Face f, int px);
 
     SDL_Window* window_ = nullptr;
@@ -143,6 +150,23 @@ private:
     std::unordered_map<std::string, CachedText> text_cache_;
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
     uint64_t text_tick_ = 0;
+
+    // Copies of pictures at the pixel sizes they are drawn at (a picture stretched or scaled the
+    // same way frame after frame: backgrounds, the app bar), and shapes painted once (rounded
+    // rectangles): drawn afterwards as whole-pixel copies, the renderer's fast path. A size is
+    // cached the second time it is asked for, so an animated scale does not fill the cache.
+    struct Scaled {
+        SDL_Texture* tex;  // null: asked for once
+        uint64_t used;
+    };
+    std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
+    std::unordered_map<std::string, Scaled> shapes_;
+    uint64_t frame_tick_ = 0;
+    SDL_Texture* scaled_copy(SDL_Texture* src, int w, int h);
+    SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint);
+    void drop_scaled();
+    // Copies a texture at whole pixels, unscaled.
+    void blit(SDL_Texture* t, double x, double y, int w, int h);
 };
 
 Gfx& gfx();
