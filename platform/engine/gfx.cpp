@@ -823,6 +823,38 @@ bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {
     return true;
 }
 
+namespace {
+bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < w; ++x) rgb[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = row[x] & 0xFFFFFF;
+    }
+    SDL_FreeSurface(c);
+    return true;
+}
+}  // namespace
+
+bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {
+    if (!renderer_) return false;
+    SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    const bool ok = surface_rgb(s, w, h, rgb);
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Gfx::png_pixels(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgb) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    const bool ok = surface_rgb(s, w, h, rgb);
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
 bool Gfx::save_frame_png(const std::string& path) {
     if (!renderer_) return false;
     SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});

@@ -105,6 +105,10 @@ public:
     bool save_frame_png(const std::string& path);
     // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows).
     bool frame_pixel(int x, int y, uint32_t& rgb);
+    // Every pixel of the last complete frame as shown, 0xRRGGBB, row by row.
+    bool frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb);
+    // The pixels of a PNG file, 0xRRGGBB, row by row (tests compare pictures with stored ones).
+    static bool png_pixels(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgb);
 
     // Overlays of the platform layer drawn above the GUI layer (the ad banner).
     bool banner_shown = false;
