@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/screens.h"
 #include "core/rules/bonfires.h"
 #include "platform/datetime.h"
@@ -29,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 plat::Harness hz;
-fs::path dir() { return fs::temp_directory_path() / "baccarat-bench-screens"; }
+fs::path dir() { return fs::temp_directory_path() / ("baccarat-bench-screens-" + std::to_string(::getpid())); }
 
 void write_file(const std::string& name, const std::string& text) {
     std::ofstream f(dir() / name, std::ios::binary);
@@ -239,6 +241,7 @@ void run(benchmark::State& state, const Scene& s, bool raster, int w, int h) {
     state.counters["instances"] = static_cast<double>(plat::engine().all().size());
     state.SetLabel(plat::engine().screen_name());
     plat::engine().reset();
+    fs::remove_all(dir());
 }
 
 void register_all() {

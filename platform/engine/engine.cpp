@@ -530,17 +530,35 @@ void Engine::draw_phase() {
         if (i->alive_ && i->active_ && i->visible) order.push_back(i);
 
     Gfx& g = gfx();
-    g.begin_frame();
+    const ScreenDef* def = screen_def();
+    const Sprite* bg = def && !def->background.empty() ? sprite_get(def->background) : nullptr;
+    // The canvas needs no clearing when view 0 fills it and the screen's background colour or
+    // picture (both opaque) covers that view.
+    const View& v0 = views[0];
+    const double k = g.raster_scale();
+    const bool v0_fills = v0.visible && v0.port_x <= 0 && v0.port_y <= 0 && v0.port_w * k >= g.width() - 0.5 &&
+                          v0.port_h * k >= g.height() - 0.5;
+    bool v0_covered = false;
+    if (v0_fills && def) {
+        const double bw = bg ? bg->width * def->background_scale : 0, bh = bg ? bg->height * def->background_scale : 0;
+        const bool filled = !bg || bh < v0.y + v0.h;  // the colour is drawn (see below)
+        v0_covered = filled || (v0.x >= 0 && v0.y >= 0 && bw >= v0.x + v0.w);
+    }
+    g.begin_frame(!v0_covered);
     for (int v = 0; v < static_cast<int>(views.size()); ++v) {
         if (v == 1) continue;  // view 1 is the screen copy: taken from view 0's picture below
         if (!views[static_cast<size_t>(v)].visible) continue;
         current_view_ = v;
         const View& view = views[static_cast<size_t>(v)];
         g.set_view(view);
-        if (const ScreenDef* def = screen_def()) {
-            const Sprite* bg = def->background.empty() ? nullptr : sprite_get(def->background);
-            if (!bg || bg->height * def->background_scale < view.y + view.h)
-                g.rect(view.x, view.y, view.x + view.w, view.y + view.h, def->background_color);
+        if (def) {
+            const double bw = bg ? bg->width * def->background_scale : 0, bh = bg ? bg->height * def->background_scale : 0;
+            if (!bg || bh < view.y + view.h) {
+                // Only the part below the picture needs the colour (from a unit above its edge, which
+                // the picture then covers).
+                const double top = bg && bw >= view.x + view.w && view.x >= 0 && view.y >= 0 && bh - 1 > view.y ? bh - 1 : view.y;
+                g.rect(view.x, top, view.x + view.w, view.y + view.h, def->background_color);
+            }
             if (bg) g.background(*bg, def->background_scale);
         }
         for (Instance* i : order)

@@ -281,7 +281,7 @@ void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
 
 // ---------------- frame ----------------
 
-void Gfx::begin_frame() {
+void Gfx::begin_frame(bool clear) {
     if (!renderer_ || !drawing()) return;
     if (++frame_tick_ % 60 == 0) {
         age_out(scaled_, frame_tick_);
@@ -290,7 +290,7 @@ void Gfx::begin_frame() {
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (clear) SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -444,7 +444,11 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     SDL_FRect r{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
                 static_cast<float>(y2 - y1)};
     set_color(color, alpha);
+    // An opaque fill replaces what is under it: filled without blending, the renderer's fast path.
+    const bool opaque = to_color(color, alpha).a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 namespace {

@@ -56,7 +56,8 @@ public:
     SDL_Window* window() const { return window_; }
 
     // Frame structure (called by the engine).
-    void begin_frame();
+    // clear false: the room layer will cover the whole canvas with opaque pixels.
+    void begin_frame(bool clear = true);
     void set_view(const View& v);
     void end_room_layer();
     void set_gui();
