@@ -53,10 +53,11 @@ TEST_F(TrackerMarkers, AfterEightyEntriesOneCallingMarkerAndOnePromptStand) {
     EXPECT_EQ(plat::instance_number<core::calling_marker>(), 1) << "the last call stands";
 }
 
-// Tap Player k times, open Legal Notice from the app menu, press Back: the page's close removes
-// instances, and a removal adds a fade-out.
+// Tap Player k times, open Legal Notice from the app menu, wait, press Back: the page's close removes
+// its controls, and the removal of its close button adds a fade-out (five taps once made the
+// instance list exactly full there).
 TEST_F(TrackerMarkers, LegalNoticeClosedByBackAtEveryCountOfEntries) {
-    for (int taps = 0; taps <= 9; ++taps) {
+    for (int taps = 0; taps <= 12; ++taps) {
         open_tracker();
         enter(std::string(static_cast<size_t>(taps), 'P'));
         const int entered = icons();
@@ -66,8 +67,9 @@ TEST_F(TrackerMarkers, LegalNoticeClosedByBackAtEveryCountOfEntries) {
         h.frames(10);
         shell::ob_submenu::row_zone(3, zx, zy, zw, zh);
         tap_gui(zx + zw / 2, zy + 48 * g::sc_mu);
-        h.frames(3);
+        h.frames(60);  // the page's own fade is over: the close makes a new one
         ASSERT_TRUE(plat::instance_exists<shell::ob_draw_options>()) << taps;
+        ASSERT_FALSE(shell::kind_present("ob_fadeout")) << taps;
         h.back();
         h.frames(10);
         EXPECT_FALSE(plat::instance_exists<shell::ob_draw_options>()) << taps;
