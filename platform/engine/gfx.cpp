@@ -115,6 +115,8 @@ void Gfx::shutdown() {
     if (canvas_) SDL_DestroyTexture(canvas_);
     if (surf_) SDL_DestroyTexture(surf_);
     canvas_ = surf_ = nullptr;
+    surf_lazy_ = false;
+    kept_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (headless_surface_) SDL_FreeSurface(headless_surface_);
@@ -163,6 +165,8 @@ void Gfx::resize(int w, int h) {
     if (surf_) SDL_DestroyTexture(surf_);
     surf_ = nullptr;
     surf_valid_ = false;
+    surf_lazy_ = false;
+    kept_.clear();
 }
 
 void Gfx::set_raster_scale(double s) {
@@ -287,6 +291,12 @@ void Gfx::begin_frame(bool clear) {
         age_out(scaled_, frame_tick_);
         age_out(shapes_, frame_tick_);
     }
+    // The canvas is drawn anew: a copy still held in it is gone until this frame's room layer ends.
+    if (surf_lazy_) {
+        surf_lazy_ = false;
+        surf_valid_ = false;
+        kept_.clear();
+    }
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -319,10 +329,64 @@ void Gfx::end_room_layer() {
         SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_BLEND);
     }
     if (!surf_) return;
-    SDL_SetRenderTarget(renderer_, surf_);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, canvas_);
+    kept_.clear();
+    surf_lazy_ = true;
     surf_valid_ = true;
+}
+
+void Gfx::keep(double x1, double y1, double x2, double y2) {
+    if (!surf_lazy_ || !surf_ || !engine().drawing_gui() || SDL_GetRenderTarget(renderer_) != canvas_) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    SDL_Rect r{static_cast<int>(std::floor(x1)) - 2, static_cast<int>(std::floor(y1)) - 2, 0, 0};
+    r.w = static_cast<int>(std::ceil(x2)) + 2 - r.x;
+    r.h = static_cast<int>(std::ceil(y2)) + 2 - r.y;
+    const SDL_Rect all{0, 0, w_, h_};
+    SDL_Rect c;
+    if (!SDL_IntersectRect(&r, &all, &c)) return;
+    for (const PxRect& k : kept_)
+        if (c.x >= k.x && c.y >= k.y && c.x + c.w <= k.x + k.w && c.y + c.h <= k.y + k.h) return;
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, surf_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, &c, &c);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
+    else SDL_RenderSetClipRect(renderer_, nullptr);
+    kept_.push_back(PxRect{c.x, c.y, c.w, c.h});
+}
+
+bool Gfx::materialize_copy() {
+    if (!renderer_ || !screen_copy_valid()) return false;
+    if (!surf_lazy_) return true;
+    SDL_Texture* full = make_target(w_, h_);
+    if (!full) return false;
+    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, full);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);  // the canvas is copied unblended
+    SDL_BlendMode bm;
+    SDL_GetTextureBlendMode(surf_, &bm);
+    SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(surf_, 255);
+    for (const PxRect& k : kept_) {
+        const SDL_Rect r{k.x, k.y, k.w, k.h};
+        SDL_RenderCopy(renderer_, surf_, &r, &r);
+    }
+    SDL_SetRenderTarget(renderer_, old);
+    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
+    else SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_DestroyTexture(surf_);
+    surf_ = full;
+    SDL_SetTextureBlendMode(surf_, bm);
+    surf_lazy_ = false;
+    kept_.clear();
+    return true;
 }
 
 void Gfx::set_gui() {
@@ -396,6 +460,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             }
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);
+            keep(px - ox, py - oy, px - ox + pw, py - oy + ph);
             blit(use, px - ox, py - oy, pw, ph);
             return;
         }
@@ -403,6 +468,12 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
                   static_cast<float>(h)};
     SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
+    if (angle == 0) {
+        keep(dst.x, dst.y, dst.x + w, dst.y + h);
+    } else {
+        const double reach = std::hypot(w, h);
+        keep(px - reach, py - reach, px + reach, py + reach);
+    }
     const SDL_Color c = to_color(blend, alpha);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
@@ -443,6 +514,7 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     apply(x2, y2);
     SDL_FRect r{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
                 static_cast<float>(y2 - y1)};
+    keep(x1, y1, x2, y2);
     set_color(color, alpha);
     // An opaque fill replaces what is under it: filled without blending, the renderer's fast path.
     const bool opaque = to_color(color, alpha).a == 255;
@@ -470,6 +542,7 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     double l = x1, t = y1, r = x2, b = y2;
     apply(l, t);
     apply(r, b);
+    keep(l, t, r, b);
     const int pw = static_cast<int>(std::ceil(r - l)), ph = static_cast<int>(std::ceil(b - t));
     char key[160];
     std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
@@ -555,6 +628,7 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
     if (!renderer_ || !drawing()) return;
     apply(x1, y1);
     apply(x2, y2);
+    keep(x1, y1, x2, y2);
     const SDL_Color a = to_color(top, alpha), b = to_color(bottom, alpha);
     std::vector<SDL_Vertex> v;
     push_vertex(v, x1, y1, a);
@@ -570,6 +644,7 @@ void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_
     apply(x1, y1);
     apply(x2, y2);
     const double w = std::max(1.0, width * sx_);
+    keep(std::min(x1, x2) - w, std::min(y1, y2) - w, std::max(x1, x2) + w, std::max(y1, y2) + w);
     double dx = x2 - x1, dy = y2 - y1;
     const double len = std::hypot(dx, dy);
     if (len < 1e-9) return;
@@ -589,6 +664,7 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
     double cx = x, cy = y;
     apply(cx, cy);
     const double pr = r * sx_;
+    keep(cx - pr, cy - pr, cx + pr, cy + pr);
     const int seg = std::clamp(static_cast<int>(pr * 1.5), 16, 96);
     const SDL_Color c = to_color(color, alpha);
     std::vector<SDL_Vertex> v;
@@ -619,6 +695,7 @@ void Gfx::triangle(double x1, double y1, double x2, double y2, double x3, double
     apply(x1, y1);
     apply(x2, y2);
     apply(x3, y3);
+    keep(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
     const SDL_Color c = to_color(color, alpha);
     std::vector<SDL_Vertex> v;
     push_vertex(v, x1, y1, c);
@@ -749,6 +826,7 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         if (st.halign == HAlign::Center) px -= tw / 2.0;
         if (st.halign == HAlign::Right) px -= tw;
         SDL_SetTextureAlphaMod(t, to_color(0, st.alpha).a);
+        keep(px, py, px + tw, py + th);
         SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     }
@@ -758,20 +836,27 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
 
 void Gfx::screen_copy_enable(bool on) {
     surf_enabled_ = on;
-    if (!on) surf_valid_ = false;
+    if (!on) {
+        surf_valid_ = false;
+        surf_lazy_ = false;
+        kept_.clear();
+    }
 }
 
 void Gfx::screen_copy_lose() {
     if (surf_) SDL_DestroyTexture(surf_);
     surf_ = nullptr;
     surf_valid_ = false;
+    surf_lazy_ = false;
+    kept_.clear();
 }
 
 void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha) {
-    if (!renderer_ || !drawing() || !screen_copy_valid()) return;
+    if (!renderer_ || !drawing() || !materialize_copy()) return;
     double x2 = x + w, y2 = y + h;
     apply(x, y);
     apply(x2, y2);
+    keep(x, y, x2, y2);
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y)};
     SDL_SetTextureAlphaMod(surf_, to_color(0, alpha).a);
     SDL_RenderCopyF(renderer_, surf_, nullptr, &dst);
@@ -792,7 +877,7 @@ SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
 }  // namespace
 
 std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
-    if (!renderer_ || !screen_copy_valid()) return nullptr;
+    if (!renderer_ || !materialize_copy()) return nullptr;
     SDL_Surface* s = read_target(renderer_, surf_, SDL_Rect{0, 0, w_, h_});
     if (!s) return nullptr;
     auto sp = std::make_unique<Sprite>();
@@ -804,7 +889,7 @@ std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
 }
 
 bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, double w, double h) {
-    if (!renderer_ || !screen_copy_valid()) return false;
+    if (!renderer_ || !materialize_copy()) return false;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};

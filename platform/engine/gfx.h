@@ -2,8 +2,10 @@
 // renderer onto a surface when headless), so a headless run saves the very picture a user sees.
 //
 // The room layer is drawn into a canvas of the window's size in pixels, through the current view
-// (units to pixels); after it, the screen copy (`surf`) is taken from the canvas; the canvas is then
-// shown and the GUI layer drawn over it in window pixels.
+// (units to pixels); after it, the screen copy (`surf`) is taken from the canvas (lazily: what the GUI
+// layer covers is kept first, the rest read from the canvas when the copy is asked for); the canvas
+// is then shown and the GUI layer drawn over it in window pixels. The copy holds the last frame's
+// room layer from the end of that layer until the next frame's room layer begins.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -139,6 +141,16 @@ private:
     SDL_Surface* headless_surface_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* surf_ = nullptr;
+    // The screen copy is made lazily: the room layer stays in the canvas, and before the GUI layer
+    // draws over a part of it that part is kept in surf_ (kept_); the whole copy is put together
+    // only when asked for (a snapshot, a strip), from the canvas and the kept parts.
+    bool surf_lazy_ = false;
+    struct PxRect {
+        int x, y, w, h;
+    };
+    std::vector<PxRect> kept_;
+    void keep(double x1, double y1, double x2, double y2);
+    bool materialize_copy();
     SDL_Texture* last_frame_ = nullptr;
     bool surf_enabled_ = false;
     bool surf_valid_ = false;

@@ -92,4 +92,35 @@ TEST_F(PictureSnapping, PracticeTableWithAHandDealt) {
     expect_like_reference("practice_480x854.png", 0.001);
 }
 
+// The screen copy (what snapshots and strips are cut from) is the room layer of the last frame:
+// under the app bar and the banner, which the GUI layer draws over it, it holds the room's picture;
+// everywhere else it is the frame as shown.
+TEST_F(PictureSnapping, TheScreenCopyIsTheRoomLayerUnderTheGuiLayer) {
+    Start s;
+    s.raster = true;
+    open_tracker(0, s);
+    enter("BBPBPPBTBP");
+    h.frames(3);
+    ASSERT_TRUE(plat::gfx().screen_copy_valid());
+    const std::string path = out_path("screen_copy.png");
+    const plat::View& v = plat::engine().views[0];
+    ASSERT_TRUE(plat::gfx().screen_copy_save_png(path, 0, 0, v.w, v.h));
+    int w = 0, h2 = 0, cw = 0, ch = 0;
+    std::vector<uint32_t> frame, copy;
+    ASSERT_TRUE(plat::gfx().frame_pixels(w, h2, frame));
+    ASSERT_TRUE(plat::Gfx::png_pixels(path, cw, ch, copy));
+    ASSERT_EQ(cw, w);
+    ASSERT_EQ(ch, h2);
+    // Rows of the bar (the top tenth), of the banner (the bottom tenth) and of the room between.
+    auto differing = [&](int y1, int y2) {
+        long n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = 0; x < w; ++x) n += frame[static_cast<size_t>(y * w + x)] != copy[static_cast<size_t>(y * w + x)];
+        return n;
+    };
+    EXPECT_EQ(differing(h2 / 5, h2 * 3 / 4), 0) << "the room between bar and banner is the frame";
+    EXPECT_GT(differing(0, h2 / 20), w) << "the bar is not in the copy";
+    EXPECT_GT(differing(h2 * 19 / 20, h2), w) << "the banner is not in the copy";
+}
+
 }  // namespace
