@@ -1,6 +1,7 @@
 // Cost of one headless frame on each busy screen, drawn at 480x854 and at 1080x2400 and without
 // drawing. Every screen is reached the way a user reaches it (taps on its real buttons), with a fixed
-// seed and clock, then frames are timed as they come. Run by hand:
+// seed and clock, then a fixed number of frames is timed as they come (few enough that every
+// screen is still the one reached: the ultra-high-speed run does not end). Run by hand:
 //   build/bench/bench_screens --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // With BENCH_SHOTS=DIR each screen's picture is saved there once, as DIR/NAME_WxH.png, before timing
 // (pictures to compare before and after a change of the drawing code).
@@ -24,6 +25,7 @@
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "shell/globals.h"
+#include "shell/start_menu.h"
 #include "tables/mats.h"
 
 namespace {
@@ -196,10 +198,15 @@ void shoe_sim() {
 }
 
 void ultra() {
+    // Left set by an earlier run in this process.
+    g::cycles_selected = 0;
+    g::cycles_done = 0;
     hz.tap_on("obj_menu_brixel_ultra_sim");
     until([] { return exists("obj_select_cycle"); }, 100);
     hz.tap(650, g::y0 + 100);  // 38 shoes
-    hz.frames(300);
+    // Into a shoe being dealt (without drawing the shoes go by far faster).
+    until([] { return exists("obj_bvuhss_ctrl"); }, 600);
+    hz.frames(plat::engine().raster ? 300 : 20);
 }
 
 // A stored run of 38 shoes, opened from the history list.
@@ -249,13 +256,16 @@ void register_all() {
         const std::string n = s.name;
         benchmark::RegisterBenchmark(("Drawn480/" + n).c_str(),
                                      [&s](benchmark::State& st) { run(st, s, true, 480, 854); })
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(300);
         benchmark::RegisterBenchmark(("Drawn1080/" + n).c_str(),
                                      [&s](benchmark::State& st) { run(st, s, true, 1080, 2400); })
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(100);
         benchmark::RegisterBenchmark(("NoDrawing/" + n).c_str(),
                                      [&s](benchmark::State& st) { run(st, s, false, 480, 854); })
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(1000);
     }
 }
 const bool registered = (register_all(), true);

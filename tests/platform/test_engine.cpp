@@ -372,7 +372,7 @@ TEST_F(Fixture, KindsOfOneNameAreOneKindAndLookupsFollowCreationAndRemoval) {
     auto* a = plat::instance_create<standin::Page>(0, 0);
     auto* b = plat::instance_create<Derived>(0, 0);
     auto* c = plat::instance_create<Recorder>(0, 0);
-    EXPECT_EQ(plat::instance_first<Page>(), static_cast<Instance*>(a));
+    EXPECT_EQ(engine().first_of(Page::static_kind()), static_cast<Instance*>(a));
     EXPECT_TRUE(a->is_a(Page::static_kind()));
     EXPECT_FALSE(b->is_a(Page::static_kind()));
     EXPECT_EQ(plat::instance_number<Recorder>(), 2);
