@@ -344,18 +344,39 @@ void Gfx::keep(double x1, double y1, double x2, double y2) {
     const SDL_Rect all{0, 0, w_, h_};
     SDL_Rect c;
     if (!SDL_IntersectRect(&r, &all, &c)) return;
-    for (const PxRect& k : kept_)
-        if (c.x >= k.x && c.y >= k.y && c.x + c.w <= k.x + k.w && c.y + c.h <= k.y + k.h) return;
+    // Only what no kept part holds yet is copied: where the GUI layer has drawn already, the canvas
+    // no longer shows the room. The rest of the rectangle, cut around each kept part.
+    std::vector<PxRect> todo{PxRect{c.x, c.y, c.w, c.h}};
+    for (const PxRect& k : kept_) {
+        std::vector<PxRect> next;
+        for (const PxRect& t : todo) {
+            const int l = std::max(t.x, k.x), tp = std::max(t.y, k.y);
+            const int r = std::min(t.x + t.w, k.x + k.w), b = std::min(t.y + t.h, k.y + k.h);
+            if (l >= r || tp >= b) {
+                next.push_back(t);
+                continue;
+            }
+            if (t.y < tp) next.push_back(PxRect{t.x, t.y, t.w, tp - t.y});                    // above
+            if (b < t.y + t.h) next.push_back(PxRect{t.x, b, t.w, t.y + t.h - b});            // below
+            if (t.x < l) next.push_back(PxRect{t.x, tp, l - t.x, b - tp});                    // left
+            if (r < t.x + t.w) next.push_back(PxRect{r, tp, t.x + t.w - r, b - tp});          // right
+        }
+        todo.swap(next);
+        if (todo.empty()) return;
+    }
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer_, &clip);
     const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
     SDL_SetRenderTarget(renderer_, surf_);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, canvas_, &c, &c);
+    for (const PxRect& t : todo) {
+        const SDL_Rect part{t.x, t.y, t.w, t.h};
+        SDL_RenderCopy(renderer_, canvas_, &part, &part);
+        kept_.push_back(t);
+    }
     SDL_SetRenderTarget(renderer_, canvas_);
     if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
     else SDL_RenderSetClipRect(renderer_, nullptr);
-    kept_.push_back(PxRect{c.x, c.y, c.w, c.h});
 }
 
 bool Gfx::materialize_copy() {
