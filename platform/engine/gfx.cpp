@@ -651,13 +651,28 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
     apply(x2, y2);
     keep(x1, y1, x2, y2);
     const SDL_Color a = to_color(top, alpha), b = to_color(bottom, alpha);
-    std::vector<SDL_Vertex> v;
-    push_vertex(v, x1, y1, a);
-    push_vertex(v, x2, y1, a);
-    push_vertex(v, x2, y2, b);
-    push_vertex(v, x1, y2, b);
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+    auto geometry = [&](double l, double t, double r, double bt) {
+        std::vector<SDL_Vertex> v;
+        push_vertex(v, l, t, a);
+        push_vertex(v, r, t, a);
+        push_vertex(v, r, bt, b);
+        push_vertex(v, l, bt, b);
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+    };
+    // Painted once at its size in pixels (bars and panels drawn every frame), then copied.
+    if (x2 > x1 && y2 > y1) {
+        const double sw = x2 - x1, sh = y2 - y1;
+        const int pw = static_cast<int>(std::ceil(sw)), ph = static_cast<int>(std::ceil(sh));
+        char key[128];
+        std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d", pw, ph, sw, sh, top & 0xFFFFFF,
+                      bottom & 0xFFFFFF, a.a);
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
+            blit(tex, x1, y1, pw, ph);
+            return;
+        }
+    }
+    geometry(x1, y1, x2, y2);
 }
 
 void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_t color, double alpha) {
@@ -688,9 +703,32 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
     keep(cx - pr, cy - pr, cx + pr, cy + pr);
     const int seg = std::clamp(static_cast<int>(pr * 1.5), 16, 96);
     const SDL_Color c = to_color(color, alpha);
+    const bool disc = ring <= 0 || ring >= r;
+    const double ir = disc ? 0 : (r - ring) * sx_;
+    // Painted once for its size, colour and quarter-pixel place, then copied (a scoreboard draws
+    // dozens of the same circle).
+    if (sx_ == sy_ && pr < 512) {
+        const double left = cx - pr - 1, top = cy - pr - 1;
+        double ix = std::floor(left), iy = std::floor(top);
+        long qx = std::lround((left - ix) * 4), qy = std::lround((top - iy) * 4);
+        if (qx == 4) ix += 1, qx = 0;
+        if (qy == 4) iy += 1, qy = 0;
+        const int size = static_cast<int>(std::ceil(2 * pr)) + 3;
+        char key[128];
+        std::snprintf(key, sizeof key, "c|%.3f|%.3f|%06x|%d|%ld|%ld", pr, ir, color & 0xFFFFFF, c.a, qx, qy);
+        const double ccx = pr + 1 + qx / 4.0, ccy = pr + 1 + qy / 4.0;
+        if (SDL_Texture* tex = cached_shape(key, size, size, [&] { circle_geometry(ccx, ccy, pr, ir, seg, c, disc); })) {
+            blit(tex, ix, iy, size, size);
+            return;
+        }
+    }
+    circle_geometry(cx, cy, pr, ir, seg, c, disc);
+}
+
+void Gfx::circle_geometry(double cx, double cy, double pr, double ir, int seg, const SDL_Color& c, bool disc) {
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    if (ring <= 0 || ring >= r) {
+    if (disc) {
         push_vertex(v, cx, cy, c);
         for (int i = 0; i < seg; ++i) {
             const double a = 2 * kPi * i / seg;
@@ -698,7 +736,6 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
             idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % seg});
         }
     } else {
-        const double ir = (r - ring) * sx_;
         for (int i = 0; i < seg; ++i) {
             const double a = 2 * kPi * i / seg;
             push_vertex(v, cx + std::cos(a) * pr, cy + std::sin(a) * pr, c);

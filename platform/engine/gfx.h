@@ -22,6 +22,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 
 namespace plat {
 
@@ -132,6 +133,7 @@ private:
     void set_color(uint32_t c, double a);
     struct Glyphs;
     SDL_Texture* text_texture(const std::string& s, const TextStyle& st, int& w, int& h, double& unit_scale);
+    void circle_geometry(double cx, double cy, double pr, double ir, int seg, const SDL_Color& c, bool disc);
     void round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
                              bool outline, double thickness);
     void* font(Face f, int px);
