@@ -3,6 +3,7 @@
 // seed and clock, then a fixed number of frames is timed as they come (few enough that every
 // screen is still the one reached: the ultra-high-speed run does not end). Run by hand:
 //   build/bench/bench_screens --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// and the whole 38-shoe ultra-high-speed run: BENCH_ULTRA_RUN=1 build/bench/bench_screens --benchmark_filter=UltraRun
 // With BENCH_SHOTS=DIR each screen's picture is saved there once, as DIR/NAME_WxH.png, before timing
 // (pictures to compare before and after a change of the drawing code).
 #include <benchmark/benchmark.h>
@@ -268,6 +269,36 @@ void register_all() {
             ->Iterations(1000);
     }
 }
-const bool registered = (register_all(), true);
+// A whole 38-shoe ultra-high-speed run, drawn at 480x854 with its strips and scorecards written, from
+// the pick to the history list (BENCH_ULTRA_RUN=1 to include it): frames and seconds, against the
+// 60 frames a second of real time.
+void ultra_run(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        boot(480, 854, true);
+        g::cycles_selected = 0;
+        g::cycles_done = 0;
+        hz.tap_on("obj_menu_brixel_ultra_sim");
+        until([] { return exists("obj_select_cycle"); }, 100);
+        state.ResumeTiming();
+        const uint64_t f0 = plat::engine().frame();
+        hz.tap(650, g::y0 + 100);
+        until([] { return plat::engine().screen_name() == "ViewerMenu"; }, 400000);
+        state.counters["frames"] = static_cast<double>(plat::engine().frame() - f0);
+        state.PauseTiming();
+        state.counters["strips"] = 0;
+        for (const auto& e : fs::directory_iterator(dir()))
+            if (e.path().extension() == ".PNG") state.counters["strips"] += 1;
+        plat::engine().reset();
+        state.ResumeTiming();
+    }
+}
+
+void register_ultra_run() {
+    if (std::getenv("BENCH_ULTRA_RUN"))
+        benchmark::RegisterBenchmark("UltraRun38/480", ultra_run)->Unit(benchmark::kSecond)->Iterations(1);
+}
+
+const bool registered = (register_all(), register_ultra_run(), true);
 
 }  // namespace
