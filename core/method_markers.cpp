@@ -222,9 +222,25 @@ void obj_cauldron::create() {
 
 // ---- calls and advice ----
 
-void calling_marker::show(const char* sprite_name) { still(*this, sprite_name, 0); }
+// One calling marker and one prompt stand at a time: a new one replaces the one already standing
+// (the tracking makes the pair again after every tracked entry while a bonfire is called).
+namespace {
+template <class T>
+void replace_others(const plat::Instance& self) {
+    for (plat::Instance* i : plat::engine().of_kind_any(T::static_kind()))
+        if (i != &self) plat::instance_destroy(i);
+}
+}  // namespace
 
-void obj_prompt::create() { still(*this, "spr_marker_prompt", 0); }
+void calling_marker::show(const char* sprite_name) {
+    replace_others<calling_marker>(*this);
+    still(*this, sprite_name, 0);
+}
+
+void obj_prompt::create() {
+    replace_others<obj_prompt>(*this);
+    still(*this, "spr_marker_prompt", 0);
+}
 
 void advice_marker::show(const char* sprite_name) {
     still(*this, sprite_name, 0.1);

@@ -36,8 +36,7 @@ void wake(std::initializer_list<const char*> names) {
 void remove_named(const char* name) {
     const plat::Kind* k = plat::engine().kind_by_name(name);
     if (!k) return;
-    for (plat::Instance* i : plat::engine().all())
-        if (i->alive() && i->is_a(k)) plat::instance_destroy(i);
+    plat::engine().destroy_all(k, true);
 }
 
 // A modal dialog stands over the menu: the menu neither answers nor draws, so the dialog, drawn on

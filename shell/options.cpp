@@ -59,8 +59,7 @@ void freeze_for_page(bool second, bool paused, const plat::Instance* self) {
 
 // Every instance of a kind, frozen ones too (a dialog over the page freezes its controls).
 void destroy_all_of(const plat::Kind* k) {
-    for (plat::Instance* i : plat::engine().all())
-        if (i->alive() && i->is_a(k)) plat::instance_destroy(i);
+    plat::engine().destroy_all(k, true);
 }
 
 ob_draw_options* the_overlay() { return plat::instance_first<ob_draw_options>(); }

@@ -22,6 +22,16 @@ std::map<std::string, const Kind*>& kind_names() {
     return m;
 }
 
+std::unordered_map<std::string, int>& kind_ids() {
+    static std::unordered_map<std::string, int> m;
+    return m;
+}
+
+const std::vector<Instance*>& no_instances() {
+    static const std::vector<Instance*> none;
+    return none;
+}
+
 constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
@@ -29,6 +39,15 @@ constexpr double kPi = 3.14159265358979323846;
 Engine& engine() {
     static Engine e;
     return e;
+}
+
+int kind_intern(const Kind* k) {
+    auto& ids = kind_ids();
+    auto it = ids.find(k->name);
+    const int id = it != ids.end() ? it->second : static_cast<int>(ids.size());
+    if (it == ids.end()) ids.emplace(k->name, id);
+    k->id_ = id;
+    return id;
 }
 
 void register_kind(const Kind* k) {
@@ -98,6 +117,12 @@ void Engine::adopt(Instance* p, double x, double y) {
     instances_.push_back(p);
     id_map()[p->id_] = p;
     register_kind(p->kind());
+    for (const Kind* k = p->kind(); k; k = k->parent) {
+        const auto id = static_cast<size_t>(k->id());
+        if (id >= by_kind_.size()) by_kind_.resize(id + 1);
+        by_kind_[id].push_back(p);
+    }
+    order_dirty_ = true;
 }
 
 void Engine::destroy(Instance* i) {
@@ -119,24 +144,57 @@ Instance* Engine::find_any(uint64_t id) const {
     return it == id_map().end() ? nullptr : it->second;
 }
 
+const std::vector<Instance*>& Engine::kind_list(const Kind* k) const {
+    const auto id = static_cast<size_t>(k->id());
+    return id < by_kind_.size() ? by_kind_[id] : no_instances();
+}
+
+void Engine::rebuild_kind_lists() {
+    for (auto& l : by_kind_) l.clear();
+    for (Instance* i : instances_)
+        for (const Kind* k = i->kind(); k; k = k->parent) {
+            const auto id = static_cast<size_t>(k->id());
+            if (id >= by_kind_.size()) by_kind_.resize(id + 1);
+            by_kind_[id].push_back(i);
+        }
+    order_dirty_ = true;
+}
+
 std::vector<Instance*> Engine::of_kind(const Kind* k) const {
     std::vector<Instance*> out;
-    for (Instance* i : instances_)
-        if (i->alive_ && i->active_ && i->is_a(k)) out.push_back(i);
+    for (Instance* i : kind_list(k))
+        if (i->alive_ && i->active_) out.push_back(i);
+    return out;
+}
+
+std::vector<Instance*> Engine::of_kind_any(const Kind* k) const {
+    std::vector<Instance*> out;
+    for (Instance* i : kind_list(k))
+        if (i->alive_) out.push_back(i);
     return out;
 }
 
 Instance* Engine::first_of(const Kind* k) const {
-    for (Instance* i : instances_)
-        if (i->alive_ && i->active_ && i->is_a(k)) return i;
+    for (Instance* i : kind_list(k))
+        if (i->alive_ && i->active_) return i;
+    return nullptr;
+}
+
+Instance* Engine::first_any_of(const Kind* k) const {
+    for (Instance* i : kind_list(k))
+        if (i->alive_) return i;
     return nullptr;
 }
 
 int Engine::count_of(const Kind* k) const {
     int n = 0;
-    for (Instance* i : instances_)
-        if (i->alive_ && i->active_ && i->is_a(k)) ++n;
+    for (Instance* i : kind_list(k))
+        if (i->alive_ && i->active_) ++n;
     return n;
+}
+
+void Engine::destroy_all(const Kind* k, bool frozen_too) {
+    for (Instance* i : frozen_too ? of_kind_any(k) : of_kind(k)) destroy(i);
 }
 
 const Kind* Engine::kind_by_name(const std::string& name) const {
@@ -160,8 +218,8 @@ void Engine::activate_all() {
 }
 
 void Engine::activate_kind(const Kind* k) {
-    for (Instance* i : instances_)
-        if (i->alive_ && i->is_a(k)) i->active_ = true;
+    for (Instance* i : kind_list(k))
+        if (i->alive_) i->active_ = true;
 }
 
 void Engine::activate(Instance* i) {
@@ -218,6 +276,10 @@ void Engine::reset() {
     }
     instances_.clear();
     dead_.clear();  // removed instances stay in instances_ until freed: deleted above
+    by_kind_.clear();
+    draw_order_.clear();
+    draw_depths_.clear();
+    order_dirty_ = true;
     screens_.clear();
     current_.clear();
     pending_change_ = pending_end_ = ended_ = false;
@@ -262,6 +324,7 @@ void Engine::end_screen() {
     }
     instances_ = std::move(keep);
     free_dead();
+    rebuild_kind_lists();
 }
 
 void Engine::build_screen(const std::string& name) {
@@ -279,12 +342,17 @@ void Engine::build_screen(const std::string& name) {
 }
 
 void Engine::free_dead() {
-    for (Instance* d : dead_) {
-        auto it = std::find(instances_.begin(), instances_.end(), d);
-        if (it != instances_.end()) instances_.erase(it);
-        delete d;
-    }
-    dead_.clear();
+    if (dead_.empty()) return;
+    // Removed instances are no longer alive: one pass over each list drops them all.
+    auto gone = [](Instance* i) { return !i->alive_; };
+    instances_.erase(std::remove_if(instances_.begin(), instances_.end(), gone), instances_.end());
+    for (auto& l : by_kind_) l.erase(std::remove_if(l.begin(), l.end(), gone), l.end());
+    draw_order_.clear();
+    order_dirty_ = true;
+    // A destroy event run by a destructor must not see freed memory: take the list first.
+    std::vector<Instance*> doomed;
+    doomed.swap(dead_);
+    for (Instance* d : doomed) delete d;
 }
 
 // ---------------- Engine: input ----------------
@@ -439,25 +507,58 @@ void Engine::run_frame() {
 }
 
 void Engine::draw_phase() {
+    // Higher depth first (drawn below); equal depths keep creation order. Sorted again only when an
+    // instance came or went or a depth changed since the last frame.
+    if (!order_dirty_)
+        for (size_t n = 0; n < draw_order_.size(); ++n)
+            if (draw_order_[n]->depth != draw_depths_[n]) {
+                order_dirty_ = true;
+                break;
+            }
+    if (order_dirty_) {
+        draw_order_ = instances_;
+        std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                         [](Instance* a, Instance* b) { return a->depth > b->depth; });
+        draw_depths_.resize(draw_order_.size());
+        for (size_t n = 0; n < draw_order_.size(); ++n) draw_depths_[n] = draw_order_[n]->depth;
+        order_dirty_ = false;
+    }
+    // Those created while drawing are not drawn in this frame: walk the order as it stands now.
     std::vector<Instance*> order;
-    order.reserve(instances_.size());
-    for (Instance* i : instances_)
+    order.reserve(draw_order_.size());
+    for (Instance* i : draw_order_)
         if (i->alive_ && i->active_ && i->visible) order.push_back(i);
-    // Higher depth first (drawn below); equal depths keep creation order.
-    std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
 
     Gfx& g = gfx();
-    g.begin_frame();
+    const ScreenDef* def = screen_def();
+    const Sprite* bg = def && !def->background.empty() ? sprite_get(def->background) : nullptr;
+    // The canvas needs no clearing when view 0 fills it and the screen's background colour or
+    // picture (both opaque) covers that view.
+    const View& v0 = views[0];
+    const double k = g.raster_scale();
+    const bool v0_fills = v0.visible && v0.port_x <= 0 && v0.port_y <= 0 && v0.port_w * k >= g.width() - 0.5 &&
+                          v0.port_h * k >= g.height() - 0.5;
+    bool v0_covered = false;
+    if (v0_fills && def) {
+        const double bw = bg ? bg->width * def->background_scale : 0, bh = bg ? bg->height * def->background_scale : 0;
+        const bool filled = !bg || bh < v0.y + v0.h;  // the colour is drawn (see below)
+        v0_covered = filled || (v0.x >= 0 && v0.y >= 0 && bw >= v0.x + v0.w);
+    }
+    g.begin_frame(!v0_covered);
     for (int v = 0; v < static_cast<int>(views.size()); ++v) {
         if (v == 1) continue;  // view 1 is the screen copy: taken from view 0's picture below
         if (!views[static_cast<size_t>(v)].visible) continue;
         current_view_ = v;
         const View& view = views[static_cast<size_t>(v)];
         g.set_view(view);
-        if (const ScreenDef* def = screen_def()) {
-            const Sprite* bg = def->background.empty() ? nullptr : sprite_get(def->background);
-            if (!bg || bg->height * def->background_scale < view.y + view.h)
-                g.rect(view.x, view.y, view.x + view.w, view.y + view.h, def->background_color);
+        if (def) {
+            const double bw = bg ? bg->width * def->background_scale : 0, bh = bg ? bg->height * def->background_scale : 0;
+            if (!bg || bh < view.y + view.h) {
+                // Only the part below the picture needs the colour (from a unit above its edge, which
+                // the picture then covers).
+                const double top = bg && bw >= view.x + view.w && view.x >= 0 && view.y >= 0 && bh - 1 > view.y ? bh - 1 : view.y;
+                g.rect(view.x, top, view.x + view.w, view.y + view.h, def->background_color);
+            }
             if (bg) g.background(*bg, def->background_scale);
         }
         for (Instance* i : order)

@@ -44,16 +44,23 @@ namespace plat {
 
 class Sprite;
 
+struct Kind;
+// The number every kind of one name shares (interned once, on first use); dense from 0.
+int kind_intern(const Kind* k);
+
 // A kind of object. Kinds form a tree: a kind derived from a base inherits the events it does not
 // define (C++ virtuals) and lookups or removals by the base reach it.
 struct Kind {
     const char* name;
     const Kind* parent;
+    mutable int id_ = -1;  // kind_intern's number, cached
     // A kind is known by its name: two declarations of one name (a test's stand-in and the real
-    // object, say) are the same kind to every lookup.
+    // object, say) are the same kind to every lookup. Names are interned, so this compares numbers.
+    int id() const { return id_ >= 0 ? id_ : kind_intern(this); }
     bool is_a(const Kind* k) const {
+        const int want = k->id();
         for (const Kind* p = this; p; p = p->parent)
-            if (p == k || std::strcmp(p->name, k->name) == 0) return true;
+            if (p == k || p->id() == want) return true;
         return false;
     }
 };
@@ -218,11 +225,19 @@ public:
     void destroy(Instance* i);
     Instance* find(uint64_t id) const;      // alive and active
     Instance* find_any(uint64_t id) const;  // alive, frozen or not
-    const std::vector<Instance*>& all() const { return instances_; }
+    // Every instance, in creation order, as a snapshot: a walk over it may create and remove
+    // instances (events that do so cannot change the list being walked).
+    std::vector<Instance*> all() const { return instances_; }
     // Active instances of a kind (base kinds included), as a snapshot.
     std::vector<Instance*> of_kind(const Kind* k) const;
+    // Alive instances of a kind, frozen ones too, as a snapshot.
+    std::vector<Instance*> of_kind_any(const Kind* k) const;
     Instance* first_of(const Kind* k) const;
+    Instance* first_any_of(const Kind* k) const;  // alive, frozen or not
     int count_of(const Kind* k) const;
+    // Removes every alive instance of a kind (frozen ones too when asked), over a snapshot: a destroy
+    // event may create or remove instances.
+    void destroy_all(const Kind* k, bool frozen_too = false);
     const Kind* kind_by_name(const std::string& name) const;
 
     void deactivate_all(const std::vector<const Kind*>& keep, const Instance* keep_instance = nullptr);
@@ -294,10 +309,20 @@ private:
     std::vector<Instance*> snapshot() const;
     void draw_phase();
     std::vector<Instance*> under_touch() const;
+    const std::vector<Instance*>& kind_list(const Kind* k) const;
+    void rebuild_kind_lists();
 
     std::vector<ScreenDef> screens_;
     std::vector<Instance*> instances_;
     std::vector<Instance*> dead_;
+    // For each interned kind, its instances and those of kinds derived from it, in creation order
+    // (removed ones until they are freed).
+    std::vector<std::vector<Instance*>> by_kind_;
+    // The draw order (higher depth first, equal depths in creation order), sorted again only when
+    // instances come or go or a depth changes.
+    std::vector<Instance*> draw_order_;
+    std::vector<double> draw_depths_;
+    bool order_dirty_ = true;
     std::string current_;
     std::string pending_;
     bool pending_change_ = false;

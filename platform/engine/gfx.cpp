@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/engine/sprite.h"
@@ -104,6 +105,7 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
 }
 
 void Gfx::shutdown() {
+    drop_scaled();
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
@@ -113,6 +115,8 @@ void Gfx::shutdown() {
     if (canvas_) SDL_DestroyTexture(canvas_);
     if (surf_) SDL_DestroyTexture(surf_);
     canvas_ = surf_ = nullptr;
+    surf_lazy_ = false;
+    kept_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (headless_surface_) SDL_FreeSurface(headless_surface_);
@@ -143,6 +147,7 @@ void Gfx::resize(int w, int h) {
     } else {
         // The software renderer draws onto a surface of the window's size: make both anew, freeing
         // every texture of the old renderer first.
+        drop_scaled();
         for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
         text_cache_.clear();
         drop_all_sprite_textures();
@@ -160,27 +165,146 @@ void Gfx::resize(int w, int h) {
     if (surf_) SDL_DestroyTexture(surf_);
     surf_ = nullptr;
     surf_valid_ = false;
+    surf_lazy_ = false;
+    kept_.clear();
 }
 
 void Gfx::set_raster_scale(double s) {
     if (s <= 0) s = 1;
     if (std::fabs(s - raster_scale_) < 1e-9) return;
     raster_scale_ = s;
+    drop_scaled();
     drop_all_sprite_textures();
+}
+
+void Gfx::drop_scaled() {
+    for (auto& kv : scaled_)
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    scaled_.clear();
+    for (auto& kv : shapes_)
+        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    shapes_.clear();
+}
+
+void Gfx::forget_texture(SDL_Texture* t) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (std::get<0>(it->first) == t) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+namespace {
+// Paints into a texture of its own, then puts the renderer back as it was.
+template <class F>
+void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint) {
+    SDL_Texture* old = SDL_GetRenderTarget(r);
+    SDL_Rect old_clip;
+    SDL_RenderGetClipRect(r, &old_clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(r);
+    SDL_BlendMode old_blend;
+    SDL_GetRenderDrawBlendMode(r, &old_blend);
+    SDL_SetRenderTarget(r, target);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    paint();
+    SDL_SetRenderTarget(r, old);
+    if (had_clip) SDL_RenderSetClipRect(r, &old_clip);
+    else SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, old_blend);
+}
+
+// Drops entries of a cache not drawn for a while.
+template <class M>
+void age_out(M& m, uint64_t now) {
+    for (auto it = m.begin(); it != m.end();) {
+        if (now - it->second.used > 120) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = m.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+}  // namespace
+
+SDL_Texture* Gfx::scaled_copy(SDL_Texture* src, int w, int h) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
+    auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
+    Scaled& e = it->second;
+    const bool asked_before = !fresh && e.used != frame_tick_;
+    e.used = frame_tick_;
+    if (e.tex || !asked_before) return e.tex;
+    e.tex = make_target(w, h);
+    if (!e.tex) return nullptr;
+    SDL_BlendMode bm;
+    SDL_GetTextureBlendMode(src, &bm);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(src, &r, &g, &b);
+    SDL_GetTextureAlphaMod(src, &a);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    paint_into(renderer_, e.tex, [&] {
+        SDL_Rect d{0, 0, w, h};
+        SDL_RenderCopy(renderer_, src, nullptr, &d);
+    });
+    SDL_SetTextureBlendMode(src, bm);
+    SDL_SetTextureColorMod(src, r, g, b);
+    SDL_SetTextureAlphaMod(src, a);
+    return e.tex;
+}
+
+SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
+    auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
+    Scaled& e = it->second;
+    const bool asked_before = !fresh && e.used != frame_tick_;
+    e.used = frame_tick_;
+    if (e.tex || !asked_before) return e.tex;
+    e.tex = make_target(w, h);
+    if (!e.tex) return nullptr;
+    const double ox = ox_, oy = oy_, sx = sx_, sy = sy_, px = px_, py = py_;
+    ox_ = oy_ = px_ = py_ = 0;
+    sx_ = sy_ = 1;
+    paint_into(renderer_, e.tex, paint);
+    ox_ = ox, oy_ = oy, sx_ = sx, sy_ = sy, px_ = px, py_ = py;
+    return e.tex;
+}
+
+void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
+    // The renderer places a float rectangle at its whole-pixel part: the same place here.
+    SDL_Rect d{static_cast<int>(static_cast<float>(x)), static_cast<int>(static_cast<float>(y)), w, h};
+    SDL_RenderCopy(renderer_, t, nullptr, &d);
 }
 
 // ---------------- frame ----------------
 
-void Gfx::begin_frame() {
+void Gfx::begin_frame(bool clear) {
     if (!renderer_ || !drawing()) return;
     records_.clear();
     clip_[0] = clip_[1] = 0;
     clip_[2] = w_;
     clip_[3] = h_;
+    if (++frame_tick_ % 60 == 0) {
+        age_out(scaled_, frame_tick_);
+        age_out(shapes_, frame_tick_);
+    }
+    // The canvas is drawn anew: a copy still held in it is gone until this frame's room layer ends.
+    if (surf_lazy_) {
+        surf_lazy_ = false;
+        surf_valid_ = false;
+        kept_.clear();
+    }
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (clear) SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -215,10 +339,85 @@ void Gfx::end_room_layer() {
         SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_BLEND);
     }
     if (!surf_) return;
-    SDL_SetRenderTarget(renderer_, surf_);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, canvas_);
+    kept_.clear();
+    surf_lazy_ = true;
     surf_valid_ = true;
+}
+
+void Gfx::keep(double x1, double y1, double x2, double y2) {
+    if (!surf_lazy_ || !surf_ || !engine().drawing_gui() || SDL_GetRenderTarget(renderer_) != canvas_) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    SDL_Rect r{static_cast<int>(std::floor(x1)) - 2, static_cast<int>(std::floor(y1)) - 2, 0, 0};
+    r.w = static_cast<int>(std::ceil(x2)) + 2 - r.x;
+    r.h = static_cast<int>(std::ceil(y2)) + 2 - r.y;
+    const SDL_Rect all{0, 0, w_, h_};
+    SDL_Rect c;
+    if (!SDL_IntersectRect(&r, &all, &c)) return;
+    // Only what no kept part holds yet is copied: where the GUI layer has drawn already, the canvas
+    // no longer shows the room. The rest of the rectangle, cut around each kept part.
+    std::vector<PxRect> todo{PxRect{c.x, c.y, c.w, c.h}};
+    for (const PxRect& k : kept_) {
+        std::vector<PxRect> next;
+        for (const PxRect& t : todo) {
+            const int l = std::max(t.x, k.x), tp = std::max(t.y, k.y);
+            const int r = std::min(t.x + t.w, k.x + k.w), b = std::min(t.y + t.h, k.y + k.h);
+            if (l >= r || tp >= b) {
+                next.push_back(t);
+                continue;
+            }
+            if (t.y < tp) next.push_back(PxRect{t.x, t.y, t.w, tp - t.y});                    // above
+            if (b < t.y + t.h) next.push_back(PxRect{t.x, b, t.w, t.y + t.h - b});            // below
+            if (t.x < l) next.push_back(PxRect{t.x, tp, l - t.x, b - tp});                    // left
+            if (r < t.x + t.w) next.push_back(PxRect{r, tp, t.x + t.w - r, b - tp});          // right
+        }
+        todo.swap(next);
+        if (todo.empty()) return;
+    }
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, surf_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const PxRect& t : todo) {
+        const SDL_Rect part{t.x, t.y, t.w, t.h};
+        SDL_RenderCopy(renderer_, canvas_, &part, &part);
+        kept_.push_back(t);
+    }
+    SDL_SetRenderTarget(renderer_, canvas_);
+    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
+    else SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool Gfx::materialize_copy() {
+    if (!renderer_ || !screen_copy_valid()) return false;
+    if (!surf_lazy_) return true;
+    SDL_Texture* full = make_target(w_, h_);
+    if (!full) return false;
+    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, full);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);  // the canvas is copied unblended
+    SDL_BlendMode bm;
+    SDL_GetTextureBlendMode(surf_, &bm);
+    SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(surf_, 255);
+    for (const PxRect& k : kept_) {
+        const SDL_Rect r{k.x, k.y, k.w, k.h};
+        SDL_RenderCopy(renderer_, surf_, &r, &r);
+    }
+    SDL_SetRenderTarget(renderer_, old);
+    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
+    else SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_DestroyTexture(surf_);
+    surf_ = full;
+    SDL_SetTextureBlendMode(surf_, bm);
+    surf_lazy_ = false;
+    kept_.clear();
+    return true;
 }
 
 void Gfx::set_gui() {
@@ -323,14 +522,6 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     apply(px, py);
     const double w = s.width * std::fabs(xs) * sx_, h = s.height * std::fabs(ys) * sy_;
     const double ox = s.origin_x * std::fabs(xs) * sx_, oy = s.origin_y * std::fabs(ys) * sy_;
-    SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
-                  static_cast<float>(h)};
-    SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
-    const SDL_Color c = to_color(blend, alpha);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
     if (recording_) {
         // The bounding box of the turned picture.
         const double a = -angle * kPi / 180, c = std::cos(a), sn = std::sin(a);
@@ -342,6 +533,41 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             }
         record(DrawRecord::Picture, s.name, l, tp, r, b, alpha, 0, f);
     }
+    if (angle == 0 && xs > 0 && ys > 0) {
+        // Unrotated and unflipped: a whole-pixel copy of the picture made at this size (the texture
+        // itself when it has that size), which the renderer copies without scaling.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(t, pw, ph);
+        if (use) {
+            const SDL_Color c = to_color(blend, alpha);
+            if (use != t) {
+                SDL_BlendMode bm;
+                SDL_GetTextureBlendMode(t, &bm);
+                SDL_SetTextureBlendMode(use, bm);
+            }
+            SDL_SetTextureColorMod(use, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(use, c.a);
+            keep(px - ox, py - oy, px - ox + pw, py - oy + ph);
+            blit(use, px - ox, py - oy, pw, ph);
+            return;
+        }
+    }
+    SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
+                  static_cast<float>(h)};
+    SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
+    if (angle == 0) {
+        keep(dst.x, dst.y, dst.x + w, dst.y + h);
+    } else {
+        const double reach = std::hypot(w, h);
+        keep(px - reach, py - reach, px + reach, py + reach);
+    }
+    const SDL_Color c = to_color(blend, alpha);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Gfx::background(const Sprite& s, double scale) {
@@ -377,8 +603,13 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     apply(x2, y2);
     SDL_FRect r{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
                 static_cast<float>(y2 - y1)};
+    keep(x1, y1, x2, y2);
     set_color(color, alpha);
+    // An opaque fill replaces what is under it: filled without blending, the renderer's fast path.
+    const bool opaque = to_color(color, alpha).a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 namespace {
@@ -402,6 +633,29 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
         apply(bx, by);
         record(DrawRecord::Picture, "face", ax, ay, bx, by, alpha);
     }
+    // Painted once at its size in pixels and copied afterwards (cards, mats and boards are drawn so
+    // every frame): the shape is opaque colour with the alpha, so it is painted unblended.
+    double l = x1, t = y1, r = x2, b = y2;
+    apply(l, t);
+    apply(r, b);
+    keep(l, t, r, b);
+    const int pw = static_cast<int>(std::ceil(r - l)), ph = static_cast<int>(std::ceil(b - t));
+    char key[160];
+    std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
+                  radius * sy_, color & 0xFFFFFF, to_color(0, alpha).a, outline ? 1 : 0, thickness * sx_);
+    const double rx = radius * sx_, th = thickness * sx_, sw = r - l, sh = b - t;
+    if (sx_ == sy_)
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
+                round_rect_geometry(0, 0, sw, sh, rx, color, alpha, outline, th);
+            })) {
+            blit(tex, l, t, pw, ph);
+            return;
+        }
+    round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
+}
+
+void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color,
+                              double alpha, bool outline, double thickness) {
     radius = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
     // The outline of the shape, corner arcs of 8 segments each.
     std::vector<std::pair<double, double>> pts;
@@ -470,14 +724,30 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
     if (!renderer_ || !drawing()) return;
     apply(x1, y1);
     apply(x2, y2);
+    keep(x1, y1, x2, y2);
     const SDL_Color a = to_color(top, alpha), b = to_color(bottom, alpha);
-    std::vector<SDL_Vertex> v;
-    push_vertex(v, x1, y1, a);
-    push_vertex(v, x2, y1, a);
-    push_vertex(v, x2, y2, b);
-    push_vertex(v, x1, y2, b);
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+    auto geometry = [&](double l, double t, double r, double bt) {
+        std::vector<SDL_Vertex> v;
+        push_vertex(v, l, t, a);
+        push_vertex(v, r, t, a);
+        push_vertex(v, r, bt, b);
+        push_vertex(v, l, bt, b);
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+    };
+    // Painted once at its size in pixels (bars and panels drawn every frame), then copied.
+    if (x2 > x1 && y2 > y1) {
+        const double sw = x2 - x1, sh = y2 - y1;
+        const int pw = static_cast<int>(std::ceil(sw)), ph = static_cast<int>(std::ceil(sh));
+        char key[128];
+        std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d", pw, ph, sw, sh, top & 0xFFFFFF,
+                      bottom & 0xFFFFFF, a.a);
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
+            blit(tex, x1, y1, pw, ph);
+            return;
+        }
+    }
+    geometry(x1, y1, x2, y2);
 }
 
 void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_t color, double alpha) {
@@ -485,6 +755,7 @@ void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_
     apply(x1, y1);
     apply(x2, y2);
     const double w = std::max(1.0, width * sx_);
+    keep(std::min(x1, x2) - w, std::min(y1, y2) - w, std::max(x1, x2) + w, std::max(y1, y2) + w);
     double dx = x2 - x1, dy = y2 - y1;
     const double len = std::hypot(dx, dy);
     if (len < 1e-9) return;
@@ -504,11 +775,35 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
     double cx = x, cy = y;
     apply(cx, cy);
     const double pr = r * sx_;
+    keep(cx - pr, cy - pr, cx + pr, cy + pr);
     const int seg = std::clamp(static_cast<int>(pr * 1.5), 16, 96);
     const SDL_Color c = to_color(color, alpha);
+    const bool disc = ring <= 0 || ring >= r;
+    const double ir = disc ? 0 : (r - ring) * sx_;
+    // Painted once for its size, colour and quarter-pixel place, then copied (a scoreboard draws
+    // dozens of the same circle).
+    if (sx_ == sy_ && pr < 512) {
+        const double left = cx - pr - 1, top = cy - pr - 1;
+        double ix = std::floor(left), iy = std::floor(top);
+        long qx = std::lround((left - ix) * 4), qy = std::lround((top - iy) * 4);
+        if (qx == 4) ix += 1, qx = 0;
+        if (qy == 4) iy += 1, qy = 0;
+        const int size = static_cast<int>(std::ceil(2 * pr)) + 3;
+        char key[128];
+        std::snprintf(key, sizeof key, "c|%.3f|%.3f|%06x|%d|%ld|%ld", pr, ir, color & 0xFFFFFF, c.a, qx, qy);
+        const double ccx = pr + 1 + qx / 4.0, ccy = pr + 1 + qy / 4.0;
+        if (SDL_Texture* tex = cached_shape(key, size, size, [&] { circle_geometry(ccx, ccy, pr, ir, seg, c, disc); })) {
+            blit(tex, ix, iy, size, size);
+            return;
+        }
+    }
+    circle_geometry(cx, cy, pr, ir, seg, c, disc);
+}
+
+void Gfx::circle_geometry(double cx, double cy, double pr, double ir, int seg, const SDL_Color& c, bool disc) {
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    if (ring <= 0 || ring >= r) {
+    if (disc) {
         push_vertex(v, cx, cy, c);
         for (int i = 0; i < seg; ++i) {
             const double a = 2 * kPi * i / seg;
@@ -516,7 +811,6 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
             idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % seg});
         }
     } else {
-        const double ir = (r - ring) * sx_;
         for (int i = 0; i < seg; ++i) {
             const double a = 2 * kPi * i / seg;
             push_vertex(v, cx + std::cos(a) * pr, cy + std::sin(a) * pr, c);
@@ -534,6 +828,7 @@ void Gfx::triangle(double x1, double y1, double x2, double y2, double x3, double
     apply(x1, y1);
     apply(x2, y2);
     apply(x3, y3);
+    keep(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
     const SDL_Color c = to_color(color, alpha);
     std::vector<SDL_Vertex> v;
     push_vertex(v, x1, y1, c);
@@ -559,7 +854,9 @@ SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f || s.empty()) return nullptr;
-    std::string key = std::to_string(static_cast<int>(st.face)) + "|" + std::to_string(px) + "|" + s;
+    char head[48];
+    std::snprintf(head, sizeof head, "%d|%d|%06x|", static_cast<int>(st.face), px, st.color & 0xFFFFFF);
+    std::string key = head + s;
     auto it = text_cache_.find(key);
     if (it != text_cache_.end()) {
         it->second.used = ++text_tick_;
@@ -577,7 +874,9 @@ SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w
             text_cache_.erase(by_age[i].second);
         }
     }
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    // The colour is baked in: the copy then needs no colour modulation.
+    const SDL_Color ink = to_color(st.color, 1);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), ink);
     if (!surf) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
     w = surf->w;
@@ -666,9 +965,8 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         apply(px, py);
         if (st.halign == HAlign::Center) px -= tw / 2.0;
         if (st.halign == HAlign::Right) px -= tw;
-        const SDL_Color c = to_color(st.color, st.alpha);
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_SetTextureAlphaMod(t, to_color(0, st.alpha).a);
+        keep(px, py, px + tw, py + th);
         SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         if (recording_)
@@ -680,20 +978,27 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
 
 void Gfx::screen_copy_enable(bool on) {
     surf_enabled_ = on;
-    if (!on) surf_valid_ = false;
+    if (!on) {
+        surf_valid_ = false;
+        surf_lazy_ = false;
+        kept_.clear();
+    }
 }
 
 void Gfx::screen_copy_lose() {
     if (surf_) SDL_DestroyTexture(surf_);
     surf_ = nullptr;
     surf_valid_ = false;
+    surf_lazy_ = false;
+    kept_.clear();
 }
 
 void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha) {
-    if (!renderer_ || !drawing() || !screen_copy_valid()) return;
+    if (!renderer_ || !drawing() || !materialize_copy()) return;
     double x2 = x + w, y2 = y + h;
     apply(x, y);
     apply(x2, y2);
+    keep(x, y, x2, y2);
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y)};
     SDL_SetTextureAlphaMod(surf_, to_color(0, alpha).a);
     SDL_RenderCopyF(renderer_, surf_, nullptr, &dst);
@@ -715,7 +1020,7 @@ SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
 }  // namespace
 
 std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
-    if (!renderer_ || !screen_copy_valid()) return nullptr;
+    if (!renderer_ || !materialize_copy()) return nullptr;
     SDL_Surface* s = read_target(renderer_, surf_, SDL_Rect{0, 0, w_, h_});
     if (!s) return nullptr;
     auto sp = std::make_unique<Sprite>();
@@ -727,7 +1032,7 @@ std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
 }
 
 bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, double w, double h) {
-    if (!renderer_ || !screen_copy_valid()) return false;
+    if (!renderer_ || !materialize_copy()) return false;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
@@ -798,6 +1103,38 @@ bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {
     rgb = *static_cast<const uint32_t*>(s->pixels) & 0xFFFFFF;
     SDL_FreeSurface(s);
     return true;
+}
+
+namespace {
+bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < w; ++x) rgb[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = row[x] & 0xFFFFFF;
+    }
+    SDL_FreeSurface(c);
+    return true;
+}
+}  // namespace
+
+bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {
+    if (!renderer_) return false;
+    SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    const bool ok = surface_rgb(s, w, h, rgb);
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Gfx::png_pixels(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgb) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    const bool ok = surface_rgb(s, w, h, rgb);
+    if (s) SDL_FreeSurface(s);
+    return ok;
 }
 
 bool Gfx::save_frame_png(const std::string& path) {

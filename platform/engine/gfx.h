@@ -2,12 +2,17 @@
 // renderer onto a surface when headless), so a headless run saves the very picture a user sees.
 //
 // The room layer is drawn into a canvas of the window's size in pixels, through the current view
-// (units to pixels); after it, the screen copy (`surf`) is taken from the canvas; the canvas is then
-// shown and the GUI layer drawn over it in window pixels.
+// (units to pixels); after it, the screen copy (`surf`) is taken from the canvas (lazily: what the GUI
+// layer covers is kept first, the rest read from the canvas when the copy is asked for); the canvas
+// is then shown and the GUI layer drawn over it in window pixels. The copy holds the last frame's
+// room layer from the end of that layer until the next frame's room layer begins.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +22,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 
 namespace plat {
 
@@ -68,7 +74,8 @@ public:
     SDL_Window* window() const { return window_; }
 
     // Frame structure (called by the engine).
-    void begin_frame();
+    // clear false: the room layer will cover the whole canvas with opaque pixels.
+    void begin_frame(bool clear = true);
     void set_view(const View& v);
     void end_room_layer();
     void set_gui();
@@ -119,6 +126,10 @@ public:
     bool save_frame_png(const std::string& path);
     // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows).
     bool frame_pixel(int x, int y, uint32_t& rgb);
+    // Every pixel of the last complete frame as shown, 0xRRGGBB, row by row.
+    bool frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb);
+    // The pixels of a PNG file, 0xRRGGBB, row by row (tests compare pictures with stored ones).
+    static bool png_pixels(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgb);
 
     // Overlays of the platform layer drawn above the GUI layer (the ad banner).
     bool banner_shown = false;
@@ -126,6 +137,8 @@ public:
     int banner_h() const;
 
     SDL_Texture* make_target(int w, int h);
+    // A texture is about to be destroyed: its scaled copies go with it.
+    void forget_texture(SDL_Texture* t);
 
     // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
     // (the list starts anew with each frame; painting a picture in code is not recorded).
@@ -155,6 +168,9 @@ private:
     void set_color(uint32_t c, double a);
     struct Glyphs;
     SDL_Texture* text_texture(const std::string& s, const TextStyle& st, int& w, int& h, double& unit_scale);
+    void circle_geometry(double cx, double cy, double pr, double ir, int seg, const SDL_Color& c, bool disc);
+    void round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
+                             bool outline, double thickness);
     void* font(Face f, int px);
 
     SDL_Window* window_ = nullptr;
@@ -162,6 +178,16 @@ private:
     SDL_Surface* headless_surface_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* surf_ = nullptr;
+    // The screen copy is made lazily: the room layer stays in the canvas, and before the GUI layer
+    // draws over a part of it that part is kept in surf_ (kept_); the whole copy is put together
+    // only when asked for (a snapshot, a strip), from the canvas and the kept parts.
+    bool surf_lazy_ = false;
+    struct PxRect {
+        int x, y, w, h;
+    };
+    std::vector<PxRect> kept_;
+    void keep(double x1, double y1, double x2, double y2);
+    bool materialize_copy();
     SDL_Texture* last_frame_ = nullptr;
     bool surf_enabled_ = false;
     bool surf_valid_ = false;
@@ -185,6 +211,23 @@ private:
     double clip_[4] = {0, 0, 0, 0};
     void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
                 double alpha, double text_px = 0, int frame = 0);
+
+    // Copies of pictures at the pixel sizes they are drawn at (a picture stretched or scaled the
+    // same way frame after frame: backgrounds, the app bar), and shapes painted once (rounded
+    // rectangles): drawn afterwards as whole-pixel copies, the renderer's fast path. A size is
+    // cached the second time it is asked for, so an animated scale does not fill the cache.
+    struct Scaled {
+        SDL_Texture* tex;  // null: asked for once
+        uint64_t used;
+    };
+    std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
+    std::unordered_map<std::string, Scaled> shapes_;
+    uint64_t frame_tick_ = 0;
+    SDL_Texture* scaled_copy(SDL_Texture* src, int w, int h);
+    SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint);
+    void drop_scaled();
+    // Copies a texture at whole pixels, unscaled.
+    void blit(SDL_Texture* t, double x, double y, int w, int h);
 };
 
 Gfx& gfx();

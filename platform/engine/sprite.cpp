@@ -100,7 +100,10 @@ Sprite::~Sprite() { drop_textures(); }
 
 void Sprite::drop_textures() const {
     for (SDL_Texture* t : tex_)
-        if (t) SDL_DestroyTexture(t);
+        if (t) {
+            gfx().forget_texture(t);
+            SDL_DestroyTexture(t);
+        }
     tex_.clear();
     tex_scale_ = 0;
 }

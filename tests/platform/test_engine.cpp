@@ -318,6 +318,108 @@ TEST_F(Fixture, BaseKindsReachDerivedKindsAndInheritEvents) {
     EXPECT_EQ(plat::instance_number<Recorder>(), 0);
 }
 
+// A kind whose destroy event leaves a fade behind, as the game's pages do when they close.
+class Fade : public Instance {
+    BACCARAT_KIND(Fade, plat::Instance)
+};
+class Page : public Instance {
+    BACCARAT_KIND(Page, plat::Instance)
+public:
+    void destroy() override { plat::instance_create<Fade>(0, 0); }
+};
+
+// Removing every instance of a kind while its destroy event creates another must neither read a list
+// the creation has moved nor miss one: at every count of instances around the lists' growth steps,
+// by each walk the game uses (all instances, a kind's snapshot, the engine's own removal), with some
+// of them frozen.
+TEST_F(Fixture, RemovingAllOfAKindWhoseDestroyCreatesIsSafeAtEveryListSize) {
+    using Walk = void (*)();
+    const Walk walks[] = {
+        [] {
+            for (Instance* i : engine().all())
+                if (i->alive() && i->is_a(Page::static_kind())) plat::instance_destroy(i);
+        },
+        [] { plat::with_all<Page>([](Page& p) { plat::instance_destroy(&p); }); },
+        [] { engine().destroy_all(Page::static_kind(), true); },
+    };
+    for (size_t w = 0; w < std::size(walks); ++w)
+        for (int n = 1; n <= 70; ++n) {
+            engine().reset();
+            screen("A");
+            engine().start("A");
+            std::vector<plat::Handle<>> pages;
+            for (int k = 0; k < n; ++k) pages.emplace_back(plat::instance_create<Page>(0, 0));
+            if (w == 2 && n > 2) engine().deactivate(pages[1].get());
+            walks[w]();
+            for (const auto& p : pages) EXPECT_FALSE(p.get_any()) << "walk " << w << ", " << n << " pages";
+            EXPECT_EQ(plat::instance_number<Fade>(), n) << "walk " << w << ", " << n << " pages";
+            EXPECT_EQ(static_cast<int>(engine().all().size()), 2 * n) << "the removed stay listed until the frame ends";
+            h.frame();
+            EXPECT_EQ(static_cast<int>(engine().all().size()), n);
+        }
+}
+
+// A stand-in kind of the same name as another is the same kind to lookups and removals.
+namespace standin {
+class Page : public Instance {
+    BACCARAT_KIND(Page, plat::Instance)
+};
+}  // namespace standin
+
+TEST_F(Fixture, KindsOfOneNameAreOneKindAndLookupsFollowCreationAndRemoval) {
+    screen("A");
+    engine().start("A");
+    auto* a = plat::instance_create<standin::Page>(0, 0);
+    auto* b = plat::instance_create<Derived>(0, 0);
+    auto* c = plat::instance_create<Recorder>(0, 0);
+    EXPECT_EQ(engine().first_of(Page::static_kind()), static_cast<Instance*>(a));
+    EXPECT_TRUE(a->is_a(Page::static_kind()));
+    EXPECT_FALSE(b->is_a(Page::static_kind()));
+    EXPECT_EQ(plat::instance_number<Recorder>(), 2);
+    EXPECT_EQ(plat::instance_first<Recorder>(), static_cast<Instance*>(b)) << "creation order";
+    engine().deactivate(b);
+    EXPECT_EQ(plat::instance_first<Recorder>(), static_cast<Instance*>(c));
+    EXPECT_EQ(engine().first_any_of(Recorder::static_kind()), static_cast<Instance*>(b));
+    EXPECT_EQ(engine().of_kind_any(Recorder::static_kind()).size(), 2u);
+    engine().activate_kind(Recorder::static_kind());
+    plat::instance_destroy(b);
+    EXPECT_EQ(plat::instance_number<Recorder>(), 1);
+    EXPECT_EQ(plat::instance_number<Derived>(), 0);
+    h.frame();
+    EXPECT_EQ(plat::instance_first<Recorder>(), static_cast<Instance*>(c));
+}
+
+// The draw order follows depth changes made between frames, and equal depths keep creation order.
+TEST_F(Fixture, DrawOrderFollowsDepthChangesAndCreation) {
+    Recorder *a = nullptr, *b = nullptr;
+    screen("A", [&] {
+        a = plat::instance_create<Recorder>(0, 0);
+        a->tag = "a";
+        b = plat::instance_create<Recorder>(0, 0);
+        b->tag = "b";
+    });
+    engine().start("A");
+    auto draws = [&] {
+        g_log.clear();
+        h.frame();
+        std::string order;
+        for (const auto& l : g_log)
+            if (l.find(":draw@") != std::string::npos) order += l.substr(0, 1);
+        return order;
+    };
+    EXPECT_EQ(draws(), "ab");
+    a->depth = -1;  // drawn over b
+    EXPECT_EQ(draws(), "ba");
+    b->depth = -1;
+    EXPECT_EQ(draws(), "ab");
+    auto* c = plat::instance_create<Recorder>(0, 0);
+    c->tag = "c";
+    c->depth = 5;  // below both
+    EXPECT_EQ(draws(), "cab");
+    b->visible = false;
+    EXPECT_EQ(draws(), "ca");
+}
+
 TEST_F(Fixture, TouchHitsUseThePictureBoundsAndMotionAndAnimationFollowTheSteps) {
     Recorder* r = nullptr;
     screen("A", [&] {

@@ -1,0 +1,126 @@
+// What a user sees stays the picture it was before pictures were copied at whole pixels and cached:
+// the tracker with a board of entries and the practice table with a hand dealt, at 480 x 854 (where a
+// room unit is two thirds of a pixel), against stored pictures. A pixel may move by one to either
+// side (a sub-pixel edge); anything else that differs counts. To store new pictures after an
+// intended change of the drawing: BACCARAT_REWRITE_PICTURES=1 build/tests/test_e2e --gtest_filter='PictureSnapping.*'
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/gfx.h"
+#include "tables/mats.h"
+#include "tables/table_buttons.h"
+#include "test_tracker_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureSnapping : public TrackerTest {
+protected:
+    static fs::path reference(const std::string& name) { return fs::path(__FILE__).parent_path() / "reference" / name; }
+
+    // Pixels of the frame that match no reference pixel at or next to the same place, within 48
+    // levels in each channel.
+    void expect_like_reference(const std::string& name, double max_share) {
+        const fs::path ref = reference(name);
+        if (std::getenv("BACCARAT_REWRITE_PICTURES")) {
+            ASSERT_TRUE(plat::gfx().save_frame_png(ref.string()));
+            GTEST_SKIP() << "stored " << ref;
+        }
+        int w = 0, h = 0, rw = 0, rh = 0;
+        std::vector<uint32_t> got, want;
+        ASSERT_TRUE(plat::gfx().frame_pixels(w, h, got));
+        ASSERT_TRUE(plat::Gfx::png_pixels(ref.string(), rw, rh, want)) << ref;
+        ASSERT_EQ(w, rw);
+        ASSERT_EQ(h, rh);
+        auto close = [](uint32_t a, uint32_t b) {
+            for (int s = 0; s < 24; s += 8)
+                if (std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255)) > 48) return false;
+            return true;
+        };
+        long off = 0;
+        int first_x = -1, first_y = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = got[static_cast<size_t>(y * w + x)];
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                        const int qx = x + dx, qy = y + dy;
+                        if (qx >= 0 && qy >= 0 && qx < w && qy < h && close(p, want[static_cast<size_t>(qy * w + qx)]))
+                            matched = true;
+                    }
+                if (!matched && off++ == 0) first_x = x, first_y = y;
+            }
+        EXPECT_LE(static_cast<double>(off) / (static_cast<double>(w) * h), max_share)
+            << off << " pixels differ from " << name << ", the first at (" << first_x << ", " << first_y << ")";
+    }
+};
+
+TEST_F(PictureSnapping, TrackerWithABoardOfEntries) {
+    Start s;
+    s.raster = true;
+    open_tracker(0, s);
+    enter("BBPBPPBTBPPBBPBPBBPPPBPBTBBPBP");
+    h.frames(40);
+    expect_like_reference("tracker_480x854.png", 0.001);
+}
+
+TEST_F(PictureSnapping, PracticeTableWithAHandDealt) {
+    Start s;
+    s.raster = true;
+    boot_to_start_menu(s);
+    g::can_shuffle = 0;
+    g::can_cutcards = 0;
+    g::mode = "Advisory_Play";
+    plat::engine().goto_screen("AdvisoryPlay");
+    for (int i = 0; i < 900 && !(plat::instance_exists<tables::obj_deal_button>() &&
+                                 plat::engine().kind_by_name("obj_1K") &&
+                                 plat::engine().first_of(plat::engine().kind_by_name("obj_1K")));
+         ++i)
+        h.frame();
+    h.frames(2);
+    ASSERT_TRUE(h.tap_on("obj_1K"));
+    h.tap(330, g::y0 + tables::kStackAnchors[0].y_rel - 5);
+    h.frames(2);
+    ASSERT_TRUE(h.tap_on("obj_deal_button"));
+    for (int i = 0; i < 900 && !plat::instance_exists<tables::obj_clear_button>(); ++i) h.frame();
+    ASSERT_TRUE(plat::instance_exists<tables::obj_clear_button>());
+    h.frames(40);
+    expect_like_reference("practice_480x854.png", 0.001);
+}
+
+// The screen copy (what snapshots and strips are cut from) is the room layer of the last frame:
+// under the app bar and the banner, which the GUI layer draws over it, it holds the room's picture;
+// everywhere else it is the frame as shown.
+TEST_F(PictureSnapping, TheScreenCopyIsTheRoomLayerUnderTheGuiLayer) {
+    Start s;
+    s.raster = true;
+    open_tracker(0, s);
+    enter("BBPBPPBTBP");
+    h.frames(3);
+    ASSERT_TRUE(plat::gfx().screen_copy_valid());
+    const std::string path = out_path("screen_copy.png");
+    const plat::View& v = plat::engine().views[0];
+    ASSERT_TRUE(plat::gfx().screen_copy_save_png(path, 0, 0, v.w, v.h));
+    int w = 0, h2 = 0, cw = 0, ch = 0;
+    std::vector<uint32_t> frame, copy;
+    ASSERT_TRUE(plat::gfx().frame_pixels(w, h2, frame));
+    ASSERT_TRUE(plat::Gfx::png_pixels(path, cw, ch, copy));
+    ASSERT_EQ(cw, w);
+    ASSERT_EQ(ch, h2);
+    // Rows of the bar (the top tenth), of the banner (the bottom tenth) and of the room between.
+    auto differing = [&](int y1, int y2) {
+        long n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = 0; x < w; ++x) n += frame[static_cast<size_t>(y * w + x)] != copy[static_cast<size_t>(y * w + x)];
+        return n;
+    };
+    EXPECT_EQ(differing(h2 / 5, h2 * 3 / 4), 0) << "the room between bar and banner is the frame";
+    EXPECT_GT(differing(0, h2 / 20), w) << "the bar is not in the copy";
+    EXPECT_GT(differing(h2 * 19 / 20, h2), w) << "the banner is not in the copy";
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The tracker after many entries: one calling marker and one prompt stand at a time; and closing a
+// page over the tracker, whose removal leaves a fade behind, at every count of instances around the
+// instance lists' growth steps.
+#include "core/method_markers.h"
+#include "core/tracker.h"
+#include "shell/app_bar.h"
+#include "shell/menus.h"
+#include "shell/options.h"
+#include "test_tracker_fixture.h"
+
+namespace {
+
+class TrackerMarkers : public TrackerTest {
+protected:
+    // 80 entries after which the shoe is still open, found by the pure rules.
+    static std::string open_shoe(size_t entries) {
+        std::string s;
+        uint32_t r = 12345;
+        while (s.size() < entries) {
+            r = r * 1103515245u + 12345u;
+            const char first = (r >> 16) % 9 == 0 ? 'T' : ((r >> 16) & 1) ? 'B' : 'P';
+            bool placed = false;
+            for (char c : {first, first == 'P' ? 'B' : 'P', 'T'})
+                if (!Shoe(s + c).fires.game_over) {
+                    s += c;
+                    placed = true;
+                    break;
+                }
+            if (!placed) s.erase(s.size() > 8 ? s.size() - 8 : 0);
+        }
+        return s;
+    }
+    void tap_gui(double gx, double gy) {
+        double rx, ry;
+        plat::engine().gui_to_room(gx, gy, rx, ry);
+        h.tap(rx, ry);
+    }
+};
+
+TEST_F(TrackerMarkers, AfterEightyEntriesOneCallingMarkerAndOnePromptStand) {
+    open_tracker();
+    const std::string letters = open_shoe(80);
+    int called = 0;
+    for (size_t n = 0; n < letters.size(); ++n) {
+        enter(letters.substr(n, 1));
+        ASSERT_LE(plat::instance_number<core::calling_marker>(), 1) << "after entry " << n + 1;
+        ASSERT_LE(plat::instance_number<core::obj_prompt>(), 1) << "after entry " << n + 1;
+        called += plat::instance_number<core::calling_marker>();
+    }
+    EXPECT_EQ(plat::instance_number<core::calling_marker>(), plat::instance_number<core::obj_prompt>());
+    EXPECT_GT(called, 20) << "a bonfire was called through most of the shoe";
+    EXPECT_FALSE(Shoe(letters).fires.game_over);
+    EXPECT_EQ(plat::instance_number<core::calling_marker>(), 1) << "the last call stands";
+}
+
+// Tap Player k times, open Legal Notice from the app menu, wait, press Back: the page's close removes
+// its controls, and the removal of its close button adds a fade-out (five taps once made the
+// instance list exactly full there).
+TEST_F(TrackerMarkers, LegalNoticeClosedByBackAtEveryCountOfEntries) {
+    for (int taps = 0; taps <= 12; ++taps) {
+        open_tracker();
+        enter(std::string(static_cast<size_t>(taps), 'P'));
+        const int entered = icons();
+        double zx, zy, zw, zh;
+        shell::ob_bar::menu_zone(zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + zh / 2);
+        h.frames(10);
+        shell::ob_submenu::row_zone(3, zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + 48 * g::sc_mu);
+        h.frames(60);  // the page's own fade is over: the close makes a new one
+        ASSERT_TRUE(plat::instance_exists<shell::ob_draw_options>()) << taps;
+        ASSERT_FALSE(shell::kind_present("ob_fadeout")) << taps;
+        h.back();
+        h.frames(10);
+        EXPECT_FALSE(plat::instance_exists<shell::ob_draw_options>()) << taps;
+        EXPECT_TRUE(plat::instance_exists<core::obj_undo_button>()) << "the tracker is awake again, " << taps;
+        EXPECT_EQ(icons(), entered) << "the board keeps its entries, " << taps;
+        plat::engine().reset();
+    }
+}
+
+}  // namespace
