@@ -59,6 +59,9 @@ eights_hooks& hooks();
 // Normal_Level in one opening, changing nothing on the table. The settlement presses the clear
 // button afterwards.
 void leave_table_settlement();
+// The departure once TambelGame really ends (after the settlement): the ledger takes what was
+// stored, the wallet and holdings show it, and no stake, chip count or return stays on the spots.
+void leave_table_departure();
 // The chip selectors at a leave: `selected` 0, `selectable` 1.
 void reset_selectors_for_leave();
 

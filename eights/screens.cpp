@@ -76,14 +76,16 @@ void set_dealing_services() {
     };
 }
 
-// The eights table's own branch of the leave-table settlement, its selector reset and its clear
-// button's press.
+// The eights table's own branch of the leave-table settlement, its selector reset, its clear
+// button's press and its departure.
 void set_leave_table_branch() {
     tables::register_leave_branch("Tambel", "TambelGame",
-                                  {leave_table_settlement, reset_selectors_for_leave, [] {
+                                  {leave_table_settlement, reset_selectors_for_leave,
+                                   [] {
                                        for (plat::Instance* i : plat::engine().of_kind(obj_clear_button_L::static_kind()))
                                            i->tap_press();
-                                   }});
+                                   },
+                                   leave_table_departure});
 }
 
 }  // namespace

@@ -176,6 +176,23 @@ void leave_table_settlement() {
     ini.close();
 }
 
+void leave_table_departure() {
+    core::table_ledger& l = tables::ledger();
+    if (l.loaded) {
+        core::ledger_depart(l);
+        mirror_holdings();
+    }
+    // Nothing stays on the spots: after a hand without a natural bet_total still counted the natural
+    // stakes the dealing closed.
+    for (int s = 0; s < core::kSpotCount; ++s) {
+        const auto spot = static_cast<bet_spot>(s);
+        stake(spot) = 0;
+        spot_return(spot) = 0;
+        for (int k = 0; k < core::eights::kKinds; ++k) counter(spot, k) = 0;
+    }
+    g::bet_total = 0;
+}
+
 void register_eights_globals() {
     auto& v = plat::vars();
 #define BACCARAT_REG(n) v.add(#n, &g::n);

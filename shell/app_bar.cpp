@@ -42,6 +42,9 @@ std::string options_page_name() {
 void script_game_end() {
     if (bar_hook_set().script_game_end) bar_hook_set().script_game_end();
 }
+void table_left() {
+    if (bar_hook_set().table_left) bar_hook_set().table_left();
+}
 }  // namespace bar_hooks
 
 bool kind_present(const char* name) {
@@ -324,8 +327,16 @@ void ob_bar::end_step() {
 }
 
 void ob_bar::screen_start() { g::current_game = 0; }
-void ob_bar::screen_end() { bar_hooks::script_game_end(); }
-void ob_bar::game_end() { bar_hooks::script_game_end(); }
+// Only here does the screen really end: the menu rows that leave the app settle ahead of their fade,
+// and on iOS "Visit Our Site" the table plays on, so those calls store without applying the departure.
+void ob_bar::screen_end() {
+    bar_hooks::script_game_end();
+    bar_hooks::table_left();
+}
+void ob_bar::game_end() {
+    bar_hooks::script_game_end();
+    bar_hooks::table_left();
+}
 
 void ob_bar::draw_gui() {
     plat::Gfx& gx = plat::gfx();

@@ -78,6 +78,7 @@ struct BarHookSet {
     std::function<bool(double gui_x, double gui_y)> on_menu_row;
     std::function<std::string()> options_page_name;
     std::function<void()> script_game_end;
+    std::function<void()> table_left;
 };
 BarHookSet& bar_hook_set();
 
@@ -94,6 +95,9 @@ bool on_menu_row(double gui_x, double gui_y);
 std::string options_page_name();
 // The leave-table settlement, run at every screen end and at the app's end.
 void script_game_end();
+// The screen really ends (its end or the app's end, after the settlement): the table applies its
+// departure to its money and the globals that show it.
+void table_left();
 }  // namespace bar_hooks
 
 // Dialog, menu and options kinds are named, not included: they may not exist yet.

@@ -1,5 +1,7 @@
 #include "tables/leave_table.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,10 @@
 #include "shell/app_bar.h"
 #include "shell/globals.h"
 #include "shell/rules/settings.h"
+#include "shell/rules/texts.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
+#include "tables/settlement.h"
 #include "tables/table_buttons.h"
 #include "tables/visit_ledger.h"
 
@@ -56,6 +60,55 @@ void junket_branch() {
     plat::engine().debug("Junket Should be Written.");
 }
 
+// The table left with nothing on it: no stakes, no returns, no chip amount chosen. The marker flags
+// say what the departure did: a settled hand credited leaves its tie markers to clear, a refund or
+// an empty table none.
+void zero_stakes_and_returns(bool credited_hand) {
+    for (int i = 0; i < core::kSpotCount; ++i) {
+        spot_stake(static_cast<core::bet_spot>(i)) = 0;
+        spot_return(static_cast<core::bet_spot>(i)) = 0;
+    }
+    g::bet_total = 0;
+    g::current_amt = 0;
+    if (credited_hand) {
+        g::clear_tie_bets = 1;
+    } else {
+        g::clear_win_bets = g::clear_lose_bets = g::clear_tie_bets = 0;
+    }
+}
+
+bool departure_credits_hand() { return ledger().loaded && ledger().state == core::hand_state::settled; }
+
+void casino_left() {
+    core::table_ledger& l = ledger();
+    const bool credits_hand = departure_credits_hand();
+    if (l.loaded) {
+        // The stored Balance_Won counted the departure's money; the global follows it.
+        g::balance_won += core::ledger_depart(l);
+        mirror_wallet();
+    }
+    zero_stakes_and_returns(credits_hand);
+}
+
+void junket_left() {
+    core::table_ledger& l = ledger();
+    const bool credits_hand = departure_credits_hand();
+    if (l.loaded) {
+        core::ledger_depart(l);
+        mirror_wallet();
+        g::junket_balance = l.fund;
+        // A settled hand's credit shows in the fund's text, as the payout's does; a refund leaves the
+        // text the table showed last.
+        if (credits_hand) g::junket_balance_str = shell::money_text(static_cast<int64_t>(std::llround(l.fund)));
+    }
+    clear_junket_stakes();  // junket stakes, their texts and the rate
+    for (std::string* t : {&g::bet_player9_str, &g::bet_banker9_str, &g::bet_player8_str, &g::bet_banker8_str,
+                           &g::bet_tie_str, &g::bet_player_str, &g::bet_banker_str, &g::bet_total_str})
+        *t = "$0";
+    zero_stakes_and_returns(credits_hand);
+    g::multp_enabled = 1;
+}
+
 void press_table_clear_buttons() {
     // A clear button still shown has its press performed; its payout does not run as the screen ends.
     for (plat::Instance* c : plat::engine().of_kind(obj_clear_button::static_kind()))
@@ -76,8 +129,9 @@ void register_leave_branch(const std::string& mode, const std::string& screen, l
 }
 
 void register_table_leave_branches() {
-    register_leave_branch("Normal_Play", "NormalPlay", {casino_branch, nullptr, nullptr});
-    register_leave_branch("Junket", "JunketPlay", {junket_branch, nullptr, nullptr});
+    register_leave_branch("Normal_Play", "NormalPlay", {casino_branch, nullptr, nullptr, casino_left});
+    register_leave_branch("Junket", "JunketPlay", {junket_branch, nullptr, nullptr, junket_left});
+    shell::bar_hook_set().table_left = script_table_left;
 }
 
 void script_game_end() {
@@ -88,6 +142,12 @@ void script_game_end() {
     press_table_clear_buttons();
     for (const entry& e : entries())
         if (e.b.press_clear) e.b.press_clear();
+}
+
+void script_table_left() {
+    const std::string& screen = plat::engine().screen_name();
+    for (const entry& e : entries())
+        if (e.mode == g::mode && e.screen == screen && e.b.left) e.b.left();
 }
 
 void script_game_end_at_app_end() {

@@ -19,16 +19,25 @@ void script_game_end();
 // The same, from the app-end event: every frozen instance is woken first.
 void script_game_end_at_app_end();
 
+// The departure, once the screen really ends (its end event or the app's end, after the
+// settlement): the table of the current mode applies to its ledger what the settlement stored, and
+// its money globals show that: the wallet (fund, holdings) as stored, no stakes, no returns. Not run
+// by the menu rows' early settlement nor by iOS "Visit Our Site", after which the table goes on.
+// Running it twice changes nothing.
+void script_table_left();
+
 // What a table gives the settlement. `store` runs when the screen being left is `screen` and the
-// mode is `mode`; `reset_selectors` and `press_clear` run at every leave, on every screen (each acts
-// on its own table's instances where they stand). Registering again for the same pair replaces.
+// mode is `mode`, and `left` for the same pair at the departure; `reset_selectors` and `press_clear`
+// run at every leave, on every screen (each acts on its own table's instances where they stand).
+// Registering again for the same pair replaces.
 struct leave_branch {
     std::function<void()> store;
     std::function<void()> reset_selectors;
     std::function<void()> press_clear;
+    std::function<void()> left;
 };
 void register_leave_branch(const std::string& mode, const std::string& screen, leave_branch branch);
-// The casino and junket branches.
+// The casino and junket branches, and the app bar's departure hook.
 void register_table_leave_branches();
 
 }  // namespace tables

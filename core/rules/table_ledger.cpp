@@ -158,4 +158,14 @@ ledger_store ledger_stored(const table_ledger& l) {
     return r;
 }
 
+double ledger_depart(table_ledger& l) {
+    const ledger_store s = ledger_stored(l);
+    if (!s.write) return 0;
+    l.wallet = s.wallet;
+    l.fund = s.fund;
+    l.holdings = s.holdings;
+    clear_hand(l);
+    return s.added;
+}
+
 }  // namespace core

@@ -79,5 +79,10 @@ struct ledger_store {
     double added = 0;  // money that the departure adds to the wallet (refund or credit)
 };
 ledger_store ledger_stored(const table_ledger& l);
+// The screen with the table ends: what ledger_stored gives becomes the ledger's own money (open
+// stakes refunded, a settled hand credited once) and the table is left with no hand, no stakes and
+// no rate. Nothing changes unless loaded, and a second call changes nothing and stores the same. The
+// money the departure added to the wallet.
+double ledger_depart(table_ledger& l);
 
 }  // namespace core

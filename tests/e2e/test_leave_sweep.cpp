@@ -21,6 +21,7 @@
 #include "eights/eights.h"
 #include "platform/engine/system.h"
 #include "platform/storage.h"
+#include "platform/vars.h"
 #include "shell/app_bar.h"
 #include "shell/menus.h"
 #include "shell/options.h"
@@ -814,6 +815,114 @@ TEST_F(MoneyFault, EightsSecondClearPressLeavesNoMarkers) {
     EXPECT_EQ(plat::instance_number<eights::obj_tambel_chip_parent>(), 0) << "won chip markers stranded";
     EXPECT_EQ(plat::instance_number<eights::obj_eights_badge>(), 0) << "won badges stranded";
     EXPECT_EQ(shown(), before + net());
+}
+
+// ---------------- the start menu after a departure ----------------
+
+// Where the hand stands when the user leaves: stakes laid; dealt (at the casino and junket tables
+// with the Player 9 side bet closed as lost); settled, its Clear button standing.
+enum class moment { betting, dealt, settled };
+const char* moment_name(moment m) {
+    switch (m) {
+        case moment::betting: return "stakes laid";
+        case moment::dealt: return "dealt";
+        case moment::settled: return "settled, Clear standing";
+    }
+    return "";
+}
+
+class StartMenuAfterLeaving : public MoneyFault {
+protected:
+    static std::vector<std::string> spot_names(const std::string& prefix, const std::string& suffix) {
+        std::vector<std::string> out;
+        for (const char* s : {"player9", "banker9", "player8", "banker8", "tie", "player", "banker"})
+            out.push_back(prefix + s + suffix);
+        return out;
+    }
+    // The globals that hold a stake or a return of the table left: every one must read 0 at the
+    // start menu (the junket stake texts "$0").
+    std::vector<std::string> zero_names() const {
+        std::vector<std::string> n = spot_names("bet_", "");
+        for (const char* r : {"bet_total", "p9_total", "b9_total", "p8_total", "b8_total", "tie_total", "player_total",
+                              "banker_total"})
+            n.push_back(r);
+        if (t == table::junket) {
+            for (const std::string& j : spot_names("J_bet_", "")) n.push_back(j);
+            for (const char* j : {"J_bet_total", "multiplier", "multiplier_used", "last_multiplier", "current_amt"})
+                n.push_back(j);
+        }
+        if (t == table::casino) n.push_back("current_amt");
+        if (t == table::eights)
+            for (const char* k : {"_888chips", "_8888chips", "_88888chips", "_888888chips"})
+                for (const std::string& c : spot_names("bet_", k)) n.push_back(c);
+        return n;
+    }
+    std::vector<std::string> dollar_zero_names() const {
+        std::vector<std::string> n;
+        if (t != table::junket) return n;
+        for (const std::string& s : spot_names("bet_", "_str")) n.push_back(s);
+        for (const std::string& s : spot_names("J_bet_", "_str")) n.push_back(s);
+        n.push_back("bet_total_str");
+        n.push_back("J_bet_total_str");
+        return n;
+    }
+
+    // Lays the stakes, plays the hand to `m` and returns what a departure then must store.
+    money play_to(moment m, const money& start) {
+        lay_stakes();
+        if (m == moment::betting) return start;
+        force_hand();
+        EXPECT_TRUE(h.tap_on(deal_kind()));
+        if (m == moment::dealt) {
+            if (t == table::eights) {
+                // The eights table closes its natural spots only after the hand's Clear button
+                // stands: twenty frames in, the cards are out and every stake is still open.
+                h.frames(20);
+                EXPECT_FALSE(stands(clear_kind())) << "the hand was already settled";
+                return start;
+            }
+            EXPECT_TRUE(run_until([] { return g::bet_player9 == 0; }, 600)) << "the side bet was never closed";
+            EXPECT_FALSE(stands(clear_kind())) << "the hand was already settled";
+            return start + side_bet();
+        }
+        EXPECT_TRUE(run_until([this] { return stands(clear_kind()); }, 600)) << "the hand never ended";
+        return start + net();
+    }
+
+    void check_start_menu(const money& want) {
+        ASSERT_EQ(plat::engine().screen_name(), "StartMenu");
+        EXPECT_EQ(stored(), want);
+        EXPECT_EQ(shown(), want) << "the start menu shows other money than was stored";
+        for (const std::string& n : zero_names()) EXPECT_EQ(plat::vars().text(n), "0") << n;
+        for (const std::string& n : dollar_zero_names()) EXPECT_EQ(plat::vars().text(n), "$0") << n;
+        if (t == table::casino) {
+            EXPECT_EQ(g::balance_won, ini_number("Balance_Won", -1)) << "Balance_Won";
+        }
+    }
+};
+
+TEST_F(StartMenuAfterLeaving, ShowsTheStoredMoneyAndNoStakesWhereverTheHandStood) {
+    for (table which : {table::casino, table::junket, table::eights}) {
+        SCOPED_TRACE(which == table::casino ? "casino" : which == table::junket ? "junket" : "eights");
+        open(which);
+        bool on_table = true;
+        for (way w : {way::back, way::home_button, way::menu_home}) {
+            for (moment m : {moment::betting, moment::dealt, moment::settled}) {
+                SCOPED_TRACE(std::string(way_name(w)) + ", " + moment_name(m));
+                if (!on_table) visit();
+                on_table = false;
+                const money want = play_to(m, stored());
+                if (HasFatalFailure()) return;
+                leave_by(w);
+                if (HasFatalFailure()) return;
+                check_start_menu(want);
+                // The next visit shows the same money.
+                visit();
+                EXPECT_EQ(shown(), want) << "the next visit";
+                on_table = true;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -12,12 +12,13 @@ namespace {
 
 using core::bet_spot;
 
-enum class move { load, begin_visit, stake, chips, rate, deal, lose, settle, settled, credit, refund, end_hand };
+enum class move { load, begin_visit, stake, chips, rate, deal, lose, settle, settled, credit, refund, end_hand, depart };
 
 struct step {
     move m;
     bet_spot s = bet_spot::player;
-    double a = 0, b = 0, c = 0;  // amount and junket amount; or return, junket return, chips back
+    double a = 0, b = 0, c = 0;  // amount and junket amount; or return, junket return, chips back;
+                                 // depart: the money it adds to the wallet
     bool accepted = true;        // stake, chips and rate: taken or refused
     // What a departure right after this move stores.
     bool write = true;
@@ -56,6 +57,24 @@ void run(const ledger_case& c) {
             case move::credit: core::ledger_credit(l); break;
             case move::refund: core::ledger_refund(l); break;
             case move::end_hand: core::ledger_end_hand(l); break;
+            case move::depart: {
+                const core::table_ledger was = l;
+                EXPECT_EQ(core::ledger_depart(l), st.a) << "the money the departure added";
+                if (!st.write) {
+                    EXPECT_EQ(l.wallet, was.wallet);
+                    EXPECT_EQ(l.stake, was.stake);
+                    break;
+                }
+                // The ledger now holds what it stores, with no hand, stake or rate left.
+                EXPECT_EQ(l.wallet, st.wallet);
+                EXPECT_EQ(l.fund, st.fund);
+                EXPECT_EQ(l.holdings, st.holdings);
+                EXPECT_EQ(core::ledger_open_total(l), 0);
+                EXPECT_EQ(core::ledger_open_junket_total(l), 0);
+                EXPECT_EQ(l.state, core::hand_state::betting);
+                EXPECT_EQ(l.rate, 0);
+                break;
+            }
         }
         EXPECT_EQ(ok, st.accepted);
         const core::ledger_store s = core::ledger_stored(l);
@@ -136,6 +155,52 @@ TEST(TableLedger, MoveSequencesAndWhatALeaveStoresAfterEachMove) {
         {"a new visit starts with no stakes and writes nothing until loaded",
          {loaded(9000), at(stake, P, 4000, 0, 0, 9000), {begin_visit, P, 0, 0, 0, true, false},
           refused({stake, P, 1000, 0, 0, true, false}), loaded(6000), at(refund, P, 0, 0, 0, 6000)}},
+        {"a departure before the table's money was read changes nothing",
+         {{depart, P, 0, 0, 0, true, false}, loaded(8000), {begin_visit, P, 0, 0, 0, true, false},
+          {depart, P, 0, 0, 0, true, false}}},
+        {"a departure mid-hand refunds the open stakes once, never a side bet already lost",
+         {loaded(100000),
+          at(stake, P, 5000, 0, 0, 100000),
+          at(stake, B9, 1000, 0, 0, 100000),
+          at(deal, P, 0, 0, 0, 100000),
+          at(lose, B9, 0, 0, 0, 99000),
+          at(depart, P, 5000, 0, 0, 99000),
+          at(depart, P, 0, 0, 0, 99000),               // a second departure changes nothing
+          at(refund, P, 0, 0, 0, 99000)}},
+        {"a departure while betting gives the stakes back",
+         {loaded(40000), at(stake, T, 3000, 0, 0, 40000), at(stake, Bk, 2000, 0, 0, 40000),
+          at(depart, P, 5000, 0, 0, 40000), at(depart, P, 0, 0, 0, 40000)}},
+        {"a settled hand is credited once by the departure, not again by its payout",
+         {loaded(100000),
+          at(stake, P, 5000, 0, 0, 100000),
+          at(stake, Bk, 2000, 0, 0, 100000),
+          at(deal, P, 0, 0, 0, 100000),
+          at(settle, P, 10000, 0, 0, 103000),          // 100,000 + 5,000 won - 2,000 lost
+          at(settle, Bk, 0, 0, 0, 103000),
+          at(depart, P, 10000, 0, 0, 103000),
+          at(credit, P, 0, 0, 0, 103000),
+          at(end_hand, P, 0, 0, 0, 103000),
+          at(depart, P, 0, 0, 0, 103000)}},
+        {"a credited hand adds nothing at the departure",
+         {loaded(100000), at(stake, P, 5000, 0, 0, 100000), at(deal, P, 0, 0, 0, 100000),
+          at(settle, P, 10000, 0, 0, 105000), at(credit, P, 0, 0, 0, 105000), at(depart, P, 0, 0, 0, 105000)}},
+        {"junket: a departure after a rate gives the fund back exactly its junket stakes",
+         {loaded(2600000, 1000000000),
+          at(stake, P, 1000, 0, 0, 2600000, 1000000000),
+          at(rate, P, 7, 0, 0, 2600000, 1000000000),
+          at(depart, P, 1000, 0, 0, 2600000, 1000000000),
+          at(depart, P, 0, 0, 0, 2600000, 1000000000)}},
+        {"junket: a departure from a settled hand credits wallet and fund once",
+         {loaded(2600000, 1000000),
+          at(stake, P, 100000, 0, 0, 2600000, 1000000),
+          at(stake, T, 10000, 0, 0, 2600000, 1000000),
+          at(rate, P, 8, 0, 0, 2600000, 1000000),
+          at(deal, P, 0, 0, 0, 2600000, 1000000),
+          // Player wins 1 to 1 (fund stake 800,000 returns 1,600,000); Tie loses (80,000 of the fund).
+          at(settle, P, 200000, 1600000, 0, 2690000, 1720000),
+          at(settle, T, 0, 0, 0, 2690000, 1720000),
+          at(depart, P, 200000, 0, 0, 2690000, 1720000),
+          at(depart, P, 0, 0, 0, 2690000, 1720000)}},
     };
     for (const ledger_case& c : cases) run(c);
 }
@@ -173,6 +238,16 @@ TEST(TableLedger, EightsChipsComeBackByCountWithTheirValue) {
           with(after(2397304, {17, 8, 6, 2}), credit, P, 0, 0, 0),
           with(after(2397304, {17, 8, 6, 2}), credit, P, 0, 0, 0),
           with(after(2397304, {17, 8, 6, 2}), end_hand, P, 0, 0, 0)}},
+        {"a departure gives open chips back to their holdings, or the settled chips once",
+         {loaded(2399088, 0, held),
+          with(after(2399088, held), chips, P, 8, 0, 888),
+          with(after(2399088, held), depart, P, 7104, 0, 0),
+          with(after(2399088, held), depart, P, 0, 0, 0),
+          with(after(2399088, held), chips, P, 8, 0, 888),
+          with(after(2399088, held), deal, P, 0, 0, 0),
+          with(after(2406192, {17, 9, 6, 2}), settle, P, 14208, 0, 2),
+          with(after(2406192, {17, 9, 6, 2}), depart, P, 14208, 0, 0),
+          with(after(2406192, {17, 9, 6, 2}), depart, P, 0, 0, 0)}},
         {"open chips go back to their holdings",
          {loaded(2399088, 0, held), with(after(2399088, held), chips, P, 8, 0, 888),
           with(after(2399088, held), chips, P, -7, 0, 888),  // lowered from eight to one
