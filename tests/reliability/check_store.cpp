@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -167,6 +166,26 @@ void check_dump(const std::string& name, const std::string& text, size_t cards) 
     if (n != cards) fault(name, std::to_string(n) + " cards, not " + std::to_string(cards));
 }
 
+// Digits without a leading zero, a whole positive number.
+bool run_number(const std::string& s) {
+    return !s.empty() && s[0] != '0' && s.find_first_not_of("0123456789") == std::string::npos;
+}
+// "Scorecard_C_R" + ext with both numbers whole and positive.
+bool scorecard_named(const std::string& name, const std::string& ext) {
+    const std::string head = "Scorecard_";
+    if (name.rfind(head, 0) != 0 || name.size() <= head.size() + ext.size() ||
+        name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return false;
+    const std::string mid = name.substr(head.size(), name.size() - head.size() - ext.size());
+    const size_t u = mid.find('_');
+    return u != std::string::npos && run_number(mid.substr(0, u)) && run_number(mid.substr(u + 1));
+}
+bool report_named(const std::string& name) {
+    const std::string tail = "_Report.txt";
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
+           run_number(name.substr(0, name.size() - tail.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,8 +206,6 @@ int main(int argc, char** argv) {
     const std::set<std::string> dumps416 = {"0 - eight decks.txt", "1 - eight shuffled decks.txt", "2 - Shoe list.txt",
                                             "3 - Shoe list shufled x14.txt", "4 - Shoe list random cut.txt",
                                             "Shoe_list.txt", "Cut_shoe_first.txt", "Cut_shoe.txt", "Laced_Shoe.txt"};
-    const std::regex scorecard(R"(Scorecard_[1-9][0-9]*_[1-9][0-9]*\.txt)"), strip(R"(Scorecard_[1-9][0-9]*_[1-9][0-9]*\.PNG)"),
-        report(R"([1-9][0-9]*_Report\.txt)");
     std::set<std::string> keys;
     std::error_code ec;
     int files = 0;
@@ -203,9 +220,9 @@ int main(int argc, char** argv) {
         if (name == "Bug.ini") check_ini(name, text, &keys);
         else if (name == "links.ini") check_ini(name, text, nullptr);
         else if (name == "global_balance.dat" || name == "junket_balance.dat") check_balance(name, text);
-        else if (std::regex_match(name, scorecard)) check_scorecard(name, text);
-        else if (std::regex_match(name, report)) check_report(name, text);
-        else if (std::regex_match(name, strip)) check_png(name, text);
+        else if (scorecard_named(name, ".txt")) check_scorecard(name, text);
+        else if (report_named(name)) check_report(name, text);
+        else if (scorecard_named(name, ".PNG")) check_png(name, text);
         else if (dumps52.count(name)) check_dump(name, text, 52);
         else if (dumps416.count(name)) check_dump(name, text, 416);
         else if (!(temporaries_allowed && name[0] == '.')) fault(name, "a stray file (" + std::to_string(text.size()) + " bytes)");
