@@ -36,7 +36,7 @@ declare -A pid
 for t in "${targets[@]}"; do
   [ -x "$build/tests/fuzz/fuzz_$t" ] || { echo "no fuzz target $t"; exit 2; }
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
-  flags=(-max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len="$(max_len "$t")"
+  flags=(-max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len="$(max_len "$t")"
          -print_final_stats=1 -artifact_prefix="$out/artifacts/$t/")
   if [ "${FUZZ_KEEP_GOING:-0}" = 1 ]; then
     flags+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
@@ -55,6 +55,8 @@ for t in "${targets[@]}"; do
   rc=0
   wait "${pid[$t]}" || rc=$?
   execs=$(grep -ho 'stat::number_of_executed_units: [0-9]*' "$out/$t.log" | awk '{s += $2} END {print s + 0}')
+  # Fork mode reports its runs on its progress lines ("#N: cov: ...").
+  [ "$execs" -gt 0 ] || execs=$(sed -n 's/^#\([0-9]*\): cov.*/\1/p' "$out/$t.log" | tail -1)
   found=$(ls "$out/artifacts/$t" 2>/dev/null | wc -l)
   if [ "$rc" -ne 0 ] || { [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && [ "$found" -gt 0 ]; }; then
     fail=1

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "fuzz_game.h"
+#include "shell/globals.h"
+#include "shell/rules/settings.h"
 #include "simulators/record.h"
 #include "simulators/viewer.h"
 
@@ -20,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (p.size() > 2) fuzz::put_file(simulators::scorecard_name(2, 1), p[2]);
     fuzz::put_file("Bug.ini", p.size() > 3 ? p[3] : std::string_view("[Settings]\nAgreement = 1\n"));
 
-    // The list, then the page of its first row as a tap on that row opens it.
+    // The run number start-up would read from this file, then the list, then the page of its first
+    // row as a tap on that row opens it.
+    g::viewernumber = shell::load_startup().viewernumber;
     fuzz::go("ViewerMenu");
     h.frames(3);
     std::string cycles = "No data.";
