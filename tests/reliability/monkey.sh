@@ -11,7 +11,8 @@
 set -uo pipefail
 bin="$1"; check="$2"; seeds="${3:-8}"; frames="${4:-3000}"; first="${5:-1}"; jobs="${6:-4}"
 keep="${7:-$PWD/monkey-failures}"
-work="$(mktemp -d)"
+# In memory where there is a tmpfs: the storage layer flushes every write to disk.
+work="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
@@ -73,8 +74,10 @@ one() {
   local n; n=$(make_script "$s" "$d/play.txt")
   sed -i "s|DUMP|$d/run.dump|" "$d/play.txt"
   local rc=0 why=""
-  "$bin" --headless --seed "$s" --date 2026-12-27 --storage "$d/store" --play "$d/play.txt" > /dev/null 2> "$d/log" || rc=$?
+  "$bin" --headless --trace --seed "$s" --date 2026-12-27 --storage "$d/store" --play "$d/play.txt" > /dev/null 2> "$d/log" || rc=$?
+  # The frames run: from the end line, or for a run that broke off, its last screen change.
   local ran; ran=$(sed -n 's/^headless run ended on .* at frame \([0-9]*\)$/\1/p' "$d/log" | tail -1)
+  [ -n "$ran" ] || ran=$(sed -n 's/^screen .* frame \([0-9]*\)$/\1/p' "$d/log" | tail -1)
   if [ "$rc" -ne 0 ]; then why="exit $rc: $(grep -m1 -E 'ERROR|runtime error|line [0-9]+:' "$d/log")"
   elif [ -f "$d/run.dump" ]; then
     local bad
