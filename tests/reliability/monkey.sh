@@ -71,10 +71,15 @@ one() {
   # Most seeds skip the shoe's shuffle and cut, so the frames go to play; some keep them.
   if [ $((s % 4)) -eq 0 ]; then printf '[Settings]\nAgreement = 1\n' > "$d/store/Bug.ini"
   else printf '[Settings]\nAgreement = 1\nShuffle = 0\nCutcards = 0\n' > "$d/store/Bug.ini"; fi
+  cp "$d/store/Bug.ini" "$d/Bug.ini.start"
   local n; n=$(make_script "$s" "$d/play.txt")
   sed -i "s|DUMP|$d/run.dump|" "$d/play.txt"
+  # A third of the seeds run as a small Android phone, a third as an iPhone (their own menu rows).
+  local sys=()
+  case $((s % 3)) in 1) sys=(--system android --display 360x640) ;; 2) sys=(--system ios --display 375x667) ;; esac
+  echo "${sys[*]}" > "$d/system"
   local rc=0 why=""
-  "$bin" --headless --trace --seed "$s" --date 2026-12-27 --storage "$d/store" --play "$d/play.txt" > /dev/null 2> "$d/log" || rc=$?
+  "$bin" --headless --trace --seed "$s" --date 2026-12-27 "${sys[@]}" --storage "$d/store" --play "$d/play.txt" > /dev/null 2> "$d/log" || rc=$?
   # The frames run: from the end line, or for a run that broke off, its last screen change.
   local ran; ran=$(sed -n 's/^headless run ended on .* at frame \([0-9]*\)$/\1/p' "$d/log" | tail -1)
   [ -n "$ran" ] || ran=$(sed -n 's/^screen .* frame \([0-9]*\)$/\1/p' "$d/log" | tail -1)
@@ -95,7 +100,9 @@ one() {
     mkdir -p "$keep"
     cp "$d/play.txt" "$keep/monkey-seed-$s.txt"
     cp "$d/log" "$keep/monkey-seed-$s.log"
-    echo "FAIL seed $s (frame ${ran:-?}): $why" > "$d/result"
+    cp "$d/Bug.ini.start" "$keep/monkey-seed-$s.ini"
+    echo "mkdir -p STORE && cp monkey-seed-$s.ini STORE/Bug.ini && BINARY --headless --seed $s --date 2026-12-27 ${sys[*]} --storage STORE --play monkey-seed-$s.txt" > "$keep/monkey-seed-$s.replay"
+    echo "FAIL seed $s ${sys[*]} (frame ${ran:-?}): $why" > "$d/result"
   else
     echo "ok seed $s" > "$d/result"
   fi
