@@ -113,10 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(ini.write_string("FuzzProbe", "Probe", "1"), "write refused");
         fuzz::check(ini.close(), "save failed");
     }
-    plat::IniFile again;
-    fuzz::check(again.open("Bug.ini"), "reopen refused");
-    check_keys(again, keys, "after a write");
-    fuzz::check(again.read_string("FuzzProbe", "Probe", "") == "1", "the written key is lost");
-    again.close();
+    // Later writes keep the keys, and the file does not grow beyond the keys written (a damaged
+    // header once made every save write the file twice over).
+    for (int round = 1; round <= 3; ++round) {
+        plat::IniFile again;
+        fuzz::check(again.open("Bug.ini"), "reopen refused");
+        check_keys(again, keys, "after a write");
+        fuzz::check(again.read_string("FuzzProbe", "Probe", "") == std::to_string(round), "the written key is lost");
+        fuzz::check(again.write_string("FuzzProbe", "Probe", std::to_string(round + 1)), "write refused");
+        fuzz::check(again.close(), "save failed");
+        const auto now = plat::file_read("Bug.ini");
+        fuzz::check(now && now->size() <= 2 * size + 256,
+                    "Bug.ini grew from " + std::to_string(size) + " to " + std::to_string(now ? now->size() : 0) +
+                        " bytes in " + std::to_string(round + 1) + " writes");
+    }
     return 0;
 }
