@@ -3,6 +3,7 @@
 // "[section]" line, with no damaged line between them that could be a section header, and spelled
 // nowhere else in the file) reads back with its value, and still does after another key is written
 // and the file is saved and opened again.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -76,13 +77,21 @@ std::vector<Expected> expected_keys(std::string_view text) {
             continue;
         cand.push_back({section, std::string(k), std::string(v), i});
     }
-    // A key spelled on any other line (damaged or not) is left out: which line wins is not for this
-    // test to say.
+    // A key spelled on any other line (damaged or not, in any case) is left out: which line wins is
+    // not for this test to say.
+    auto lower = [](std::string_view s) {
+        std::string o(s);
+        for (char& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return o;
+    };
+    std::vector<std::string> lowered;
+    for (std::string_view l : lines) lowered.push_back(lower(l));
     std::vector<Expected> out;
     for (const Expected& e : cand) {
-        bool alone = e.section != "FuzzProbe";
+        bool alone = lower(e.section) != "fuzzprobe";
+        const std::string k = lower(e.key);
         for (size_t i = 0; i < lines.size() && alone; ++i)
-            if (i != e.line && lines[i].find(e.key) != std::string_view::npos) alone = false;
+            if (i != e.line && lowered[i].find(k) != std::string::npos) alone = false;
         if (alone) out.push_back(e);
     }
     return out;

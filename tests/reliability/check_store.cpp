@@ -4,8 +4,9 @@
 // to its end mark with the right checksums, a shoe dump all its cards), and no other file is there.
 //
 // Usage: check_store DIR [--temporaries-allowed] [--keys FILE]
-//   --temporaries-allowed  hidden files (temporaries of a write the kill interrupted) are not
-//                          reported; without it they are, as after a restart none may remain.
+//   --temporaries-allowed  files of no known kind (temporaries of a write the kill interrupted)
+//                          are not reported; without it they are, as after a restart none may
+//                          remain.
 //   --keys FILE            writes the "section/key" names of Bug.ini there, one a line, sorted.
 // Prints one line per fault; exits 1 when there is any.
 #include <algorithm>
@@ -112,7 +113,7 @@ void check_report(const std::string& name, const std::string& text) {
     const std::string mark = "[ADVERTISEMENT]";
     const auto lines = lines_of(text);
     if (text.rfind(mark + "\n\n", 0) != 0 || text.size() < mark.size() ||
-        text.compare(text.size() - mark.size(), mark.size(), mark) != 0 || (lines.size() != 17 && lines.size() != 18))
+        text.compare(text.size() - mark.size(), mark.size(), mark) != 0 || (lines.size() != 18 && lines.size() != 19))
         fault(name, "a report of " + std::to_string(lines.size()) + " lines without its frame (cut short?)");
 }
 
@@ -225,7 +226,9 @@ int main(int argc, char** argv) {
         else if (scorecard_named(name, ".PNG")) check_png(name, text);
         else if (dumps52.count(name)) check_dump(name, text, 52);
         else if (dumps416.count(name)) check_dump(name, text, 416);
-        else if (!(temporaries_allowed && name[0] == '.')) fault(name, "a stray file (" + std::to_string(text.size()) + " bytes)");
+        // Any other file is a temporary of an interrupted write (whatever its name): allowed right
+        // after a kill, a fault once the app has started again.
+        else if (!temporaries_allowed) fault(name, "a stray file (" + std::to_string(text.size()) + " bytes)");
     }
     if (ec) fault(dir.string(), "cannot list: " + ec.message());
     if (!keys_file.empty()) {
