@@ -18,13 +18,27 @@ trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 run=(--headless --seed 5 --date 2026-12-27)
 
-# The length of one whole run, to draw the kill moments from.
-mkdir -p "$work/timing"
+# The length of one whole run, to draw the kill moments from. Its folder has symbolic links planted
+# at names the run writes, pointing out of the folder: no write may go through them.
+mkdir -p "$work/timing" "$work/outside"
 printf '[Settings]\nAgreement = 1\nShuffle = 0\nCutcards = 0\n' > "$work/timing/Bug.ini"
+planted=("Scorecard_1_1.PNG" "Scorecard_2_1.txt" "1_Report.txt" "A_standard_deck.txt" "Shoe_list.txt")
+printf 'outside the storage folder\n' > "$work/outside.txt"
+for f in "${planted[@]}"; do
+  printf 'outside the storage folder\n' > "$work/outside/$f"
+  ln -s "$work/outside/$f" "$work/timing/$f"
+done
 t0=$(date +%s%N)
 "$bin" "${run[@]}" --storage "$work/timing" --play "$here/play_writes.txt" 2>/dev/null
 span_ms=$(( ($(date +%s%N) - t0) / 1000000 ))
-"$check" "$work/timing" > "$work/timing.check" || { echo "kill test: the files of a whole run are not whole"; cat "$work/timing.check"; exit 1; }
+status=0
+for f in "${planted[@]}"; do
+  if ! cmp -s "$work/outside/$f" "$work/outside.txt"; then
+    echo "kill test: a write of $f went through a symbolic link out of the storage folder"; status=1
+  fi
+  [ -L "$work/timing/$f" ] && rm "$work/timing/$f"
+done
+"$check" "$work/timing" > "$work/timing.check" || { echo "kill test: the files of a whole run are not whole"; cat "$work/timing.check"; status=1; }
 
 patterns=("Bug.ini" "*.dat" "Scorecard_*.txt" "Scorecard_*.PNG" "*_Report.txt" "*shoe*.txt" "*decks.txt" "*Shoe*.txt")
 
@@ -79,4 +93,4 @@ for ((l = 0; l < lanes; l++)); do
   [ -f "$work/lane$l.log" ] && cat "$work/lane$l.log"
 done
 echo "kill test (seed $seed): $total kills, $files files checked, $bad faults (a whole run takes ${span_ms} ms)"
-[ "$bad" -eq 0 ]
+[ "$bad" -eq 0 ] && [ "$status" -eq 0 ]
