@@ -12,8 +12,8 @@
 set -uo pipefail
 bin="$1"; check="$2"; kills="${3:-24}"; lanes="${4:-4}"; seed="${5:-$RANDOM}"
 here="$(cd "$(dirname "$0")" && pwd)"
-# In memory where there is a tmpfs: the storage layer flushes every write to disk.
-work="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
+# On a disk, not in memory: a write's flush to disk is part of the window a kill may hit.
+work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 run=(--headless --seed 5 --date 2026-12-27)
