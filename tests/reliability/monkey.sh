@@ -68,10 +68,17 @@ make_script() {
 one() {
   local s="$1" d="$work/s$1"
   mkdir -p "$d/store"
-  # Most seeds skip the shoe's shuffle and cut, so the frames go to play; some keep them.
+  # Most seeds skip the shoe's shuffle and cut, so the frames go to play; some keep them. One seed
+  # in five starts from hostile stored files: counts and amounts far beyond what a wallet shows,
+  # balance files in forms the app never writes.
   if [ $((s % 4)) -eq 0 ]; then printf '[Settings]\nAgreement = 1\n' > "$d/store/Bug.ini"
   else printf '[Settings]\nAgreement = 1\nShuffle = 0\nCutcards = 0\n' > "$d/store/Bug.ini"; fi
-  cp "$d/store/Bug.ini" "$d/Bug.ini.start"
+  if [ $((s % 5)) -eq 3 ]; then
+    printf '[Balance]\nNormal_Play = 1e20\nTambel = 1e20\nc_888 = 3000000000\nc_8888 = 3000000000\nc_88888 = 9\nc_888888 = 2\nComission = 1e18\nBalance_Won = 1e20\nNormal_Max = 1e20\nAuto_normal = 1e20\n[General]\nNormal_Level = 6\n[Viewer]\nNumber = 1000000\n' >> "$d/store/Bug.ini"
+    printf '1e9' > "$d/store/global_balance.dat"
+    printf '1234.7' > "$d/store/junket_balance.dat"
+  fi
+  mkdir -p "$d/start" && cp "$d/store/"* "$d/start/"
   local n; n=$(make_script "$s" "$d/play.txt")
   sed -i "s|DUMP|$d/run.dump|" "$d/play.txt"
   # A third of the seeds run as a small Android phone, a third as an iPhone (their own menu rows).
@@ -100,8 +107,9 @@ one() {
     mkdir -p "$keep"
     cp "$d/play.txt" "$keep/monkey-seed-$s.txt"
     cp "$d/log" "$keep/monkey-seed-$s.log"
-    cp "$d/Bug.ini.start" "$keep/monkey-seed-$s.ini"
-    echo "mkdir -p STORE && cp monkey-seed-$s.ini STORE/Bug.ini && BINARY --headless --seed $s --date 2026-12-27 ${sys[*]} --storage STORE --play monkey-seed-$s.txt" > "$keep/monkey-seed-$s.replay"
+    mkdir -p "$keep/monkey-seed-$s.store"
+    cp "$d/start/"* "$keep/monkey-seed-$s.store/"
+    echo "cp -r monkey-seed-$s.store STORE && BINARY --headless --seed $s --date 2026-12-27 ${sys[*]} --storage STORE --play monkey-seed-$s.txt" > "$keep/monkey-seed-$s.replay"
     echo "FAIL seed $s ${sys[*]} (frame ${ran:-?}): $why" > "$d/result"
   else
     echo "ok seed $s" > "$d/result"
