@@ -54,9 +54,10 @@ fail=0
 for t in "${targets[@]}"; do
   rc=0
   wait "${pid[$t]}" || rc=$?
-  execs=$(grep -ho 'stat::number_of_executed_units: [0-9]*' "$out/$t.log" | awk '{s += $2} END {print s + 0}')
+  execs=$( (grep -ho 'stat::number_of_executed_units: [0-9]*' "$out/$t.log" || true) | awk '{s += $2} END {print s + 0}')
   # Fork mode reports its runs on its progress lines ("#N: cov: ...").
   [ "$execs" -gt 0 ] || execs=$(sed -n 's/^#\([0-9]*\): cov.*/\1/p' "$out/$t.log" | tail -1)
+  execs="${execs:-0}"
   found=$(ls "$out/artifacts/$t" 2>/dev/null | wc -l)
   if [ "$rc" -ne 0 ] || { [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && [ "$found" -gt 0 ]; }; then
     fail=1
