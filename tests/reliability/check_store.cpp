@@ -1,0 +1,240 @@
+// Checks that every file of a storage folder is whole, as the kill test needs after each kill: each
+// file the app writes has the shape of a complete write (settings parse line by line, a balance is a
+// number, a scorecard has its 31 labelled lines, a report its frame, a strip picture every chunk up
+// to its end mark with the right checksums, a shoe dump all its cards), and no other file is there.
+//
+// Usage: check_store DIR [--temporaries-allowed] [--keys FILE]
+//   --temporaries-allowed  files of no known kind (temporaries of a write the kill interrupted)
+//                          are not reported; without it they are, as after a restart none may
+//                          remain.
+//   --keys FILE            writes the "section/key" names of Bug.ini there, one a line, sorted.
+// Prints one line per fault; exits 1 when there is any.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int faults = 0;
+void fault(const std::string& file, const std::string& what) {
+    std::printf("%s: %s\n", file.c_str(), what.c_str());
+    ++faults;
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> lines_of(const std::string& t) {
+    std::vector<std::string> out;
+    std::string l;
+    std::istringstream in(t);
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::string trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+bool is_number(const std::string& s) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+void check_ini(const std::string& name, const std::string& text, std::set<std::string>* keys) {
+    if (text.empty()) return fault(name, "empty");
+    if (text.back() != '\n') fault(name, "does not end with a line break (cut short?)");
+    std::string section;
+    int n = 0;
+    for (const std::string& raw : lines_of(text)) {
+        ++n;
+        const std::string l = trim(raw);
+        if (l.empty() || l[0] == ';' || l[0] == '#') continue;
+        if (l.front() == '[') {
+            if (l.back() != ']') fault(name, "line " + std::to_string(n) + ": a cut section header");
+            section = l.substr(1, l.size() - 2);
+            continue;
+        }
+        const size_t eq = l.find('=');
+        if (eq == std::string::npos) {
+            fault(name, "line " + std::to_string(n) + ": not a key = value line: " + l);
+            continue;
+        }
+        const std::string k = trim(l.substr(0, eq)), v = trim(l.substr(eq + 1));
+        if (name == "Bug.ini" && !is_number(v)) fault(name, "line " + std::to_string(n) + ": " + k + " is not a number: " + v);
+        if (keys) keys->insert(section + "/" + k);
+    }
+}
+
+void check_balance(const std::string& name, const std::string& text) {
+    if (!is_number(trim(text)) || text.find_first_not_of("0123456789.eE+- \n") != std::string::npos)
+        fault(name, "not a balance: \"" + text.substr(0, 40) + "\"");
+}
+
+const char* const kScorecardLabels[] = {
+    "SRA=", "1st Bonfire=", "2nd Bonfire=", "3rd Bonfire=", "Column 3rd Bonfire Frozen=",
+    "Hand at 3rd Bonfire Frozen=", "Calling Bonfire=", "Failed Attempts=", "Success at Attempt=",
+    "Success at Hand=", "Total Columns=", "Number of Oxen=", "Number of Sheep=", "Number of Goats=",
+    "Number of Birds=", "Number of 1 decision=", "Number of 2 decisions=", "Number of 3 or more decisions=",
+    "Number of Player Wins=", "Number of Banker Wins=", "Number of Ties=", "Number of Player Natural 9s=",
+    "Number of Player Natural 8s=", "Number of Banker Natural 9s=", "Number of Banker Natural 8s=",
+    "EOS reached?=", "EOS solutions=", "EOS solution1=", "EOS solution2=", "EOS solution3=", "Cycles: "};
+
+void check_scorecard(const std::string& name, const std::string& text) {
+    const auto lines = lines_of(text);
+    if (lines.size() != 31 || text.back() != '\n')
+        return fault(name, "a scorecard of " + std::to_string(lines.size()) + " lines, not 31");
+    for (size_t i = 0; i < 31; ++i)
+        if (lines[i].rfind(kScorecardLabels[i], 0) != 0) fault(name, "line " + std::to_string(i + 1) + " is not " + kScorecardLabels[i]);
+    if (!is_number(lines[30].substr(8))) fault(name, "no shoe count on the last line");
+}
+
+void check_report(const std::string& name, const std::string& text) {
+    const std::string mark = "[ADVERTISEMENT]";
+    const auto lines = lines_of(text);
+    if (text.rfind(mark + "\n\n", 0) != 0 || text.size() < mark.size() ||
+        text.compare(text.size() - mark.size(), mark.size(), mark) != 0 || (lines.size() != 18 && lines.size() != 19))
+        fault(name, "a report of " + std::to_string(lines.size()) + " lines without its frame (cut short?)");
+}
+
+uint32_t crc32(const unsigned char* p, size_t n) {
+    static uint32_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        made = true;
+    }
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void check_png(const std::string& name, const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    if (s.size() < 8 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return fault(name, "not a PNG (" + std::to_string(s.size()) + " bytes)");
+    size_t at = 8;
+    while (true) {
+        if (at + 12 > s.size()) return fault(name, "cut short at byte " + std::to_string(at) + " of " + std::to_string(s.size()));
+        const uint32_t len = (uint32_t(p[at]) << 24) | (uint32_t(p[at + 1]) << 16) | (uint32_t(p[at + 2]) << 8) | p[at + 3];
+        if (len > s.size() || at + 12 + len > s.size()) return fault(name, "cut short inside a chunk");
+        const uint32_t crc = (uint32_t(p[at + 8 + len]) << 24) | (uint32_t(p[at + 9 + len]) << 16) |
+                             (uint32_t(p[at + 10 + len]) << 8) | p[at + 11 + len];
+        if (crc32(p + at + 4, len + 4) != crc) return fault(name, "a chunk with a wrong checksum");
+        const bool end = s.compare(at + 4, 4, "IEND") == 0;
+        at += 12 + len;
+        if (end) break;
+    }
+    if (at != s.size()) fault(name, "bytes after the end mark");
+}
+
+void check_dump(const std::string& name, const std::string& text, size_t cards) {
+    size_t n = 0;
+    std::string tok;
+    auto flush = [&] {
+        if (!tok.empty()) ++n;
+        tok.clear();
+    };
+    for (char c : text) {
+        if (c == ',' || c == '\n' || c == '\r') flush();
+        else if (std::isalnum(static_cast<unsigned char>(c))) tok += c;
+        else return fault(name, "a byte that is no card code");
+    }
+    flush();
+    if (n != cards) fault(name, std::to_string(n) + " cards, not " + std::to_string(cards));
+}
+
+// Digits without a leading zero, a whole positive number.
+bool run_number(const std::string& s) {
+    return !s.empty() && s[0] != '0' && s.find_first_not_of("0123456789") == std::string::npos;
+}
+// "Scorecard_C_R" + ext with both numbers whole and positive.
+bool scorecard_named(const std::string& name, const std::string& ext) {
+    const std::string head = "Scorecard_";
+    if (name.rfind(head, 0) != 0 || name.size() <= head.size() + ext.size() ||
+        name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return false;
+    const std::string mid = name.substr(head.size(), name.size() - head.size() - ext.size());
+    const size_t u = mid.find('_');
+    return u != std::string::npos && run_number(mid.substr(0, u)) && run_number(mid.substr(u + 1));
+}
+bool report_named(const std::string& name) {
+    const std::string tail = "_Report.txt";
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
+           run_number(name.substr(0, name.size() - tail.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: check_store DIR [--temporaries-allowed] [--keys FILE]\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    bool temporaries_allowed = false;
+    std::string keys_file;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--temporaries-allowed") temporaries_allowed = true;
+        else if (a == "--keys" && i + 1 < argc) keys_file = argv[++i];
+        else return std::fprintf(stderr, "unknown option %s\n", a.c_str()), 2;
+    }
+    const std::set<std::string> dumps52 = {"A_standard_deck.txt", "lace chunk (52 cards).txt"};
+    const std::set<std::string> dumps416 = {"0 - eight decks.txt", "1 - eight shuffled decks.txt", "2 - Shoe list.txt",
+                                            "3 - Shoe list shufled x14.txt", "4 - Shoe list random cut.txt",
+                                            "Shoe_list.txt", "Cut_shoe_first.txt", "Cut_shoe.txt", "Laced_Shoe.txt"};
+    std::set<std::string> keys;
+    std::error_code ec;
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || e.is_symlink()) {
+            fault(name, "not a plain file");
+            continue;
+        }
+        ++files;
+        const std::string text = read(e.path());
+        if (name == "Bug.ini") check_ini(name, text, &keys);
+        else if (name == "links.ini") check_ini(name, text, nullptr);
+        else if (name == "global_balance.dat" || name == "junket_balance.dat") check_balance(name, text);
+        else if (scorecard_named(name, ".txt")) check_scorecard(name, text);
+        else if (report_named(name)) check_report(name, text);
+        else if (scorecard_named(name, ".PNG")) check_png(name, text);
+        else if (dumps52.count(name)) check_dump(name, text, 52);
+        else if (dumps416.count(name)) check_dump(name, text, 416);
+        // Any other file is a temporary of an interrupted write (whatever its name): allowed right
+        // after a kill, a fault once the app has started again.
+        else if (!temporaries_allowed) fault(name, "a stray file (" + std::to_string(text.size()) + " bytes)");
+    }
+    if (ec) fault(dir.string(), "cannot list: " + ec.message());
+    if (!keys_file.empty()) {
+        std::ofstream k(keys_file);
+        for (const auto& s : keys) k << s << '\n';
+    }
+    std::printf("%d files checked, %d faults\n", files, faults);
+    return faults ? 1 : 0;
+}
