@@ -98,8 +98,8 @@ std::string header_in(const std::string& line) {
 
 // The file's text as the ini parser is given it. The parser reads a C string and stops at the first
 // NUL, and a line it cannot place can take the lines after it along, so the text is checked line by
-// line first: byte-order marks at the start of a line (before a key or a section) are dropped; a line
-// with any other damaged byte is left out whole, except that a section header at its end is kept, so
+// line first: byte-order marks at the start of a line (before a key or a section) are dropped, and so
+// is a section header that never closes; a line with any other damaged byte is left out whole, except that a section header at its end is kept, so
 // that the keys below still land in their own section. Every other line goes through as it is.
 std::string clean_ini_text(const std::string& text) {
     std::string out;
@@ -119,6 +119,8 @@ std::string clean_ini_text(const std::string& text) {
         }
         line.erase(0, b);
         if (line.empty()) continue;
+        // A section header that never closes would swallow the lines after it, the next header too.
+        if (line[0] == '[' && line.find(']') == std::string::npos) continue;
         if (clean_line(line)) {
             out += line;
         } else {

@@ -158,8 +158,9 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
         };
         if (cmd == "wait") {
             long long f = 0;
-            if (argv.size() != 1 || !parse_int(argv[0], f) || f < 0)
-                return bad("wait takes a frame count from 0 to 9223372036854775807");
+            // The count is kept as a real: up to 2^53 it is held exactly.
+            if (argv.size() != 1 || !parse_int(argv[0], f) || f < 0 || f > 9007199254740992LL)
+                return bad("wait takes a frame count from 0 to 9007199254740992");
             c.type = ScriptCommand::Wait;
             c.a = static_cast<double>(f);
         } else if (cmd == "tap" || cmd == "press" || cmd == "release" || cmd == "move") {

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const plat::ScriptCommand& c : cmds) {
             fuzz::check(std::isfinite(c.a) && std::isfinite(c.b), "a command with a number that is not finite");
             if (c.type == plat::ScriptCommand::Wait)
-                fuzz::check(c.a >= 0 && c.a < 9223372036854775807.0, "a wait the frame counter cannot hold");
+                fuzz::check(c.a >= 0 && c.a <= 9007199254740992.0, "a wait the frame counter cannot hold");
         }
     } else {
         fuzz::check(!err.empty(), "a refused script without a message");

@@ -70,6 +70,9 @@ TEST_F(DamagedFiles, DamageSpoilsOnlyItsOwnLineAndLaterWritesKeepTheRest) {
         {"section header after damage on its line", "[Settings]\nCutcards=0\n\x02\x03[Balance]\nNormal_Play=5\nTambel=7\n"
                                                     "[General]\x7f\nNormal_Level=3\n"s,
          0, 5, 7, 3},
+        {"a section header that never closes", "[\n[Settings]\nCutcards=0\n[Balance\nNormal_Play=5\n[Balance]\nTambel=7\n"
+                                               "[General]\nNormal_Level=3\n"s,
+         0, kMissing, 7, 3},
         {"carriage returns", "[Settings]\r\nCutcards=0\r\n[Balance]\rNormal_Play=5\r\nTambel=7\r\n[General]\r\nNormal_Level=3"s,
          0, 5, 7, 3},
     };
@@ -218,11 +221,12 @@ TEST(IntegerOptions, OutOfRangeNumbersAreRefusedWithAClearError) {
     std::vector<plat::ScriptCommand> cmds;
     ASSERT_TRUE(plat::parse_script("wait 9007199254740992\n", cmds, err)) << err;
     EXPECT_EQ(cmds[0].a, 9007199254740992.0);
-    for (const char* bad : {"wait 9223372036854775808\n", "wait 1e19\n", "wait 99999999999999999999999\n"}) {
+    for (const char* bad : {"wait 9007199254740993\n", "wait 9223372036854775802\n", "wait 9223372036854775808\n",
+                            "wait 1e19\n", "wait 99999999999999999999999\n"}) {
         cmds.clear();
         err.clear();
         EXPECT_FALSE(plat::parse_script(bad, cmds, err)) << bad;
-        EXPECT_NE(err.find("line 1: wait takes a frame count from 0 to 9223372036854775807"), std::string::npos) << err;
+        EXPECT_NE(err.find("line 1: wait takes a frame count from 0 to 9007199254740992"), std::string::npos) << err;
     }
     // A named int global takes only what an int holds.
     int small = 4;
