@@ -117,6 +117,16 @@ void script_save_list(const CardList& list, const std::string& file_name, double
     else (void)plat::file_append(file_name, dump_text(list));
 }
 
+namespace {
+// The eight decks as one dump, deck after deck: the text the eight appends of one deck each would
+// leave, written in one replace so that a kill leaves the old dump or the whole new one.
+void save_decks(const std::vector<CardList>& decks, const std::string& file_name) {
+    std::string text;
+    for (const CardList& d : decks) text += dump_text(d);
+    (void)plat::file_write(file_name, text);
+}
+}  // namespace
+
 void script_generate_deck() {
     g::standard_deck = standard_deck();
     save_fixed(g::standard_deck, dump_file::kStandardDeck);
@@ -127,9 +137,9 @@ void script_generate_shoe_list() {
     if (g::standard_deck.size() != static_cast<size_t>(kDeckSize)) g::standard_deck = standard_deck();
     plat::Rng& rng = plat::rng();
     std::vector<CardList> decks = shuffle_eight_decks(g::standard_deck, rng);
-    for (size_t i = 0; i < decks.size(); ++i) script_save_list(decks[i], dump_file::kEightDecks, i);
+    save_decks(decks, dump_file::kEightDecks);
     rng.shuffle(decks);
-    for (size_t i = 0; i < decks.size(); ++i) script_save_list(decks[i], dump_file::kEightShuffledDecks, i);
+    save_decks(decks, dump_file::kEightShuffledDecks);
     CardList shoe = join_decks(decks);
     script_save_list(shoe, dump_file::kJoinedShoe, 0);
     shuffle_times(shoe, kShoeExtraShuffles, rng);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -311,6 +312,24 @@ TEST_F(FileSafety, ShoeDumpsAreReplacedWholeOrNotAtAll) {
     core::script_generate_shoe_list();
     core::script_save_shoe_to_file();
     EXPECT_NE(read_storage("Shoe_list.txt"), before[6]);
+}
+
+// A dump of eight decks is one file written once: a kill between the decks cannot leave a dump that
+// holds only some of them.
+TEST_F(FileSafety, EachShoeDumpIsWrittenInOneReplace) {
+    boot_to_start_menu();
+    core::script_generate_deck();
+    const long before = plat::replace_count_for_tests();
+    core::script_generate_shoe_list();
+    // Eight decks, eight shuffled decks, the joined shoe, the shuffled shoe, the random cut.
+    EXPECT_EQ(plat::replace_count_for_tests() - before, 5);
+    for (const char* d : {"0 - eight decks.txt", "1 - eight shuffled decks.txt"}) {
+        const std::string text = read_storage(d);
+        int cards = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] != ',' && text[i] != '\n' && (i == 0 || text[i - 1] == ',' || text[i - 1] == '\n')) ++cards;
+        EXPECT_EQ(cards, 416) << d;
+    }
 }
 
 // Temporaries of writes cut short by a kill are gone after a restart; other files stay.
