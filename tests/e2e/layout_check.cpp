@@ -55,6 +55,9 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
     std::vector<bool> is_painted;
     std::vector<Box> faces;  // a painted text's plate face on the screen (empty box: none)
     for (const plat::DrawRecord& p : drawn) {
+        // The frozen screen a dialog redraws under itself stands for the screen copy: its texts were
+        // judged on the screen it copies, and what it lies on, it shows.
+        if (p.backdrop) continue;
         recs.push_back(p);
         is_painted.push_back(false);
         faces.push_back({0, 0, -1, -1});

@@ -955,6 +955,12 @@ plat::DrawRecord picture_at(const char* s, double x1, double y1, double x2, doub
     return r;
 }
 
+// The same record, drawn as the frozen screen a dialog redraws under itself.
+plat::DrawRecord backdrop(plat::DrawRecord r) {
+    r.backdrop = true;
+    return r;
+}
+
 TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
     const layout::Limits lim = layout::limits_for(480.0 / 720.0);
     EXPECT_NEAR(lim.min_text_px, 8.89, 0.01);
@@ -990,6 +996,14 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
         {"columns a pixel apart", {text_at("1 Player", 10, 100, 100, 20), text_at("7th", 111, 100, 40, 20)}, ""},
         {"a shadow under its text", {text_at("GAME", 10, 100, 50, 20), text_at("GAME", 11, 101, 50, 20)}, ""},
         {"lines one under the other", {text_at("one", 10, 100, 50, 20), text_at("two", 10, 123, 50, 20)}, ""},
+        {"the frozen screen under a dialog is judged where it was drawn, not under the dialog",
+         {backdrop(text_at("Total Bets", 100, 100, 80, 6)), backdrop(text_at("BANKER", 120, 102, 80, 20)),
+          picture_at("keypad", 90, 90, 300, 140)},
+         ""},
+        {"the frozen screen's pictures hide nothing", {text_at("A", 100, 100, 80, 20), backdrop(picture_at("mat", 0, 0, 480, 854))},
+         ""},
+        {"the dialog's own text over it still is", {backdrop(picture_at("mat", 0, 0, 480, 854)), text_at("7", 10, 100, 30, 6)},
+         "too small"},
     };
     for (const Case& c : cases) {
         const auto found = layout::check(c.recs, {}, 480, 854, lim);
