@@ -69,9 +69,11 @@ void stop_natural_clearing() {
 }
 
 void make_badge(bet_spot s, core::spot_outcome outcome) {
-    // On each spot's middle line; on the wide spots right of the chip markers, clear of the names.
-    constexpr double px[core::kSpotCount] = {430, 630, 430, 630, 510, 510, 510};
-    constexpr double py[core::kSpotCount] = {468, 468, 525, 525, 581, 637, 690};
+    // On a narrow side-bet spot in its lower row, under the stake, between the chip marker and the
+    // odds (the Player spots' marker stands at their left, the Banker spots' at their right); on the
+    // wide spots on the middle line, right of the chip markers and clear of the names.
+    constexpr double px[core::kSpotCount] = {323, 490, 323, 490, 510, 510, 510};
+    constexpr double py[core::kSpotCount] = {482, 482, 537, 537, 581, 637, 690};
     const size_t i = static_cast<size_t>(s);
     plat::Instance* b = hooks().make_badge ? hooks().make_badge(outcome, px[i], g::y0 + py[i]) : nullptr;
     outcome_handle(s) = b;

@@ -66,10 +66,10 @@ void paint_chip(const chip_look& l, double d, double ox, double oy, bool grey, d
 void paint_marker(int frame, uint32_t fill, uint32_t ring, const char* word) {
     plat::Gfx& gx = plat::gfx();
     const double glow = 0.25 + 0.2 * std::sin(frame * M_PI / 2);
-    gx.round_rect(0, 6, 74, 34, 14, fill, 0.35 + glow);
-    gx.round_rect(3, 8, 71, 32, 12, fill);
-    gx.round_rect(3, 8, 71, 32, 12, ring, 1, true, 2);
-    gx.text(37, 20, word, look::text(plat::Face::SansBold, 10.5, 0xFFFFFF));
+    gx.round_rect(0, 0, 64, 28, 14, fill, 0.35 + glow);
+    gx.round_rect(3, 2, 61, 26, 12, fill);
+    gx.round_rect(3, 2, 61, 26, 12, ring, 1, true, 2);
+    gx.text(32, 14, word, look::text(plat::Face::SansBold, 10.5, 0xFFFFFF));
 }
 
 void paint_art() {
@@ -86,11 +86,11 @@ void paint_art() {
             paint_chip(l, kChipD, 4, 4, f == 1, f == 1 ? 0.8 : 1);
         });
     }
-    plat::sprite_paint("spr_table_win", 74, 40, kMarkerFrames, 0, 20,
+    plat::sprite_paint("spr_table_win", 64, 28, kMarkerFrames, 0, 14,
                        [](int f) { paint_marker(f, 0x1E8449, look::gold_light, "WIN"); });
-    plat::sprite_paint("spr_table_lose", 74, 40, kMarkerFrames, 0, 20,
+    plat::sprite_paint("spr_table_lose", 64, 28, kMarkerFrames, 0, 14,
                        [](int f) { paint_marker(f, 0x7B241C, 0xE6B0AA, "LOSE"); });
-    plat::sprite_paint("spr_table_push", 74, 40, kMarkerFrames, 0, 20,
+    plat::sprite_paint("spr_table_push", 64, 28, kMarkerFrames, 0, 14,
                        [](int f) { paint_marker(f, 0x1B3F7A, 0xAED6F1, "PUSH"); });
     plat::sprite_paint("spr_table_synchro", 1, 1, kMarkerFrames, 0, 0, [](int) {});
 }

@@ -90,7 +90,6 @@ void paint_art() {
 plat::Instance* make_lose_badge(double x, double y) {
     plat::Instance* b = plat::instance_create<obj_bet_lose>(x, y);
     b->image_index = 0;
-    b->image_xscale = b->image_yscale = kNaturalMarkerScale;
     return b;
 }
 
