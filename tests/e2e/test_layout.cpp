@@ -955,6 +955,13 @@ plat::DrawRecord picture_at(const char* s, double x1, double y1, double x2, doub
     return r;
 }
 
+// A text of the side panel's view (its port the right half of the window).
+plat::DrawRecord panel_text(const char* s, double x1, double y1, double w, double px) {
+    plat::DrawRecord r = text_at(s, x1, y1, w, px, 9);
+    r.clip_x1 = 60;
+    return r;
+}
+
 // The same record, drawn as the frozen screen a dialog redraws under itself.
 plat::DrawRecord backdrop(plat::DrawRecord r) {
     r.backdrop = true;
@@ -1001,6 +1008,8 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
           picture_at("keypad", 90, 90, 300, 140)},
          ""},
         {"the frozen screen's pictures hide nothing", {text_at("A", 100, 100, 80, 20), backdrop(picture_at("mat", 0, 0, 480, 854))},
+         ""},
+        {"a text of a panel view over a hidden text of the table's view", {text_at("BANKER 8", 100, 100, 80, 20), panel_text("SHOE TRACKER", 110, 102, 80, 20)},
          ""},
         {"the dialog's own text over it still is", {backdrop(picture_at("mat", 0, 0, 480, 854)), text_at("7", 10, 100, 30, 6)},
          "too small"},
