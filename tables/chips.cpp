@@ -56,11 +56,12 @@ void paint_chip(const chip_look& l, double d, double ox, double oy, bool grey, d
     gx.circle(cx, cy, r * 0.66, edge, 0.9 * alpha, d * 0.03);
     gx.circle(cx, cy, r * 0.6, body, alpha);
     gx.circle(cx - r * 0.25, cy - r * 0.3, r * 0.25, 0xFFFFFF, 0.12 * alpha);
-    // The value keeps inside the inner disk (a label reaching the ring reads as another word): as
-    // wide as the disk is at the height of its letters' corners.
+    // The value keeps inside the inner disk (a label reaching the ring reads as another word), with a
+    // margin of a sixth of the disk's radius each side. (A four-letter value on the 40-unit chip
+    // cannot reach a legible size there.)
     plat::TextStyle t = look::text(plat::Face::SansBold, d * 0.24, grey ? 0xC8CCD2 : l.text);
     t.alpha = alpha;
-    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 1.15));
+    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 1.0));
 }
 
 // Win, lose and push badges: a small round plaque that pulses through its frames.
