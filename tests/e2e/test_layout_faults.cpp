@@ -210,10 +210,11 @@ TEST_F(Layout, ARunPageShowsItsThreeStripsAboveTheBannerAndItsColumnsApart) {
     for (const Size& z : {kSizes[0], kSizes[1]}) {
         SCOPED_TRACE(z.name);
         boot_at(z);
-        // A run of three shoes: scorecards, a report with padded counts, and strips (any picture).
+        // A run of three shoes: scorecards, a report with padded counts, and strips (a strip's size
+        // cut from the screen copy, as the simulator cuts them: the viewer decodes no larger picture).
         look();
         const std::string strip = storage + "/strip.png";
-        ASSERT_TRUE(h.shot(strip));
+        ASSERT_TRUE(plat::gfx().screen_copy_save_png(strip, 0, g::y0 + 300, 720, 210));
         plat::engine().raster = false;
         std::string report = "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 3\n"
                              "Number of SRAs shoes = 0\nPella Ruon not completed = 0\n";
