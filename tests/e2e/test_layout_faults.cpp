@@ -564,7 +564,33 @@ TEST_F(Layout, OutcomeMarkersStandInsideTheirSpots) {
     h.frames(2);
     for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
         EXPECT_TRUE(inside_one_spot(m)) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0;
+    // Each marker at full size (its word legible), clear of every stake amount and every chip.
+    plat::gfx().record_draws(true);
     look();
+    const double k = plat::gfx().raster_scale();
+    const plat::View& v = plat::engine().views[0];
+    auto apart = [](const probe::Box& a, const probe::Box& b) {
+        return a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t;
+    };
+    int stakes = 0;
+    for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind())) {
+        EXPECT_GE(m->image_yscale, 1.0) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0 << " is shrunk";
+        const probe::Box mb = probe::bounds_of(m);
+        for (const plat::DrawRecord& r : plat::gfx().draw_records()) {
+            if (r.kind != plat::DrawRecord::Text || r.by != "obj_mat_normal" || r.what.rfind("$1000", 0) != 0) continue;
+            ++stakes;
+            // The amount's letters (the line box less its ascent and descent), in room units.
+            const probe::Box letters{r.x1 / k + v.x, (r.y1 + 0.2 * r.text_px) / k + v.y, r.x2 / k + v.x,
+                                     (r.y1 + r.text_px) / k + v.y};
+            EXPECT_TRUE(apart(mb, letters)) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0
+                                            << " covers the stake at " << letters.l << ", " << letters.t - g::y0;
+        }
+        for (plat::Instance* c : plat::engine().of_kind(tables::spot_chip::static_kind()))
+            EXPECT_TRUE(apart(mb, probe::bounds_of(c))) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0
+                                                          << " covers a chip at " << c->x << ", " << c->y - g::y0;
+    }
+    EXPECT_GT(stakes, 0) << "no stake amount was drawn";
+    plat::gfx().record_draws(false);
     h.shot(out_path("casino_markers_480x854.png"));
 }
 
