@@ -78,11 +78,11 @@ void badge_staked_naturals() {
         plat::Handle<>* outcome;
         double x, y;
     };
-    // On each spot's middle line, right of its stake text (where the settlement's markers stand).
-    const Spot spots[] = {{&g::bet_player9, &g::p9_outcome, 315, 468},
-                          {&g::bet_banker9, &g::b9_outcome, 519, 468},
-                          {&g::bet_player8, &g::p8_outcome, 315, 525},
-                          {&g::bet_banker8, &g::b8_outcome, 519, 525}};
+    // In each spot's lower left, under its stake text (where the settlement's markers stand).
+    const Spot spots[] = {{&g::bet_player9, &g::p9_outcome, 278, 482},
+                          {&g::bet_banker9, &g::b9_outcome, 483, 482},
+                          {&g::bet_player8, &g::p8_outcome, 278, 537},
+                          {&g::bet_banker8, &g::b8_outcome, 483, 537}};
     for (const Spot& s : spots)
         if (*s.stake != 0 && tables.make_lose_badge) *s.outcome = tables.make_lose_badge(s.x, g::y0 + s.y);
 }

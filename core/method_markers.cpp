@@ -143,7 +143,8 @@ void paint_markers() {
             gx().text(83, 26, "LAST HAND", look::text(Face::SansBold, 9, look::navy_deep));
             gx().text(166, 26, "END OF SHOE ADVICE", look::text(Face::SerifBold, 12, look::gold, HAlign::Left));
             gx().line(16, 50, 662, 50, 1, look::gold_deep, 0.8);
-            gx().text(339, 67, line, look::text(Face::Sans, 10, look::ivory));
+            // Large enough to read where the message is drawn shrunk to a narrow view.
+            gx().text(339, 67, line, look::text(Face::Sans, 12, look::ivory));
         });
     }
 }

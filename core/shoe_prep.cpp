@@ -201,11 +201,12 @@ void obj_cut_lace_burn_ctrl::draw() {
         plat::TextStyle r{plat::Face::Sans, 14, 0xFFFFFF, 1, plat::HAlign::Right, plat::VAlign::Top};
         plat::TextStyle l = r;
         l.halign = plat::HAlign::Left;
-        // The labels end at x 120: fitted so that they start inside the view.
-        gx.text(120, g::y0 + 400, "Cycles selected:", look::fitted("Cycles selected:", r, 112));
-        gx.text(130, g::y0 + 400, std::to_string(static_cast<long long>(g::sim_cycles)), l);
-        gx.text(120, g::y0 + 425, "Current Cycle:", look::fitted("Current Cycle:", r, 112));
-        gx.text(130, g::y0 + 425, std::to_string(static_cast<long long>(g::cycles_done)), l);
+        // The labels start inside the view at full size; the counts follow the longer label.
+        const double counts = 8 + std::max(gx.text_width("Cycles selected:", l), gx.text_width("Current Cycle:", l)) + 10;
+        gx.text(8, g::y0 + 400, "Cycles selected:", l);
+        gx.text(counts, g::y0 + 400, std::to_string(static_cast<long long>(g::sim_cycles)), l);
+        gx.text(8, g::y0 + 425, "Current Cycle:", l);
+        gx.text(counts, g::y0 + 425, std::to_string(static_cast<long long>(g::cycles_done)), l);
     } else if (!title.empty()) {
         gx.text(360, top, title, look::fitted(title, t, 704));
     }

@@ -55,6 +55,21 @@ void paint_button(double w, double h, const char* label, uint32_t top, uint32_t 
               look::fitted(label, st(plat::Face::SansBold, font, dim ? 0xA0A8B8 : 0xFFFFFF), w - 18));
 }
 
+}  // namespace
+
+const spot_zone& zone_of(bet_spot s) {
+    static constexpr spot_zone kZones[core::kSpotCount] = {
+        {277, 440, 481, 497, "PLAYER 9", "pays 7 to 1"}, {482, 440, 679, 497, "BANKER 9", "pays 7 to 1"},
+        {277, 498, 481, 552, "PLAYER 8", "pays 7 to 1"}, {482, 498, 679, 552, "BANKER 8", "pays 7 to 1"},
+        {277, 553, 679, 609, "TIE", "pays 8 to 1"},      {277, 610, 679, 664, "PLAYER", "pays 1 to 1"},
+        {277, 665, 679, 715, "BANKER", "pays 1 to 1, 5% to the house tally"}};
+    return kZones[static_cast<size_t>(s)];
+}
+plat::TextStyle zone_label_style(uint32_t color) { return st(plat::Face::SansBold, 13, color, plat::HAlign::Right); }
+plat::TextStyle zone_pays_style() { return st(plat::Face::Sans, 10, 0xE6DDBF, plat::HAlign::Right); }
+
+namespace {
+
 // The mat picture stands at (20, y0 + 408); the spots' zones are given in room units.
 constexpr double kMatX = 20, kMatY = 408, kMatW = 680, kMatH = 316;
 
@@ -63,8 +78,8 @@ void zone(double l, double t, double r, double b, uint32_t fill, uint32_t rim, c
     const double x1 = l - kMatX, y1 = t - kMatY, x2 = r - kMatX, y2 = b - kMatY;
     gx().round_rect(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 8, fill);
     gx().round_rect(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 8, rim, 0.9, true, 1.5);
-    gx().text(x2 - 12, y1 + 16, label, st(plat::Face::SansBold, 13, label_color, plat::HAlign::Right));
-    gx().text(x2 - 12, y2 - 12, pays, st(plat::Face::Sans, 10, 0xE6DDBF, plat::HAlign::Right));
+    gx().text(x2 - 12, y1 + 16, label, zone_label_style(label_color));
+    gx().text(x2 - 12, y2 - 12, pays, zone_pays_style());
 }
 
 void paint_mat(int) {
@@ -73,13 +88,12 @@ void paint_mat(int) {
     gx().round_rect(248 - kMatX, 0, kMatW - 2, kMatH - 4, 16, look::felt);
     gx().gradient_rect(256 - kMatX, 8, kMatW - 10, kMatH - 12, 0x13714A, 0x0B4A30);
     gx().round_rect(248 - kMatX, 0, kMatW - 2, kMatH - 4, 16, look::gold_mid, 1, true, 2.5);
-    zone(277, 440, 481, 497, 0x173E8A, 0x7FA8F0, "PLAYER 9", "pays 7 to 1", 0xFFFFFF);
-    zone(482, 440, 679, 497, 0x8A231A, 0xF0A090, "BANKER 9", "pays 7 to 1", 0xFFFFFF);
-    zone(277, 498, 481, 552, 0x173E8A, 0x7FA8F0, "PLAYER 8", "pays 7 to 1", 0xFFFFFF);
-    zone(482, 498, 679, 552, 0x8A231A, 0xF0A090, "BANKER 8", "pays 7 to 1", 0xFFFFFF);
-    zone(277, 553, 679, 609, 0x0F5E3C, look::gold_light, "TIE", "pays 8 to 1", look::gold_light);
-    zone(277, 610, 679, 664, 0x1C4FA8, 0x9CC0FF, "PLAYER", "pays 1 to 1", 0xFFFFFF);
-    zone(277, 665, 679, 715, 0xA02C20, 0xFFB0A0, "BANKER", "pays 1 to 1, 5% to the house tally", 0xFFFFFF);
+    const uint32_t fills[core::kSpotCount] = {0x173E8A, 0x8A231A, 0x173E8A, 0x8A231A, 0x0F5E3C, 0x1C4FA8, 0xA02C20};
+    const uint32_t rims[core::kSpotCount] = {0x7FA8F0, 0xF0A090, 0x7FA8F0, 0xF0A090, look::gold_light, 0x9CC0FF, 0xFFB0A0};
+    for (int s = 0; s < core::kSpotCount; ++s) {
+        const spot_zone& z = zone_of(static_cast<bet_spot>(s));
+        zone(z.l, z.t, z.r, z.b, fills[s], rims[s], z.label, z.pays, s == 4 ? look::gold_light : 0xFFFFFF);
+    }
     // The eights emblem on the left of the felt, under the clear-bets button.
     const double ex = 135 - kMatX, ey = 600 - kMatY;
     gx().circle(ex, ey, 58, look::navy_deep);

@@ -11,6 +11,7 @@
 
 #include "core/rules/eights_rules.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
 
 namespace eights {
 
@@ -200,6 +201,19 @@ public:
     void alarm(int n) override;
 };
 bool prompt_open();
+
+// ---- the mat's spots ----
+// A spot's zone on the mat (room units, y from y0) and the texts painted in it: the name in its top
+// right corner, the odds in its bottom right corner (right-aligned 12 units in, 16 and 12 units
+// from the top and the bottom edge).
+struct spot_zone {
+    double l, t, r, b;
+    const char* label;
+    const char* pays;
+};
+const spot_zone& zone_of(bet_spot s);
+plat::TextStyle zone_label_style(uint32_t color = 0xFFFFFF);
+plat::TextStyle zone_pays_style();
 
 // ---- chip markers ----
 class obj_tambel_chip_parent : public plat::Instance {

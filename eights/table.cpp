@@ -2,6 +2,8 @@
 // clear-bets buttons.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/card_objects.h"
 #include "core/info_board.h"
@@ -68,12 +70,49 @@ void stop_natural_clearing() {
     });
 }
 
+// Where a spot's outcome marker (64 x 28, its origin at its left end's middle) stands: inside the
+// spot, on its middle line or its lower row, where it covers the least of the spot's stake, name,
+// odds and chip markers (nothing of them wherever there is such a place); the leftmost of equals.
+void badge_point(bet_spot s, double& bx, double& by) {
+    struct box {
+        double l, t, r, b;
+    };
+    plat::Gfx& gx = plat::gfx();
+    const spot_zone& z = zone_of(s);
+    const double y0 = g::y0;
+    std::vector<box> taken;
+    auto text_box = [&gx, &taken](const std::string& t, const plat::TextStyle& st, double x, double top, bool right) {
+        const double w = gx.text_width(t, st), h = gx.text_height(t, st);
+        taken.push_back({right ? x - w : x, top, right ? x : x + w, top + h});
+    };
+    const plat::TextStyle label = zone_label_style(), pays = zone_pays_style();
+    text_box(z.label, label, z.r - 12, y0 + z.t + 16 - gx.text_height(z.label, label) / 2, true);
+    text_box(z.pays, pays, z.r - 12, y0 + z.b - 12 - gx.text_height(z.pays, pays) / 2, true);
+    const plat::TextStyle amount = look::text(plat::Face::SansBold, 12, 0xFFFFFF, plat::HAlign::Left);
+    text_box("$" + std::to_string(static_cast<long long>(std::llround(stake(s)))), amount, z.l + 8, y0 + z.t + 5,
+             false);
+    for (plat::Instance* m : plat::engine().of_kind(obj_tambel_chip_parent::static_kind())) {
+        if (static_cast<obj_tambel_chip_parent*>(m)->spot() != s) continue;
+        box b{};
+        if (m->bounds(b.l, b.t, b.r, b.b)) taken.push_back(b);
+    }
+    double best = -1;
+    for (const double cy : {y0 + (z.t + z.b) / 2, y0 + z.b - 16})
+        for (double x = z.l + 4; x + 64 <= z.r - 4; x += 2) {
+            // The plate (the glow around it is translucent).
+            const box p{x + 3, cy - 12, x + 61, cy + 12};
+            double cover = 0;
+            for (const box& t : taken)
+                cover += std::max(0.0, std::min(p.r, t.r) - std::max(p.l, t.l)) *
+                         std::max(0.0, std::min(p.b, t.b) - std::max(p.t, t.t));
+            if (best < 0 || cover < best) best = cover, bx = x, by = cy;
+        }
+}
+
 void make_badge(bet_spot s, core::spot_outcome outcome) {
-    // On each spot's middle line; on the wide spots right of the chip markers, clear of the names.
-    constexpr double px[core::kSpotCount] = {430, 630, 430, 630, 510, 510, 510};
-    constexpr double py[core::kSpotCount] = {468, 468, 525, 525, 581, 637, 690};
-    const size_t i = static_cast<size_t>(s);
-    plat::Instance* b = hooks().make_badge ? hooks().make_badge(outcome, px[i], g::y0 + py[i]) : nullptr;
+    double x = 0, y = 0;
+    badge_point(s, x, y);
+    plat::Instance* b = hooks().make_badge ? hooks().make_badge(outcome, x, y) : nullptr;
     outcome_handle(s) = b;
 }
 

@@ -77,7 +77,9 @@ void ob_modal::draw_snapshot() const {
             if (i != this && i->alive() && !i->active() && i->visible) frozen.push_back(i);
         std::stable_sort(frozen.begin(), frozen.end(),
                          [](const plat::Instance* a, const plat::Instance* b) { return a->depth > b->depth; });
+        plat::gfx().set_backdrop(true);
         for (plat::Instance* i : frozen) i->draw();
+        plat::gfx().set_backdrop(false);
         return;
     }
     if (!bg_pause) return;

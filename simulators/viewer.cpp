@@ -474,7 +474,8 @@ void ob_viewer::draw() {
         const plat::TextStyle head = look::text(Face::SansBold, 14, 0x000000);
         if (report_found) {
             for (int i = 0; i < 4; ++i) gx().text(360, y0 + 85 + 30 * i, report[static_cast<size_t>(1 + i)], head);
-            plat::TextStyle col = look::text(Face::SansBold, 12.5, 0x000000, HAlign::Left);
+            // The plain face: the longest count line keeps to its half of the card at a size that reads.
+            plat::TextStyle col = look::text(Face::Sans, 12.5, 0x000000, HAlign::Left);
             col.scale = 0.9;
             // Each column keeps to its half of the card.
             for (int i = 0; i < 5; ++i) {

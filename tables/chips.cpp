@@ -56,20 +56,22 @@ void paint_chip(const chip_look& l, double d, double ox, double oy, bool grey, d
     gx.circle(cx, cy, r * 0.66, edge, 0.9 * alpha, d * 0.03);
     gx.circle(cx, cy, r * 0.6, body, alpha);
     gx.circle(cx - r * 0.25, cy - r * 0.3, r * 0.25, 0xFFFFFF, 0.12 * alpha);
-    // The value keeps inside the inner disk (a label reaching the ring reads as another word).
+    // The value keeps inside the inner disk (a label reaching the ring reads as another word), with a
+    // margin of a sixth of the disk's radius each side. (A four-letter value on the 40-unit chip
+    // cannot reach a legible size there.)
     plat::TextStyle t = look::text(plat::Face::SansBold, d * 0.24, grey ? 0xC8CCD2 : l.text);
     t.alpha = alpha;
-    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 0.96));
+    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 1.0));
 }
 
 // Win, lose and push badges: a small round plaque that pulses through its frames.
 void paint_marker(int frame, uint32_t fill, uint32_t ring, const char* word) {
     plat::Gfx& gx = plat::gfx();
     const double glow = 0.25 + 0.2 * std::sin(frame * M_PI / 2);
-    gx.round_rect(0, 6, 74, 34, 14, fill, 0.35 + glow);
-    gx.round_rect(3, 8, 71, 32, 12, fill);
-    gx.round_rect(3, 8, 71, 32, 12, ring, 1, true, 2);
-    gx.text(37, 20, word, look::text(plat::Face::SansBold, 10.5, 0xFFFFFF));
+    gx.round_rect(0, 0, 64, 28, 14, fill, 0.35 + glow);
+    gx.round_rect(3, 2, 61, 26, 12, fill);
+    gx.round_rect(3, 2, 61, 26, 12, ring, 1, true, 2);
+    gx.text(32, 14, word, look::text(plat::Face::SansBold, 10.5, 0xFFFFFF));
 }
 
 void paint_art() {
@@ -86,11 +88,11 @@ void paint_art() {
             paint_chip(l, kChipD, 4, 4, f == 1, f == 1 ? 0.8 : 1);
         });
     }
-    plat::sprite_paint("spr_table_win", 74, 40, kMarkerFrames, 0, 20,
+    plat::sprite_paint("spr_table_win", 64, 28, kMarkerFrames, 0, 14,
                        [](int f) { paint_marker(f, 0x1E8449, look::gold_light, "WIN"); });
-    plat::sprite_paint("spr_table_lose", 74, 40, kMarkerFrames, 0, 20,
+    plat::sprite_paint("spr_table_lose", 64, 28, kMarkerFrames, 0, 14,
                        [](int f) { paint_marker(f, 0x7B241C, 0xE6B0AA, "LOSE"); });
-    plat::sprite_paint("spr_table_push", 74, 40, kMarkerFrames, 0, 20,
+    plat::sprite_paint("spr_table_push", 64, 28, kMarkerFrames, 0, 14,
                        [](int f) { paint_marker(f, 0x1B3F7A, 0xAED6F1, "PUSH"); });
     plat::sprite_paint("spr_table_synchro", 1, 1, kMarkerFrames, 0, 0, [](int) {});
 }

@@ -105,7 +105,9 @@ void paint_rate_board(int frame) {
     gr.round_rect(12, 12, 118, kRateH - 12, 10, lit ? 0xFFF8D8 : 0xF6EFD9);
     gr.round_rect(12, 12, 118, kRateH - 12, 10, look::gold_mid, 1, true, 2);
     gr.text(65, 30, "RATE", look::text(plat::Face::SansBold, 13, look::navy));
-    gr.text(65, kRateH - 26, "TAP TO SET", look::text(plat::Face::SansBold, 9, look::navy));
+    // Level with the stake table's last stake row: on a short 4:3 view the ad banner takes the
+    // board's bottom edge (the totals' row).
+    gr.text(65, kRateH - 38, "TAP TO SET", look::text(plat::Face::SansBold, 9, look::navy));
     // Row rules of the stake table.
     for (int r = 0; r <= 8; ++r) gr.rect(128, 21 + r * 13.5, kRateW - 10, 21.5 + r * 13.5, look::gold_deep, 0.5);
 }
@@ -292,7 +294,7 @@ void obj_junket_multiplier::draw() {
     plat::Gfx& gr = plat::gfx();
     char rate[16];
     std::snprintf(rate, sizeof rate, "%.0fx", g::multiplier);
-    gr.text(x + 65, y + 74, rate, look::text(plat::Face::SansBold, 26, look::player_blue));
+    gr.text(x + 65, y + 67, rate, look::text(plat::Face::SansBold, 26, look::player_blue));
     const double col_name = x + 132, col_table = x + 330, col_junket = x + 488;
     // The stake table fills its rows: type as large as 13.5-unit rows allow, values fitted to columns.
     plat::TextStyle head = look::text(plat::Face::SansBold, 8.5, look::gold_light, plat::HAlign::Right);

@@ -170,7 +170,9 @@ void mat_base::draw() {
     if (sprite) gx.sprite(*sprite, image_index, x + picture_dx(), y + picture_dy());
     gx.text(90, y0 + 755, "$ " + plain(g::balance), look::text(plat::Face::SansBold, 16, 0xFFFFFF));
     const double tx[] = {285, 490, 285, 490, 285, 285, 285};
-    const double ty[] = {458, 458, 513, 513, 568, 623, 678};
+    // On the narrow side-bet spots the stake stands at the top, leaving the spot's lower left to the
+    // outcome marker (the chips and the name take the rest of the row).
+    const double ty[] = {443, 443, 500, 500, 568, 623, 678};
     for (int i = 0; i < 7; ++i) {
         const auto s = static_cast<bet_spot>(i);
         drawn_text(s) = "$" + plain(spot_stake(s));

@@ -33,7 +33,7 @@ namespace {
 // The world region that view 2 shows over the table: the advice panel right of the 720-unit table.
 constexpr double kPanelX = 780, kPanelY = 250, kPanelW = 666, kPanelH = 393;
 // What stands in the panel, kept inside its rim: the method badge and the end-of-shoe message.
-constexpr double kBadgeScale = 0.7;
+constexpr double kBadgeScale = 0.75;
 constexpr double kMessageX = kPanelX + 12, kMessageScale = (kPanelW - 24) / 678.0;
 
 constexpr double kBoxW = 600, kBoxH = 340, kButtonW = 160, kButtonH = 64;
@@ -90,7 +90,6 @@ void paint_art() {
 plat::Instance* make_lose_badge(double x, double y) {
     plat::Instance* b = plat::instance_create<obj_bet_lose>(x, y);
     b->image_index = 0;
-    b->image_xscale = b->image_yscale = kNaturalMarkerScale;
     return b;
 }
 
@@ -158,7 +157,7 @@ void obj_advisory_ctrl::build_table() {
     instance_create<core::obj_goat>(1072, 312);
     instance_create<core::obj_bird>(1168, 312);
     // The method badge (236 wide) is drawn smaller so that it ends inside the panel, right of the bird.
-    auto* badge = instance_create<core::obj_pella_ruon>(1268, 312);
+    auto* badge = instance_create<core::obj_pella_ruon>(1256, 312);
     badge->image_xscale = badge->image_yscale = kBadgeScale;
     if (g::balance > 0) shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;

@@ -82,8 +82,6 @@ plat::Instance* make_marker(bet_spot s, core::spot_outcome o) {
         case core::spot_outcome::empty: return nullptr;
     }
     m->image_index = synchro_frame();
-    // The narrow side-bet spots leave little room between the stake and the name: a smaller marker.
-    if (core::is_natural_spot(s)) m->image_xscale = m->image_yscale = kNaturalMarkerScale;
     return m;
 }
 

@@ -18,14 +18,14 @@ void script_process_naturals();
 void script_process_other_bets();
 
 // Where each spot's marker is made (y relative to y0); the practice and casino markers then stand
-// 15 units further right. A marker (74 x 40, its origin at its left end's middle) stands on its
-// spot's middle line, right of the stake text and clear of the spot's name.
+// 15 units further right. A marker (64 x 28, its origin at its left end's middle) stands at full
+// size: on a narrow side-bet spot in its lower left, under the stake and left of the chips and the
+// name; on a wide spot on its middle line, between the chips and the name.
 struct spot_point {
     double x, y_rel;
 };
-inline constexpr double kNaturalMarkerScale = 0.7;
 inline constexpr std::array<spot_point, 7> kMarkerPoints = {
-    {{315, 468}, {519, 468}, {315, 525}, {519, 525}, {450, 581}, {450, 637}, {450, 690}}};
+    {{278, 482}, {483, 482}, {278, 537}, {483, 537}, {450, 581}, {450, 637}, {450, 690}}};
 
 // The stake and return globals of a spot.
 double& spot_stake(core::bet_spot s);

@@ -468,6 +468,7 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
     r.clip_x2 = clip_[2];
     r.clip_y2 = clip_[3];
     r.frame = frame;
+    r.backdrop = backdrop_;
     records_.push_back(std::move(r));
 }
 

@@ -55,6 +55,9 @@ struct DrawRecord {
     double text_px = 0;    // a text: the font's size in display pixels
     double alpha = 1;      // the opacity it was drawn with
     int frame = 0;         // a picture: the frame drawn; a painted text: the frame it was painted in
+    // Drawn as the frozen screen under a dialog (the screen copy redrawn from its instances): not
+    // the dialog's own drawing, and judged like the copy, which shows what it lies on.
+    bool backdrop = false;
     // The clip it was drawn under (the view's port, or the whole window for the GUI layer).
     double clip_x1 = 0, clip_y1 = 0, clip_x2 = 0, clip_y2 = 0;
 };
@@ -153,6 +156,8 @@ public:
     // names the picture, the clip is the picture's size), and the rounded faces painted there
     // (pictures named "face"); kept until recording is turned on again.
     const std::vector<DrawRecord>& painted_records() const { return painted_; }
+    // While on, what is recorded is the frozen screen a dialog redraws under itself.
+    void set_backdrop(bool on) { backdrop_ = on; }
     void set_painting(const std::string& picture, int frame = 0) {
         painting_ = picture;
         painting_frame_ = frame;
@@ -205,6 +210,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
     uint64_t text_tick_ = 0;
     bool recording_ = false;
+    bool backdrop_ = false;
     std::vector<DrawRecord> records_, painted_;
     std::string painting_;
     int painting_frame_ = 0;

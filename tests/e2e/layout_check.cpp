@@ -55,6 +55,9 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
     std::vector<bool> is_painted;
     std::vector<Box> faces;  // a painted text's plate face on the screen (empty box: none)
     for (const plat::DrawRecord& p : drawn) {
+        // The frozen screen a dialog redraws under itself stands for the screen copy: its texts were
+        // judged on the screen it copies, and what it lies on, it shows.
+        if (p.backdrop) continue;
         recs.push_back(p);
         is_painted.push_back(false);
         faces.push_back({0, 0, -1, -1});
@@ -172,6 +175,10 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
         for (size_t j = i + 1; j < recs.size(); ++j) {
             const plat::DrawRecord& o = recs[j];
             if (o.kind != plat::DrawRecord::Text || o.alpha < 0.5 || o.what == r.what || o.gui != r.gui) continue;
+            // A panel view laid over the table's view hides the table's texts under it as a whole, on
+            // purpose (as its pictures do): its own texts lie on the panel, not on them.
+            if (o.clip_x1 != r.clip_x1 || o.clip_y1 != r.clip_y1 || o.clip_x2 != r.clip_x2 || o.clip_y2 != r.clip_y2)
+                continue;
             if (o.what.find_first_not_of(' ') == std::string::npos) continue;
             // Letters run into each other as soon as they share a few pixels across a good part of
             // their height.

@@ -1,13 +1,11 @@
 // What the screens show at three phone sizes: texts that must be seen are not hidden by a picture
 // drawn over them, stay on their plates and keep their spacing.
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <filesystem>
 #include <string>
 
 #include "core/core_globals.h"
-#include "platform/engine/picture_file.h"
 #include "core/dealing.h"
 #include "core/scoreboard_panel.h"
 #include "core/shoe_prep.h"
@@ -212,21 +210,11 @@ TEST_F(Layout, ARunPageShowsItsThreeStripsAboveTheBannerAndItsColumnsApart) {
     for (const Size& z : {kSizes[0], kSizes[1]}) {
         SCOPED_TRACE(z.name);
         boot_at(z);
-        // A run of three shoes: scorecards, a report with padded counts, and strips (any picture).
+        // A run of three shoes: scorecards, a report with padded counts, and strips (a strip's size
+        // cut from the screen copy, as the simulator cuts them: the viewer decodes no larger picture).
         look();
         const std::string strip = storage + "/strip.png";
-        ASSERT_TRUE(h.shot(strip));
-        {
-            // A band of the screen the size of a real strip (a whole screen is larger than any strip
-            // and would be refused by the run page).
-            plat::PixelPicture whole, band;
-            ASSERT_TRUE(plat::picture_load_png(strip, whole));
-            band.w = whole.w;
-            band.h = std::min(whole.h / 3, 315);
-            for (int y = 0; y < band.h; ++y)
-                for (int x = 0; x < band.w; ++x) band.rgb.push_back(whole.at(x, whole.h / 3 + y));
-            ASSERT_TRUE(plat::picture_save_png(strip, band));
-        }
+        ASSERT_TRUE(plat::gfx().screen_copy_save_png(strip, 0, g::y0 + 300, 720, 210));
         plat::engine().raster = false;
         std::string report = "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 3\n"
                              "Number of SRAs shoes = 0\nPella Ruon not completed = 0\n";
@@ -576,7 +564,33 @@ TEST_F(Layout, OutcomeMarkersStandInsideTheirSpots) {
     h.frames(2);
     for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
         EXPECT_TRUE(inside_one_spot(m)) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0;
+    // Each marker at full size (its word legible), clear of every stake amount and every chip.
+    plat::gfx().record_draws(true);
     look();
+    const double k = plat::gfx().raster_scale();
+    const plat::View& v = plat::engine().views[0];
+    auto apart = [](const probe::Box& a, const probe::Box& b) {
+        return a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t;
+    };
+    int stakes = 0;
+    for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind())) {
+        EXPECT_GE(m->image_yscale, 1.0) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0 << " is shrunk";
+        const probe::Box mb = probe::bounds_of(m);
+        for (const plat::DrawRecord& r : plat::gfx().draw_records()) {
+            if (r.kind != plat::DrawRecord::Text || r.by != "obj_mat_normal" || r.what.rfind("$1000", 0) != 0) continue;
+            ++stakes;
+            // The amount's letters (the line box less its ascent and descent), in room units.
+            const probe::Box letters{r.x1 / k + v.x, (r.y1 + 0.2 * r.text_px) / k + v.y, r.x2 / k + v.x,
+                                     (r.y1 + r.text_px) / k + v.y};
+            EXPECT_TRUE(apart(mb, letters)) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0
+                                            << " covers the stake at " << letters.l << ", " << letters.t - g::y0;
+        }
+        for (plat::Instance* c : plat::engine().of_kind(tables::spot_chip::static_kind()))
+            EXPECT_TRUE(apart(mb, probe::bounds_of(c))) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0
+                                                          << " covers a chip at " << c->x << ", " << c->y - g::y0;
+    }
+    EXPECT_GT(stakes, 0) << "no stake amount was drawn";
+    plat::gfx().record_draws(false);
     h.shot(out_path("casino_markers_480x854.png"));
 }
 
