@@ -1071,7 +1071,7 @@ size_t SDLCALL string_rw_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
 
 bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
     out.clear();
-    if (!renderer_ || !screen_copy_valid()) return false;
+    if (!renderer_ || !materialize_copy()) return false;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};

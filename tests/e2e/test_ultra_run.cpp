@@ -1,9 +1,11 @@
 // The ultra-high-speed run: the picker, whole runs of 1 and 3 shoes, what each shoe leaves behind,
 // and the ways out.
+#include <cstdlib>
 #include <memory>
 
 #include "core/method_markers.h"
 #include "core/shoe_prep.h"
+#include "platform/engine/picture_file.h"
 #include "platform/engine/sprite.h"
 #include "platform/storage.h"
 #include "test_ultra_fixture.h"
@@ -74,6 +76,19 @@ TEST_F(UltraGame, ARunOfOneShoeRecordsItsScorecardStripAndReportThenOpensTheHist
     auto strip = plat::sprite_from_png(plat::storage_path("Scorecard_1_5.PNG"));
     ASSERT_NE(strip, nullptr);
     EXPECT_NEAR(strip->width / strip->height, 720.0 / 210.0, 0.02);
+    {
+        // It shows the scoreboard as it stood: the board's light cells, with its marks.
+        plat::PixelPicture pic;
+        ASSERT_TRUE(plat::picture_load_png(plat::storage_path("Scorecard_1_5.PNG"), pic));
+        size_t light = 0, marks = 0;
+        for (uint32_t c : pic.rgb) {
+            const int r = c >> 16 & 0xFF, gr = c >> 8 & 0xFF, b = c & 0xFF;
+            if (r > 0xD0 && gr > 0xD0 && b > 0xD0) ++light;
+            else if (std::abs(r - b) > 0x60) ++marks;  // the red and blue rings
+        }
+        EXPECT_GT(light, pic.rgb.size() / 5) << "the strip does not show the board";
+        EXPECT_GT(marks, 50u) << "the strip shows no decision";
+    }
 
     const auto report = lines_of(read_storage("5_Report.txt"));
     ASSERT_GE(report.size(), 18u);
