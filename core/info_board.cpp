@@ -1,11 +1,13 @@
 #include "core/info_board.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/tracking.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
 #include "platform/vars.h"
+#include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/look.h"
 
@@ -35,20 +37,28 @@ constexpr Field kBottomRow[] = {{163, "PLAYER", 0x7FB0F5}, {331, "BANKER", 0xF08
                                 {663, "B NAT 8", 0xF08A80}};
 constexpr double kBoardX = 20, kBoardW = 680, kBoardH = 96;
 constexpr double kTopY = 40, kBottomY = 68;  // value centres below the board's top
+constexpr double kPlateW = 54;                // a count's plate, centred on its field's x
+// The smallest type a text of the board is drawn at, in room points: legible on every phone.
+constexpr double kLegible = 10;
 
 void paint_board() {
     plat::sprite_paint("spr_info_board", kBoardW, kBoardH, 1, 0, 0, [](int) {
         gx().round_rect(1, 2, kBoardW - 1, kBoardH, 12, 0x000000, 0.35);
         gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, look::navy_deep);
         gx().gradient_rect(6, 6, kBoardW - 8, 22, 0x2A3F73, look::navy, 0.9);
-        gx().text(kBoardW / 2, 14, "SHOE STATISTICS", look::text(Face::SansBold, 7, look::gold));
+        gx().text(kBoardW / 2, 14, "SHOE STATISTICS", look::text(Face::SansBold, kLegible, look::gold));
         gx().round_rect(0, 0, kBoardW - 2, kBoardH - 2, 12, look::gold, 1, true, 1.8);
         auto row = [](const Field* fields, double cy) {
             for (int i = 0; i < 4; ++i) {
                 const double vx = fields[i].x - kBoardX;
-                gx().round_rect(vx - 27, cy - 11, vx + 27, cy + 11, 6, 0x050A16);
-                gx().round_rect(vx - 27, cy - 11, vx + 27, cy + 11, 6, 0x8C7A4E, 1, true, 1);
-                gx().text(vx - 33, cy, fields[i].label, look::text(Face::SansBold, 7.5, fields[i].tint, HAlign::Right));
+                const double half = kPlateW / 2;
+                gx().round_rect(vx - half, cy - 11, vx + half, cy + 11, 6, 0x050A16);
+                gx().round_rect(vx - half, cy - 11, vx + half, cy + 11, 6, 0x8C7A4E, 1, true, 1);
+                // The label fills the room between the plate on its left (or the board's edge) and its own.
+                const double left = i == 0 ? 10 : fields[i - 1].x - kBoardX + half + 8;
+                const double right = vx - half - 6;
+                const TextStyle st = look::text(Face::SansBold, kLegible, fields[i].tint, HAlign::Right);
+                gx().text(right, cy, fields[i].label, look::fitted(fields[i].label, st, right - left));
             }
         };
         row(kTopRow, kTopY);
@@ -61,7 +71,8 @@ void paint_board() {
         static const char* labels[] = {"HANDS", "P NAT 9", "P NAT 8", "B NAT 9", "B NAT 8", "TIES", "PLAYER", "BANKER"};
         static const double ys[] = {24, 64, 84, 103, 123, 143, 163, 183};
         for (int i = 0; i < 8; ++i) {
-            gx().text(10, ys[i], labels[i], look::text(Face::SansBold, 6.5, look::gold, HAlign::Left));
+            const TextStyle st = look::text(Face::SansBold, kLegible, look::gold, HAlign::Left);
+            gx().text(10, ys[i], labels[i], look::fitted(labels[i], st, 70));
             gx().round_rect(84, ys[i] - 8, 128, ys[i] + 8, 4, 0x050A16);
         }
         gx().line(10, 44, 128, 44, 0.8, 0x8C7A4E);
@@ -110,6 +121,12 @@ void register_info_art() {
     paint_dispenser();
 }
 
+double info_board_y_above_banner() {
+    plat::Gfx& g = gx();
+    const double banner_top = shell::view_height() - g.banner_h() / g.raster_scale();
+    return std::min(g::y0 + 803, banner_top - 8 - kBoardH);
+}
+
 void obj_info_board::create() {
     image_speed = 0;
     depth = 80;
@@ -127,15 +144,20 @@ void obj_info_board::draw() {
                               g::P9_count, g::B9_count};
         const double bottom[] = {g::P_wins_count, g::B_wins_count, g::P8_count, g::B8_count};
         for (int i = 0; i < 4; ++i) {
-            gx().text(kTopRow[i].x, y0 + 843, whole(top[i]), value);
-            gx().text(kBottomRow[i].x, y0 + 871, whole(bottom[i]), value);
+            // The counts stand in their plates wherever the board is placed.
+            const std::string t = whole(top[i]), b = whole(bottom[i]);
+            gx().text(kTopRow[i].x, y + kTopY, t, look::fitted(t, value, kPlateW - 6));
+            gx().text(kBottomRow[i].x, y + kBottomY, b, look::fitted(b, value, kPlateW - 6));
         }
     } else {
         const double col[] = {static_cast<double>(g::board.seq_count), g::P9_count, g::P8_count, g::B9_count,
                               g::B8_count, static_cast<double>(g::board.tie_count), g::P_wins_count,
                               g::B_wins_count};
         static const double dy[] = {24, 64, 84, 103, 123, 143, 163, 183};
-        for (int i = 0; i < 8; ++i) gx().text(x + 106, y + dy[i], whole(col[i]), look::text(Face::SansBold, 8.5, look::ivory));
+        for (int i = 0; i < 8; ++i) {
+            const std::string n = whole(col[i]);
+            gx().text(x + 106, y + dy[i], n, look::fitted(n, look::text(Face::SansBold, kLegible, look::ivory), 40));
+        }
     }
     if (const plat::Sprite* box = plat::sprite_get("sprBoxIn")) {
         gx().sprite(*box, 0, 56, y0 + 92);
@@ -151,9 +173,8 @@ void obj_info_board::draw() {
         gx().text(695, y0 + 250, "Cycles Selected: " + v.text("sim_cycles"),
                   look::text(Face::SansBold, 10, look::ivory, HAlign::Right));
     }
-    TextStyle game = look::text(Face::SansBold, 12, look::gold);
-    game.scale = 0.65;
-    gx().text(330, y0 + 112, "GAME", game);
+    // Between the two card boxes (304..360).
+    gx().text(330, y0 + 112, "GAME", look::fitted("GAME", look::text(Face::SansBold, kLegible, look::gold), 50));
     gx().text(330, y0 + 150, whole(g::current_game), look::text(Face::SansBold, 16, look::ivory));
 }
 

@@ -8,6 +8,10 @@ namespace core {
 // Paints the board, the card boxes, the side labels and the dispenser.
 void register_info_art();
 
+// The board's room y where the screen leaves free room above it down to the ad banner: its usual
+// place (y0 + 803) on tall views, and moved up on a short (4:3) view so that it ends above the banner.
+double info_board_y_above_banner();
+
 class obj_info_board : public plat::Instance {
     BACCARAT_KIND(obj_info_board, plat::Instance)
 public:

@@ -1,5 +1,6 @@
 #include "shell/app_bar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/core_globals.h"
@@ -11,6 +12,7 @@
 #include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/links.h"
+#include "shell/look.h"
 #include "shell/options.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
@@ -147,6 +149,19 @@ plat::TextStyle bar_text(double scale) {
     st.color = 0xFFFFFF;
     st.scale = scale;
     return st;
+}
+
+// A subtitle of the bar starting at GUI x `left`: at least ten room points high (the bar is as
+// tall as the display's height allows, which on a short 4:3 view makes its own scale small), and
+// shrunk, never cut, to end before the menu button.
+plat::TextStyle subtitle_text(const std::string& s, double scale, double left) {
+    plat::Gfx& gx = plat::gfx();
+    // Pixels per bar-text scale unit: 18 points are 24 pixels; ten room points are 40/3 room units.
+    const double legible = 10.0 / 18.0 * gx.raster_scale() * 1.02;
+    plat::TextStyle st = bar_text(std::max(scale, legible));
+    double zx, zy, zw, zh;
+    ob_bar::menu_zone(zx, zy, zw, zh);
+    return look::fitted(s, st, zx - left - 8 * g::sc_mu);
 }
 
 void leave_screen(const std::string& from) {
@@ -348,7 +363,8 @@ void ob_bar::draw_gui() {
     const bool options = options_open();
     if (options) {
         gx.text(7 * mu, 15 * mu, kAppTitle, bar_text(0.85 * mu));
-        gx.text(7 * mu, 50 * mu, bar_hooks::options_page_name(), bar_text(0.7 * mu));
+        const std::string page = bar_hooks::options_page_name();
+        gx.text(7 * mu, 50 * mu, page, subtitle_text(page, 0.7 * mu, 7 * mu));
     } else if (s == "StartMenu") {
         gx.sprite(*title_sprite(), 0, 0, 50 * mu, gw / kTitleW, gw / kTitleW);
     } else {
@@ -356,7 +372,7 @@ void ob_bar::draw_gui() {
         gx.sprite(*icon_sprite(), 0, 10 * mu, 21 * mu, 0.5 * mu, 0.5 * mu);
         const ScreenTitle t = screen_title(s, plat::vars().number("min_bet"));
         if (!t.text.empty()) {
-            plat::TextStyle st = bar_text(t.scale * mu);
+            plat::TextStyle st = subtitle_text(t.text, t.scale * mu, 70 * mu);
             st.face = plat::Face::Sans;
             st.color = 0xF5D77A;
             gx.text(70 * mu, t.y * mu, t.text, st);

@@ -143,7 +143,8 @@ void obj_sim_ctrl_new::alarm(int n) {
         case 0:
             instance_create<core::obj_shoe_dispenser>(700, y0 + 100);
             instance_create<core::obj_dispenser_overlay>(700, y0 + 100);
-            instance_create<core::obj_info_board>(20, y0 + 803);
+            // Under the speed selector the screen is free: on a short view the board moves up there.
+            instance_create<core::obj_info_board>(20, core::info_board_y_above_banner());
             instance_create<core::obj_scores>(17, 0);
             instance_create<obj_sim_start_button>(515, y0 + 525);
             instance_create<shell::obj_show_stats>(622, y0 + 15);
@@ -171,6 +172,9 @@ void obj_sim_ctrl_new::alarm(int n) {
             else if (solutions == 1) instance_create<core::obj_EOS_1_msg>(mx, my);
             else if (solutions == 2) instance_create<core::obj_EOS_2_msg>(mx, my);
             else instance_create<core::obj_EOS_3_msg>(mx, my);
+            // The advice takes the room under the speed selector: a board moved up there on a short
+            // view goes back to its usual place.
+            plat::with_all<core::obj_info_board>([y0](core::obj_info_board& b) { b.y = y0 + 803; });
             const double row = y0 + 700;
             const std::string& first = g::eos.EOS1;
             const std::string other = first == "Blue" ? "Red" : "Blue";
