@@ -1033,18 +1033,12 @@ std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
 }
 
 bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, double w, double h) {
-    if (!renderer_ || !materialize_copy()) return false;
-    const double k = raster_scale_;
-    SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
-               static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
-    SDL_Rect all{0, 0, w_, h_};
-    SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &all, &clipped)) return false;
-    SDL_Surface* s = read_target(renderer_, surf_, clipped);
-    if (!s) return false;
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    std::string png;
+    if (!screen_copy_encode_png(x, y, w, h, png)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 namespace {
