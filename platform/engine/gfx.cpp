@@ -233,15 +233,20 @@ void age_out(M& m, uint64_t now) {
 }
 }  // namespace
 
+bool Gfx::make_cached(Scaled& e, bool fresh, int w, int h) {
+    // A size is made the second frame it is asked for, so an animated scale does not fill the cache.
+    const bool asked_before = !fresh && e.used != frame_tick_;
+    e.used = frame_tick_;
+    if (e.tex || !asked_before) return false;
+    e.tex = make_target(w, h);
+    return e.tex != nullptr;
+}
+
 SDL_Texture* Gfx::scaled_copy(SDL_Texture* src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
-    const bool asked_before = !fresh && e.used != frame_tick_;
-    e.used = frame_tick_;
-    if (e.tex || !asked_before) return e.tex;
-    e.tex = make_target(w, h);
-    if (!e.tex) return nullptr;
+    if (!make_cached(e, fresh, w, h)) return e.tex;
     SDL_BlendMode bm;
     SDL_GetTextureBlendMode(src, &bm);
     Uint8 r, g, b, a;
@@ -264,11 +269,7 @@ SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
     Scaled& e = it->second;
-    const bool asked_before = !fresh && e.used != frame_tick_;
-    e.used = frame_tick_;
-    if (e.tex || !asked_before) return e.tex;
-    e.tex = make_target(w, h);
-    if (!e.tex) return nullptr;
+    if (!make_cached(e, fresh, w, h)) return e.tex;
     const double ox = ox_, oy = oy_, sx = sx_, sy = sy_, px = px_, py = py_;
     ox_ = oy_ = px_ = py_ = 0;
     sx_ = sy_ = 1;

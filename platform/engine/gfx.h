@@ -229,6 +229,8 @@ private:
     std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
     std::unordered_map<std::string, Scaled> shapes_;
     uint64_t frame_tick_ = 0;
+    // True when the entry's texture was just made and must be painted; its texture (or null) otherwise.
+    bool make_cached(Scaled& e, bool fresh, int w, int h);
     SDL_Texture* scaled_copy(SDL_Texture* src, int w, int h);
     SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint);
     void drop_scaled();
