@@ -21,7 +21,13 @@ void adjust_view_portrait(double view_w, double window_w, double window_h) {
     if (g::display_w == 0) g::display_w = 720;
     if (g::display_h == 0) g::display_h = 1280;
 
-    const double vh = view_w * g::display_h / g::display_w;
+    // A display shorter than 16:9 (a tablet) shows the world in a centred port of 16:9, as high as
+    // the display, with bands either side: every screen is laid out for a view of at least 16:9, so
+    // the view stays W x 16/9 there. Displays of 16:9 and taller use their whole width.
+    const bool pillarbox = g::display_h * 9 < g::display_w * 16;
+    e.set_port(static_cast<int>(g::display_w),
+               pillarbox ? static_cast<int>(std::lround(g::display_h * 9 / 16)) : static_cast<int>(g::display_w));
+    const double vh = pillarbox ? view_w * 16 / 9 : view_w * g::display_h / g::display_w;
     plat::View& v0 = e.views[0];
     v0.visible = true;
     v0.x = v0.y = 0;
@@ -47,7 +53,10 @@ double get_y_gui(double y) {
     return (y - v.y) * plat::engine().gui_h() / v.h;
 }
 double get_x_display(double x) {
-    const plat::View& v = plat::engine().views[0];
+    const plat::Engine& e = plat::engine();
+    const plat::View& v = e.views[0];
+    // On a pillarboxed display the view fills the port, which stands port_left pixels in.
+    if (e.pillarboxed()) return std::round(e.port_left() + (x - v.x) * e.gui_w() / v.w);
     return std::round((x - v.x) * g::display_w / v.w);
 }
 double get_y_display(double y) {

@@ -1,12 +1,15 @@
 // Fitting the 720-unit-wide portrait world to the display, and the strict hit tests of buttons,
-// menus and dialogs. View units: the world; GUI units: display pixels (raw touch positions);
-// display pixels: the device, or the window elsewhere.
+// menus and dialogs. View units: the world; GUI units: pixels of the port that shows the app (the
+// whole display, or its centred 16:9 part on a shorter display; raw touch positions, from the port's
+// left edge); display pixels: the device, or the window elsewhere.
 #pragma once
 
 namespace shell {
 
 // The portrait set-up: the display size, view 0 (and view 1) of W units by W x display h / display w,
-// `y0`, and the drawing canvas. Called by ob_views with (720, 480, 854).
+// `y0`, and the drawing canvas. Called by ob_views with (720, 480, 854). A display shorter than 16:9
+// shows the view, W x 16/9 units, in a centred port of 16:9 as high as the display (the GUI layer
+// is that port too); the bands either side take no touches.
 void adjust_view_portrait(double view_w, double window_w, double window_h);
 
 double view_height();

@@ -492,7 +492,8 @@ void ob_viewer::draw() {
         } else {
             gx().text(360, y0 + 85, "No data found.", head);
         }
-        const double dw = g::display_w > 0 ? g::display_w : 720;
+        // The view's width in display pixels (the port's on a pillarboxed display).
+        const double dw = std::max(1.0, shell::get_x_display(720) - shell::get_x_display(0));
         const double s = std::round(85 * dw / 720) * 720 / dw;
         // On a short view the three strips (and their captions) shrink to end above the ad banner.
         const double first = 1.5 * y0 + 365;

@@ -285,6 +285,8 @@ void Engine::reset() {
     pending_change_ = pending_end_ = ended_ = false;
     frame_ = screen_start_frame_ = 0;
     touch_ = Touch{};
+    port_left_ = 0;
+    boxed_ = false;
     keys_down_.clear();
     keys_up_.clear();
     views = {};
@@ -357,19 +359,31 @@ void Engine::free_dead() {
 
 // ---------------- Engine: input ----------------
 
-void Engine::input_touch_down(double gx, double gy) {
+double Engine::port_x_of(double x) const {
+    if (!boxed_) return x;
+    return std::clamp(x - port_left_, 0.0, static_cast<double>(window_w) - 1);
+}
+
+void Engine::input_touch_down(double x, double y) {
+    touch_.in_band = boxed_ && (x < port_left_ || x >= port_left_ + window_w);
+    if (touch_.in_band) return;
     touch_.down_event = true;
-    touch_.gx = gx;
-    touch_.gy = gy;
+    touch_.gx = port_x_of(x);
+    touch_.gy = y;
 }
-void Engine::input_touch_move(double gx, double gy) {
-    touch_.gx = gx;
-    touch_.gy = gy;
+void Engine::input_touch_move(double x, double y) {
+    if (touch_.in_band) return;
+    touch_.gx = port_x_of(x);
+    touch_.gy = y;
 }
-void Engine::input_touch_up(double gx, double gy) {
+void Engine::input_touch_up(double x, double y) {
+    if (touch_.in_band) {
+        touch_.in_band = false;
+        return;
+    }
     touch_.up_event = true;
-    touch_.gx = gx;
-    touch_.gy = gy;
+    touch_.gx = port_x_of(x);
+    touch_.gy = y;
 }
 void Engine::input_key_down(KeyEvent k) { keys_down_.push_back(k); }
 void Engine::input_key_up(KeyEvent k) { keys_up_.push_back(k); }
@@ -377,7 +391,17 @@ void Engine::input_key_up(KeyEvent k) { keys_up_.push_back(k); }
 void Engine::set_window_size(int w, int h) {
     window_w = w > 0 ? w : 720;
     window_h = h > 0 ? h : 1280;
+    port_left_ = 0;
+    boxed_ = false;
     gfx().resize(window_w, window_h);
+}
+
+void Engine::set_port(int display_w, int port_w) {
+    if (port_w <= 0 || port_w >= display_w) port_w = display_w;
+    port_left_ = (display_w - port_w) / 2;
+    boxed_ = port_w < display_w;
+    window_w = port_w;
+    gfx().set_port(port_left_, port_w);
 }
 
 void Engine::gui_to_room(double gx, double gy, double& rx, double& ry) const {
@@ -580,6 +604,7 @@ void Engine::draw_phase() {
     drawing_ = nullptr;
     g.draw_overlays();
     in_gui_ = false;
+    if (def) g.set_band_color(def->background_color);
     g.end_frame();
 }
 

@@ -261,18 +261,28 @@ public:
     // Views (0 = the world, 1 = the screen copy's view, 2 = a side panel).
     std::array<View, 8> views{};
 
-    // Display: what the platform reports, and the GUI layer's size in pixels (the window).
+    // Display: what the platform reports, and the GUI layer's size in pixels (the window, or the
+    // port of it that shows the app).
     SystemType system = SystemType::Desktop;
     int device_w = 1080, device_h = 2400;  // the phone's display, reported on Android and iOS
-    int window_w = 480, window_h = 854;    // the window (= the GUI layer) in pixels
+    int window_w = 480, window_h = 854;    // the GUI layer in pixels (the window, or its port)
     void set_window_size(int w, int h);
+    // Shows the app in a centred port `port_w` pixels wide of a display `display_w` pixels wide (as
+    // high as the display): the GUI layer, the room's picture and the touches are the port's; the
+    // bands either side show nothing of the app and take no touches. A port as wide as the display
+    // (or wider) is the whole display.
+    void set_port(int display_w, int port_w);
+    int port_left() const { return port_left_; }  // display pixels left of the port
+    bool pillarboxed() const { return boxed_; }     // the port is narrower than the display
     int gui_w() const { return window_w; }
     int gui_h() const { return window_h; }
 
-    // Input for the coming frame (both back ends feed these).
-    void input_touch_down(double gui_x, double gui_y);
-    void input_touch_move(double gui_x, double gui_y);
-    void input_touch_up(double gui_x, double gui_y);
+    // Input for the coming frame (both back ends feed these), in display pixels: on a port, a touch
+    // that goes down in a band is dropped with its moves and its lift, and a touch that went down in
+    // the port is held to the port's width as it moves, as a display's edge holds a finger.
+    void input_touch_down(double display_x, double display_y);
+    void input_touch_move(double display_x, double display_y);
+    void input_touch_up(double display_x, double display_y);
     void input_key_down(KeyEvent k);
     void input_key_up(KeyEvent k);
 
@@ -338,8 +348,13 @@ private:
     struct Touch {
         bool held = false, pressed = false, released = false;
         bool down_event = false, up_event = false;
+        bool in_band = false;  // went down in a band beside the port: dropped until the next touch
         double gx = 0, gy = 0;
     } touch_;
+    int port_left_ = 0;
+    bool boxed_ = false;
+    // A display x in GUI pixels, held to the port when the app has one.
+    double port_x_of(double display_x) const;
     std::vector<KeyEvent> keys_down_, keys_up_;
 };
 

@@ -52,6 +52,13 @@ std::string font_path(Face f) {
 
 bool drawing() { return engine().raster; }
 
+void push_band_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Color c) {
+    SDL_Vertex vx{};
+    vx.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
+    vx.color = c;
+    v.push_back(vx);
+}
+
 }  // namespace
 
 Gfx& gfx() {
@@ -134,13 +141,18 @@ SDL_Texture* Gfx::make_target(int w, int h) {
 
 void Gfx::resize(int w, int h) {
     if (!renderer_) {
-        w_ = w;
-        h_ = h;
+        w_ = out_w_ = w;
+        h_ = out_h_ = h;
+        port_x_ = 0;
         return;
     }
-    if (w == w_ && h == h_ && canvas_) return;
-    w_ = w;
-    h_ = h;
+    if (w == out_w_ && h == out_h_ && canvas_) {
+        set_port(0, w);
+        return;
+    }
+    w_ = out_w_ = w;
+    h_ = out_h_ = h;
+    port_x_ = 0;
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -161,6 +173,30 @@ void Gfx::resize(int w, int h) {
     }
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = make_target(w, h);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    if (surf_) SDL_DestroyTexture(surf_);
+    surf_ = nullptr;
+    surf_valid_ = false;
+    surf_lazy_ = false;
+    kept_.clear();
+}
+
+void Gfx::set_port(int left, int w) {
+    if (out_w_ <= 0) return;
+    if (w <= 0 || w >= out_w_) {
+        left = 0;
+        w = out_w_;
+    }
+    left = std::clamp(left, 0, out_w_ - w);
+    if (left == port_x_ && w == w_ && h_ == out_h_ && (canvas_ || !renderer_)) return;
+    port_x_ = left;
+    w_ = w;
+    h_ = out_h_;
+    if (!renderer_) return;
+    // The canvas (and the screen copy, which has its size) is made anew at the port's size; the
+    // pictures and texts made for the renderer stay.
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = make_target(w_, h_);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     if (surf_) SDL_DestroyTexture(surf_);
     surf_ = nullptr;
@@ -495,9 +531,54 @@ int Gfx::banner_h() const { return static_cast<int>(std::lround(50.0 * w_ / 360.
 void Gfx::end_frame() {
     // Headless, the canvas is the picture (shots read it): nothing to show.
     if (!renderer_ || !drawing() || !window_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    if (pillarboxed()) {
+        compose_output();
+    } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
     if (window_) SDL_RenderPresent(renderer_);
+}
+
+void Gfx::compose_output() {
+    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    SDL_BlendMode old_blend;
+    SDL_GetRenderDrawBlendMode(renderer_, &old_blend);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The bands: the screen's colour in a deeper shade (the felt seen in the dark beyond the table),
+    // deepest along the port's edges, as if the port cast a shadow on them.
+    auto shade = [this](double f) {
+        const auto ch = [&](int s) { return static_cast<Uint8>(std::lround(((band_color_ >> s) & 0xFF) * f)); };
+        return SDL_Color{ch(16), ch(8), ch(0), 255};
+    };
+    const SDL_Color base = shade(0.6), edge = shade(0.2);
+    SDL_SetRenderDrawColor(renderer_, base.r, base.g, base.b, 255);
+    SDL_RenderClear(renderer_);
+    const int right = port_x_ + w_;
+    const double reach = std::min<double>(std::max(6, w_ / 40), std::max(port_x_, out_w_ - right));
+    auto strip = [&](double from, double to) {
+        // From the edge colour at `from` (the port's edge) to the band's colour at `to`.
+        std::vector<SDL_Vertex> v;
+        push_band_vertex(v, from, 0, edge);
+        push_band_vertex(v, to, 0, base);
+        push_band_vertex(v, to, out_h_, base);
+        push_band_vertex(v, from, out_h_, edge);
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+    };
+    if (port_x_ > 0) strip(port_x_, port_x_ - reach);
+    if (right < out_w_) strip(right, right + reach);
+    const SDL_Rect dst{port_x_, 0, w_, h_};
+    SDL_RenderCopy(renderer_, canvas_, nullptr, &dst);
+    SDL_SetRenderTarget(renderer_, old);
+    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
+    else SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, old_blend);
 }
 
 // ---------------- primitives ----------------
@@ -1120,7 +1201,13 @@ bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
 
 bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {
     if (!renderer_) return false;
-    SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    SDL_Surface* s = nullptr;
+    if (pillarboxed()) {
+        compose_output();
+        s = read_target(renderer_, nullptr, SDL_Rect{0, 0, out_w_, out_h_});
+    } else {
+        s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    }
     const bool ok = surface_rgb(s, w, h, rgb);
     if (s) SDL_FreeSurface(s);
     return ok;
@@ -1135,7 +1222,13 @@ bool Gfx::png_pixels(const std::string& path, int& w, int& h, std::vector<uint32
 
 bool Gfx::save_frame_png(const std::string& path) {
     if (!renderer_) return false;
-    SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    SDL_Surface* s = nullptr;
+    if (pillarboxed()) {
+        compose_output();
+        s = read_target(renderer_, nullptr, SDL_Rect{0, 0, out_w_, out_h_});
+    } else {
+        s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    }
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

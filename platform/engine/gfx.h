@@ -6,6 +6,11 @@
 // layer covers is kept first, the rest read from the canvas when the copy is asked for); the canvas
 // is then shown and the GUI layer drawn over it in window pixels. The copy holds the last frame's
 // room layer from the end of that layer until the next frame's room layer begins.
+//
+// The canvas may be narrower than the display (a port, see set_port): it is then shown centred, and
+// the bands either side of it are filled with a dark shade of the screen's colour. Everything drawn,
+// the screen copy and the draw records are in the canvas's own pixels; only the pictures of the
+// whole frame (frame_pixels, save_frame_png) and the output cover the display.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -70,9 +75,21 @@ public:
     void shutdown();
     bool ready() const { return renderer_ != nullptr; }
     bool headless() const { return window_ == nullptr; }
+    // The display (the window, or the headless picture) in pixels; the canvas takes all of it.
     void resize(int w, int h);
+    // The canvas becomes a port `w` pixels wide standing `left` pixels from the display's left edge,
+    // as high as the display (w >= the display's width, or left 0 and w 0: the whole display again).
+    void set_port(int left, int w);
+    // The canvas: what every drawing, the GUI layer and the screen copy measure.
     int width() const { return w_; }
     int height() const { return h_; }
+    // The whole display, and where the canvas stands on it.
+    int output_width() const { return out_w_; }
+    int output_height() const { return out_h_; }
+    int port_left() const { return port_x_; }
+    bool pillarboxed() const { return out_w_ > w_; }
+    // The colour the bands either side of a port are shaded from (the screen's background colour).
+    void set_band_color(uint32_t c) { band_color_ = c; }
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
 
@@ -127,9 +144,11 @@ public:
     bool screen_copy_encode_png(double x, double y, double w, double h, std::string& out);
     // Saves the last complete frame as shown (room and GUI layers) as PNG.
     bool save_frame_png(const std::string& path);
-    // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows).
+    // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows), in
+    // the canvas's pixels (on a port: from the port's left edge).
     bool frame_pixel(int x, int y, uint32_t& rgb);
-    // Every pixel of the last complete frame as shown, 0xRRGGBB, row by row.
+    // Every pixel of the last complete frame as shown on the whole display, bands included, 0xRRGGBB,
+    // row by row.
     bool frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb);
     // The pixels of a PNG file, 0xRRGGBB, row by row (tests compare pictures with stored ones).
     static bool png_pixels(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgb);
@@ -236,6 +255,11 @@ private:
     void drop_scaled();
     // Copies a texture at whole pixels, unscaled.
     void blit(SDL_Texture* t, double x, double y, int w, int h);
+    // The display's picture of the last frame: the bands, and the canvas in its port (drawn into the
+    // renderer's own target: the window, or the headless picture).
+    void compose_output();
+    int out_w_ = 0, out_h_ = 0, port_x_ = 0;
+    uint32_t band_color_ = 0x000000;
 };
 
 Gfx& gfx();

@@ -211,21 +211,21 @@ void Harness::frames(long long n) {
 void Harness::press(double x, double y) {
     double gx, gy;
     engine().room_to_gui(x, y, gx, gy);
-    engine().input_touch_down(gx, gy);
+    engine().input_touch_down(gx + engine().port_left(), gy);
     frame();
 }
 
 void Harness::release(double x, double y) {
     double gx, gy;
     engine().room_to_gui(x, y, gx, gy);
-    engine().input_touch_up(gx, gy);
+    engine().input_touch_up(gx + engine().port_left(), gy);
     frame();
 }
 
 void Harness::move(double x, double y) {
     double gx, gy;
     engine().room_to_gui(x, y, gx, gy);
-    engine().input_touch_move(gx, gy);
+    engine().input_touch_move(gx + engine().port_left(), gy);
     frame();
 }
 
@@ -443,7 +443,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(gfx().renderer(), &ow, &oh);
             SDL_GetWindowSize(gfx().window(), &ww, &wh);
-            const double kx = ww > 0 ? static_cast<double>(e.window_w) / ww : 1;
+            const double kx = ww > 0 ? static_cast<double>(gfx().output_width()) / ww : 1;
             const double ky = wh > 0 ? static_cast<double>(e.window_h) / wh : 1;
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {

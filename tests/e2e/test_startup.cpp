@@ -145,6 +145,9 @@ struct GeometryCase {
     plat::SystemType system;
     int w, h;
     double display_w, display_h, view_h, y0;
+    // Where the view's left and right edges fall on the display (get_x_display of 0 and 720), and
+    // the GUI layer's width: the whole display, or the centred 16:9 port of a shorter display.
+    double left, right, gui_w;
 };
 
 class Geometry : public GameTest, public ::testing::WithParamInterface<GeometryCase> {};
@@ -162,19 +165,33 @@ TEST_P(Geometry, ViewAndTopOffsetFollowTheDisplay) {
     EXPECT_EQ(g::y0, c.y0);
     EXPECT_EQ(engine().views[0].w, 720);
     EXPECT_EQ(engine().views[1].h, engine().views[0].h);
-    EXPECT_EQ(shell::get_x_display(720), g::display_w);
+    EXPECT_EQ(shell::get_x_display(0), c.left);
+    EXPECT_EQ(shell::get_x_display(720), c.right);
+    EXPECT_EQ(engine().gui_w(), c.gui_w);
+    EXPECT_EQ(engine().gui_h(), c.display_h);
+    // The view fills the port: its bottom is the display's bottom row, its scale the port's.
+    EXPECT_EQ(shell::get_y_display(shell::view_height()), c.display_h);
+    EXPECT_DOUBLE_EQ(plat::gfx().raster_scale(), c.gui_w / 720);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, Geometry,
-    ::testing::Values(GeometryCase{plat::SystemType::Android, 720, 1280, 720, 1280, 1280, 120},
-                      GeometryCase{plat::SystemType::Android, 2160, 3840, 2160, 3840, 1280, 120},
-                      GeometryCase{plat::SystemType::Ios, 1080, 2340, 1080, 2340, 1560, 146},
-                      GeometryCase{plat::SystemType::Android, 1080, 2400, 1080, 2400, 1600, 150},
-                      GeometryCase{plat::SystemType::Ios, 1536, 2048, 1536, 2048, 960, 90},
-                      GeometryCase{plat::SystemType::Android, 0, 0, 720, 1280, 1280, 120},
+    ::testing::Values(GeometryCase{plat::SystemType::Android, 720, 1280, 720, 1280, 1280, 120, 0, 720, 720},
+                      GeometryCase{plat::SystemType::Android, 2160, 3840, 2160, 3840, 1280, 120, 0, 2160, 2160},
+                      GeometryCase{plat::SystemType::Ios, 1080, 2340, 1080, 2340, 1560, 146, 0, 1080, 1080},
+                      GeometryCase{plat::SystemType::Android, 1080, 2400, 1080, 2400, 1600, 150, 0, 1080, 1080},
+                      // Exactly 16:9 uses the whole display; a pixel wider is shown in a 16:9 port.
+                      GeometryCase{plat::SystemType::Android, 1080, 1920, 1080, 1920, 1280, 120, 0, 1080, 1080},
+                      GeometryCase{plat::SystemType::Android, 1082, 1920, 1082, 1920, 1280, 120, 1, 1081, 1080},
+                      // Shorter than 16:9 (3:2 and 4:3 tablets): the 720 x 1280 view in a centred port
+                      // as high as the display, 9/16 of its height wide.
+                      GeometryCase{plat::SystemType::Android, 1280, 1920, 1280, 1920, 1280, 120, 100, 1180, 1080},
+                      GeometryCase{plat::SystemType::Ios, 1536, 2048, 1536, 2048, 1280, 120, 192, 1344, 1152},
+                      GeometryCase{plat::SystemType::Android, 1200, 1600, 1200, 1600, 1280, 120, 150, 1050, 900},
+                      GeometryCase{plat::SystemType::Android, 0, 0, 720, 1280, 1280, 120, 0, 720, 720},
                       // Elsewhere the window is 480 x 854 whatever the display.
-                      GeometryCase{plat::SystemType::Desktop, 2560, 1440, 480, 854, 720.0 * 854 / 480, 120}));
+                      GeometryCase{plat::SystemType::Desktop, 2560, 1440, 480, 854, 720.0 * 854 / 480, 120, 0, 480,
+                                   480}));
 
 TEST_F(Startup, HitTestsAreStrictAndALiftedFingerNoLongerHits) {
     boot();
