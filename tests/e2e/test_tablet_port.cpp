@@ -12,6 +12,7 @@
 #include "platform/storage.h"
 #include "screen_tour.h"
 #include "shell/app_bar.h"
+#include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/menus.h"
 #include "shell/routines.h"
@@ -135,6 +136,46 @@ TEST_F(TabletPort, ATablesStatisticsBoardStandsAboveTheBannerAndTheBandsAreShade
     // Outermost columns share the band's colour; the port's edges cast a darker shade.
     EXPECT_EQ(at(0, 0), at(static_cast<int>(kDisplayW) - 1, 0));
     EXPECT_LT(ch(at(static_cast<int>(kLeft) - 1, 0), 8), ch(at(0, 0), 8));
+}
+
+TEST_F(TabletPort, ADialogsFrozenBackdropIsThePortsPictureInItsPlace) {
+    std::string why;
+    ASSERT_TRUE(reach("casino_staked", kTourSizes[2], why)) << why;
+    h.frames(2);
+    int w = 0, hh = 0;
+    std::vector<uint32_t> before, during;
+    ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, before));
+    shell::show_message_async_new("A table frozen behind a message");
+    auto* box = plat::instance_first<shell::ob_message>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->bg_pause, nullptr) << "no frozen backdrop";
+    // The picture is the view's: 720 x 1280 units, however wide the display.
+    EXPECT_EQ(box->bg_pause->width, 720);
+    EXPECT_EQ(box->bg_pause->height, 1280);
+    h.frames(20);
+    ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, during));
+    // Above and below the box (and below the bar, above the banner) the frozen table is the live
+    // one dimmed: each pixel's brightness a fixed blend of the one that stood there. A copy taken
+    // with the bands, or drawn over the whole display, would be shifted or squeezed and break the
+    // fit. The bands are as they were.
+    auto lum = [](uint32_t c) { return static_cast<double>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)); };
+    std::vector<std::pair<double, double>> pairs;
+    for (int y = 130; y < static_cast<int>(kBannerTop); y += 11) {
+        if (y > 560 && y < 1000) continue;  // the box
+        for (int x = static_cast<int>(kLeft); x < static_cast<int>(kLeft + kPortW); x += 13)
+            pairs.emplace_back(lum(before[static_cast<size_t>(y) * w + x]), lum(during[static_cast<size_t>(y) * w + x]));
+    }
+    double sb = 0, sd = 0, sbb = 0, sbd = 0;
+    for (auto [b, d] : pairs) sb += b, sd += d, sbb += b * b, sbd += b * d;
+    const double n = static_cast<double>(pairs.size());
+    const double a = (n * sbd - sb * sd) / (n * sbb - sb * sb), c = (sd - a * sb) / n;
+    EXPECT_GT(a, 0.2) << "the backdrop does not follow the table";
+    int off = 0;
+    for (auto [b, d] : pairs) off += std::abs(a * b + c - d) > 24 ? 1 : 0;
+    EXPECT_LT(off, static_cast<int>(n) / 100) << "of " << n << " pixels, " << off << " are not the table dimmed";
+    for (int y : {0, 800, 1599})
+        for (int x : {0, 100, 149, 1050, 1199})
+            EXPECT_EQ(before[static_cast<size_t>(y) * w + x], during[static_cast<size_t>(y) * w + x]) << x << "," << y;
 }
 
 TEST_F(TabletPort, AScoreboardStripStoredOnATabletIsTheBoardNotTheBand) {
