@@ -98,6 +98,56 @@ TEST_F(Fixture, EventsOfOneFrameRunInTheDocumentedOrder) {
     EXPECT_EQ(g_log, want);
 }
 
+TEST_F(Fixture, OnAPortTouchesAreMovedIntoItAndOnesThatBeginInABandAreDropped) {
+    screen("A");
+    engine().start("A");
+    plat::Engine& e = engine();
+    e.set_port(1200, 900);  // bands of 150 pixels either side
+    EXPECT_EQ(e.port_left(), 150);
+    EXPECT_EQ(e.gui_w(), 900);
+    EXPECT_TRUE(e.pillarboxed());
+    // Down in the left band, slid into the port and lifted there: no press, hold or release.
+    e.input_touch_down(149, 400);
+    e.run_frame();
+    EXPECT_FALSE(e.touch_pressed() || e.touch_held());
+    e.input_touch_move(600, 400);
+    e.run_frame();
+    EXPECT_FALSE(e.touch_held());
+    e.input_touch_up(600, 400);
+    e.run_frame();
+    EXPECT_FALSE(e.touch_released());
+    // Down on the port's first column; dragged into the right band it is held at the last column.
+    e.input_touch_down(150, 400);
+    e.run_frame();
+    EXPECT_TRUE(e.touch_pressed());
+    EXPECT_EQ(e.touch_gui_x(), 0);
+    e.input_touch_move(1190, 500);
+    e.run_frame();
+    EXPECT_EQ(e.touch_gui_x(), 899);
+    EXPECT_EQ(e.touch_gui_y(), 500);
+    e.input_touch_up(1300, 500);
+    e.run_frame();
+    EXPECT_TRUE(e.touch_released());
+    EXPECT_EQ(e.touch_gui_x(), 899);
+    // The right band begins at the port's width.
+    e.input_touch_down(1050, 400);
+    e.run_frame();
+    EXPECT_FALSE(e.touch_pressed());
+    e.input_touch_up(1050, 400);
+    e.run_frame();
+    // The whole display again: positions pass through as they come, off its edge too.
+    e.set_port(1200, 1200);
+    EXPECT_EQ(e.port_left(), 0);
+    EXPECT_FALSE(e.pillarboxed());
+    e.input_touch_down(10, 400);
+    e.run_frame();
+    e.input_touch_move(-20, 400);
+    e.run_frame();
+    EXPECT_EQ(e.touch_gui_x(), -20);
+    e.input_touch_up(-20, 400);
+    e.run_frame();
+}
+
 TEST_F(Fixture, AlarmArmedForNFramesFiresNFramesLaterWhicheverPhaseArmedIt) {
     // Arms alarm 1 for 3 frames in the phase given; alarm 0 (armed at creation for 2) re-arms in the
     // alarm phase itself.
