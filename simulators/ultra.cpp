@@ -52,8 +52,8 @@ void paint_strip(int frame) {
         g.round_rect(l, 12, r, kStripH - 17, 12, lit ? look::gold_mid : look::felt);
         g.round_rect(l, 12, r, kStripH - 17, 12, lit ? look::gold_light : look::gold_deep, 1, true, 1.5);
         plat::TextStyle t = look::text(Face::SansBold, 22, lit ? look::navy : look::ivory);
-        g.text((l + r) / 2, 40, std::to_string(kPickerCounts[i]), t);
-        plat::TextStyle s = look::text(Face::Sans, 8.5, lit ? look::navy : look::gold);
+        g.text((l + r) / 2, 38, std::to_string(kPickerCounts[i]), t);
+        plat::TextStyle s = look::text(Face::Sans, 10.5, lit ? look::navy : look::gold);
         g.text((l + r) / 2, 64, kPickerCounts[i] == 1 ? "SHOE" : "SHOES", s);
     }
 }
