@@ -109,7 +109,9 @@ void obj_cycles_ctrl::screen_start() {
         plat::instance_create<obj_sim_msg>(360, y0 + 415);
         plat::instance_create<obj_sound_button>(360, y0 + 170);
         g::cycles_selected = 1;
-        plat::instance_create<ob_viewer_ob>(360, y0 + 825);
+        // The history button stands above the ad banner, also on short views.
+        const double banner_top = shell::view_height() - plat::gfx().banner_h() / plat::gfx().raster_scale();
+        plat::instance_create<ob_viewer_ob>(360, std::min(y0 + 825, banner_top - 8 - kHistoryH / 2));
     } else if (g::cycles_done < g::sim_cycles) {
         plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
     } else {

@@ -507,9 +507,6 @@ const std::set<std::string> kExpectedFailures = {
     "shoe_sim_end_of_shoe|1200x1600|off screen|BANKER",
     "shoe_sim_end_of_shoe|1200x1600|off screen|P NAT 8",
     "shoe_sim_end_of_shoe|1200x1600|off screen|PLAYER",
-    "ultra_picker|1200x1600|covered|SIMULATION HISTORY",
-    "ultra_running|1200x1600|covered|Scorecard 1",
-    "ultra_running|480x854|covered|Scorecard 1",
 };
 
 // ---------------- the check itself ----------------
