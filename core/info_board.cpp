@@ -167,7 +167,8 @@ void obj_info_board::draw() {
     if (const plat::Sprite* b = plat::sprite_get("sprBanker")) gx().sprite(*b, 0, 485, y0 + 68);
     if (g::mode == "Brixel") {
         auto& v = plat::vars();
-        gx().text(360, y0 - 17, "Scorecard " + v.text("four_digits"), look::text(Face::SerifBold, 14, look::gold));
+        // Under the app bar, above the hands' labels: on every display the bar ends above y0.
+        gx().text(360, y0 + 14, "Scorecard " + v.text("four_digits"), look::text(Face::SerifBold, 14, look::gold));
         gx().text(25, y0 + 250, "Current Cycle: " + v.text("cycles_done"),
                   look::text(Face::SansBold, 10, look::ivory, HAlign::Left));
         gx().text(695, y0 + 250, "Cycles Selected: " + v.text("sim_cycles"),

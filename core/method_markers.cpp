@@ -48,8 +48,8 @@ void pill(int frame, double w, double h, uint32_t body, uint32_t light, const ch
     gx().round_rect(5, 4.5, w - 5, h * 0.5, (h - 10) / 2, light, 0.55);
     gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, look::gold, 1, true, 1.6);
     if (small && *small) {
-        gx().text(w / 2, h * 0.3, small, look::text(Face::SansBold, 6.5, look::gold));
-        gx().text(w / 2, h * 0.64, big, look::text(Face::SansBold, 12, text));
+        gx().text(w / 2, h * 0.29, small, look::text(Face::SansBold, 10.5, look::gold));
+        gx().text(w / 2, h * 0.64, big, look::fitted(big, look::text(Face::SansBold, 12, text), w - 16));
     } else {
         gx().text(w / 2, h / 2, big, look::text(Face::SansBold, 13, text));
     }
@@ -67,15 +67,16 @@ void paint_markers() {
         const std::string name = c.name;
         sprite_paint(c.sprite, 104, 40, 1, 0, 0, [name](int) {
             plate(104, 40, 9, 0x2A3F73, look::navy, look::gold);
-            gx().text(52, 10.5, "CALLING", look::text(Face::SansBold, 6, look::gold));
-            gx().text(52, 26.5, name, look::text(Face::SerifBold, 10.5, look::ivory));
+            gx().text(52, 11.5, "CALLING", look::text(Face::SansBold, 10.5, look::gold));
+            gx().text(52, 27.5, name, look::text(Face::SerifBold, 11, look::ivory));
         });
     }
     sprite_paint("spr_marker_prompt", 210, 40, 1, 0, 0, [](int) {
         plate(210, 40, 9, 0x1D3A2C, 0x0E2418, look::gold_deep, 1.5);
         gx().triangle(12, 13, 12, 27, 22, 20, look::gold);
-        gx().text(30, 12.5, "Bonfire called:", look::text(Face::SansBold, 8.5, look::gold, HAlign::Left));
-        gx().text(30, 27.5, "watch for the bet signal", look::text(Face::Sans, 8.5, look::ivory, HAlign::Left));
+        gx().text(30, 12.5, "Bonfire called:", look::text(Face::SansBold, 10.5, look::gold, HAlign::Left));
+        gx().text(30, 28, "watch for the bet signal",
+                  look::fitted("watch for the bet signal", look::text(Face::Sans, 10.5, look::ivory, HAlign::Left), 172));
     });
     sprite_paint("spr_marker_bet_player", 92, 50, 4, 0, 0,
                  [](int f) { pill(f, 92, 50, look::player_blue, 0x6FA3F2, "BET", "PLAYER"); });
@@ -98,8 +99,8 @@ void paint_markers() {
     });
     sprite_paint("spr_marker_won_msg", 318, 44, 1, 0, 0, [](int) {
         plate(318, 44, 10, 0x2B6A45, 0x123D27, look::gold);
-        gx().text(159, 15, "SHOE WON", look::text(Face::SerifBold, 11, look::gold));
-        gx().text(159, 32, "the called bonfire is complete", look::text(Face::Sans, 7.5, look::ivory));
+        gx().text(159, 13.5, "SHOE WON", look::text(Face::SerifBold, 11, look::gold));
+        gx().text(159, 30.5, "the called bonfire is complete", look::text(Face::Sans, 10.5, look::ivory));
     });
     sprite_paint("spr_marker_lost", 92, 58, 4, 0, 0, [](int f) {
         const double a = glow(f);
@@ -107,24 +108,27 @@ void paint_markers() {
         gx().round_rect(3, 3, 89, 55, 12, 0x3A1216);
         gx().round_rect(5, 5, 87, 26, 10, 0x6B2229, 0.6);
         gx().round_rect(3, 3, 89, 55, 12, 0xD9A441, 1, true, 1.5);
-        gx().line(14, 16, 26, 28, 3, 0xF08A80);
-        gx().line(26, 16, 14, 28, 3, 0xF08A80);
-        gx().text(56, 22, "MISSED", look::text(Face::SansBold, 8.5, 0xF6D5CF));
-        gx().text(46, 43, "no win this time", look::text(Face::Sans, 6.8, 0xE8B9B2));
+        gx().line(11, 10, 20, 19, 3, 0xF08A80);
+        gx().line(20, 10, 11, 19, 3, 0xF08A80);
+        gx().text(54, 15, "MISSED", look::text(Face::SansBold, 10.5, 0xF6D5CF));
+        // In legible type the words take two lines.
+        gx().text(46, 32, "no win", look::text(Face::Sans, 10.5, 0xE8B9B2));
+        gx().text(46, 46, "this time", look::text(Face::Sans, 10.5, 0xE8B9B2));
     });
     sprite_paint("spr_marker_nextbet", 318, 36, 4, 0, 0, [](int f) {
         plate(318, 36, 9, 0x2A3F73, look::navy, look::gold_deep, 1.5);
         const double a = glow(f);
         gx().circle(18, 18, 6, look::gold, 0.35 + 0.6 * a);
-        gx().text(32, 18, "Wait for the next bet signal", look::text(Face::SansBold, 8.5, look::ivory, HAlign::Left));
+        gx().text(32, 18, "Wait for the next bet signal",
+                  look::fitted("Wait for the next bet signal", look::text(Face::SansBold, 10.5, look::ivory, HAlign::Left), 276));
     });
     sprite_paint("spr_marker_sra25", 480, 96, 4, 0, 0, [](int f) {
         const double a = glow(f);
         gx().round_rect(0, 0, 480, 96, 18, look::banker_red, 0.25 + 0.5 * a, true, 4);
         plate(480, 96, 16, 0x3B1A24, 0x1C0B12, look::gold, 2.5);
         gx().text(240, 32, "SHOE REJECTED", look::text(Face::SerifBold, 17, 0xF3D27A));
-        gx().text(240, 64, "25 decisions with fewer than three bonfires frozen", look::text(Face::Sans, 8.5, look::ivory));
-        gx().text(240, 80, "start a new shoe", look::text(Face::SansBold, 7.5, 0xE8B9B2));
+        gx().text(240, 61, "25 decisions with fewer than three bonfires frozen", look::text(Face::Sans, 10.5, look::ivory));
+        gx().text(240, 79, "start a new shoe", look::text(Face::SansBold, 10.5, 0xE8B9B2));
     });
     struct Eos {
         const char* sprite;
@@ -140,7 +144,8 @@ void paint_markers() {
             plate(678, 86, 14, 0x23386A, look::navy_deep, look::gold, 2);
             const double a = glow(f);
             gx().round_rect(16, 12, 150, 40, 14, look::gold, 0.75 + 0.25 * a);
-            gx().text(83, 26, "LAST HAND", look::text(Face::SansBold, 9, look::navy_deep));
+            // The tracker draws the message shrunk (kEosMessageScale): the badge's words still read there.
+            gx().text(83, 26, "LAST HAND", look::fitted("LAST HAND", look::text(Face::SansBold, 12.5, look::navy_deep), 120));
             gx().text(166, 26, "END OF SHOE ADVICE", look::text(Face::SerifBold, 12, look::gold, HAlign::Left));
             gx().line(16, 50, 662, 50, 1, look::gold_deep, 0.8);
             // Large enough to read where the message is drawn shrunk to a narrow view.

@@ -67,15 +67,22 @@ void obj_tie_icon::draw() {
     draw_self();
     const int frame = static_cast<int>(image_index);
     if (frame <= 0) return;
-    // Two to six ties in a row: the count in a small badge on the cell's corner.
-    gx().circle(x + 3.6, y + 3.6, 3.3, 0x145A32);
+    // Two to six ties in a row: the count written in the cell, over the slash and inside the ring,
+    // in type that reads on the smallest window, with a pale rim to stand off the slash.
     plat::TextStyle st;
     st.face = plat::Face::SansBold;
-    st.size = 4.2;
-    st.color = 0xFFFFFF;
+    st.size = 10.2;
     st.halign = plat::HAlign::Center;
     st.valign = plat::VAlign::Middle;
-    gx().text(x + 3.6, y + 3.7, std::to_string(frame + 1), st);
+    const std::string n = std::to_string(frame + 1);
+    const double cx = x, cy = y;  // the slash is centred on the cell's middle
+    st.color = 0xFBF7EC;
+    for (const double d : {-0.7, 0.7}) {
+        gx().text(cx + d, cy, n, st);
+        gx().text(cx, cy + d, n, st);
+    }
+    st.color = 0x0E5A2C;
+    gx().text(cx, cy, n, st);
 }
 
 }  // namespace core

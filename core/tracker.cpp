@@ -33,6 +33,9 @@ using plat::VAlign;
 constexpr double kEntryW = 140, kEntryH = 66;
 constexpr double kUndoW = 110, kUndoH = 66;
 constexpr double kEosMessageScale = 566.0 / 678.0;
+// Where the last of two or of three end-of-shoe markers stands: the gap before it holds the two
+// hint lines in legible type.
+constexpr double kLastOfTwoX = 254, kLastOfThreeX = 372;
 constexpr double kLastW = 112, kLastH = 60;
 constexpr double kBadgeW = 236, kBadgeH = 116;
 
@@ -190,14 +193,14 @@ void obj_tracker_ctrl::begin_step() {
         case 2:
             plat::instance_create<obj_EOS_2_msg>(21, msg_y);
             made.push_back(make_advice_marker(bets[0], 21, my));
-            made.push_back(make_advice_marker(bets[1], 236, my));
+            made.push_back(make_advice_marker(bets[1], kLastOfTwoX, my));
             draw_last = 1;
             break;
         default:
             plat::instance_create<obj_EOS_3_msg>(21, msg_y);
             made.push_back(make_advice_marker(bets[0], 21, my));
             made.push_back(make_advice_marker(bets[1], 137, my));
-            made.push_back(make_advice_marker(bets[2], 354, my));
+            made.push_back(make_advice_marker(bets[2], kLastOfThreeX, my));
             draw_last = 1;
             break;
     }
@@ -228,14 +231,14 @@ void obj_tracker_ctrl::draw() {
     const std::vector<std::string> bets = advised_bets(g::eos);
     if (draw_last == 1 && g::eos.EOS_won == 0 && g::eos.EOS_not_completed == 0) {
         const double my = y0 + 641 + 25;  // the markers' middle line
-        const TextStyle hint = look::text(Face::SansBold, 9, look::ivory);
+        const TextStyle hint = look::text(Face::Sans, 10.5, look::ivory);
         if (bets.size() >= 3) gx.text(125, my, "OR", look::text(Face::SerifBold, 11, look::gold_light));
         // The gap before the Tie marker.
         const double gap_l = bets.size() >= 3 ? 137 + 92 : 21 + 92;
-        const double gap_r = bets.size() >= 3 ? 354 : 236;
+        const double gap_r = bets.size() >= 3 ? kLastOfThreeX : kLastOfTwoX;
         const double cx = (gap_l + gap_r) / 2;
-        gx.text(cx, my - 9, "Also consider", hint);
-        gx.text(cx, my + 9, "Additional Bet on", hint);
+        gx.text(cx, my - 9, "Also consider", look::fitted("Also consider", hint, gap_r - gap_l - 2));
+        gx.text(cx, my + 9, "Additional Bet on", look::fitted("Additional Bet on", hint, gap_r - gap_l - 2));
     }
     if (g::display_end_shoe_msg == 1) {
         // END OF SHOE: the entries are locked and the advice's markers and messages go; the won or

@@ -111,11 +111,13 @@ void paint_place_bets(int) {
 }
 
 void paint_comm(int) {
-    gx().round_rect(2, 4, 102, 62, 10, 0x000000, 0.35);
-    gx().round_rect(0, 0, 100, 60, 10, look::navy);
-    gx().round_rect(0, 0, 100, 60, 10, look::gold_mid, 1, true, 2);
-    gx().text(50, 15, "HOUSE TALLY", st(plat::Face::SansBold, 10, look::gold_light));
-    gx().line(12, 26, 88, 26, 1, look::gold_deep);
+    const double w = kCommW - 4, h = kCommH - 4;
+    gx().round_rect(2, 4, w + 2, h + 2, 10, 0x000000, 0.35);
+    gx().round_rect(0, 0, w, h, 10, look::navy);
+    gx().round_rect(0, 0, w, h, 10, look::gold_mid, 1, true, 2);
+    // The title is fitted inside the rim.
+    gx().text(w / 2, 15, "HOUSE TALLY", look::fitted("HOUSE TALLY", st(plat::Face::SansBold, 10.5, look::gold_light), w - 14));
+    gx().line(12, 26, w - 12, 26, 1, look::gold_deep);
 }
 
 void paint_badge(int f) {
@@ -151,7 +153,7 @@ void register_eights_art() {
     using plat::sprite_paint;
     sprite_paint("spr_eights_mat", kMatW, kMatH, 1, 0, 0, paint_mat);
     sprite_paint("spr_eights_place_bets", 252, 42, 1, 0, 0, paint_place_bets);
-    sprite_paint("spr_eights_comm", 104, 64, 1, 0, 0, paint_comm);
+    sprite_paint("spr_eights_comm", kCommW, kCommH, 1, 0, 0, paint_comm);
     sprite_paint("spr_eights_badge", 64, 26, 3, 30, 11, paint_badge);
     static const char* sel[core::eights::kKinds] = {"spr_eights_sel_888", "spr_eights_sel_8888", "spr_eights_sel_88888",
                                                     "spr_eights_sel_888888"};
@@ -175,8 +177,8 @@ void register_eights_art() {
         if (f == 3) gx().round_rect(-2, -2, 142, 62, 30, look::gold_light, 0.55);
         paint_button(140, 62, "CLEAR", f == 3 ? 0xE05A48 : 0xC0392B, 0x6E1A12, f == 1, f == 2, 20);
     });
-    sprite_paint("spr_eights_clear_bets", 112, 40, 3, 56, 20, [](int f) {
-        paint_button(112, 40, "CLEAR BETS", 0x2B4A9A, 0x13204A, f == 1, f == 2, 10.5);
+    sprite_paint("spr_eights_clear_bets", 118, 40, 3, 59, 20, [](int f) {
+        paint_button(118, 40, "CLEAR BETS", 0x2B4A9A, 0x13204A, f == 1, f == 2, 11);
     });
     sprite_paint("spr_eights_exchange", 104, 46, 2, 52, 23, [](int f) {
         paint_button(104, 46, "EXCHANGE", 0xB08A2E, 0x6A4E12, f == 1, false, 13);

@@ -85,6 +85,9 @@ public:
     double shoe_over = 0;  // 1 once the shoe's last hand is cleared: END OF SHOE is drawn
 };
 
+// The house tally's board: its picture's size in room units (the face is 4 narrower and lower).
+inline constexpr double kCommW = 136, kCommH = 64;
+
 class obj_house_comm : public plat::Instance {
     BACCARAT_KIND(obj_house_comm, plat::Instance)
 public:

@@ -250,9 +250,9 @@ void obj_tambel_ctrl::alarm(int n) {
 void obj_tambel_ctrl::draw() {
     const auto* board = plat::instance_first<obj_house_comm>();
     if (!board) return;
-    // The figure is fitted to the board (104 wide).
-    plat::gfx().text(board->x + 50, board->y + 37, g::house_comm_str,
-                     look::fitted(g::house_comm_str, style(plat::Face::SansBold, 17, 0xFFFF80), 92));
+    // The figure is fitted to the board's face.
+    plat::gfx().text(board->x + (kCommW - 4) / 2, board->y + 37, g::house_comm_str,
+                     look::fitted(g::house_comm_str, style(plat::Face::SansBold, 17, 0xFFFF80), kCommW - 16));
     // The shoe is over: say so where the please-bet sign stood.
     if (shoe_over == 1) tables::draw_end_of_shoe();
 }
@@ -578,9 +578,8 @@ void ob_clear_bets_L::tap_release() {
 void ob_clear_bets_L::alarm(int n) {
     switch (n) {
         case 1:
-            image_xscale = image_yscale = 0.9;
-            x += 9;
-            y += 3;
+            // At full size (its label legible), under the house tally's board and clear of it.
+            y += 9;
             visible = true;
             break;
         case 11:

@@ -52,8 +52,8 @@ void paint_strip(int frame) {
         g.round_rect(l, 12, r, kStripH - 17, 12, lit ? look::gold_mid : look::felt);
         g.round_rect(l, 12, r, kStripH - 17, 12, lit ? look::gold_light : look::gold_deep, 1, true, 1.5);
         plat::TextStyle t = look::text(Face::SansBold, 22, lit ? look::navy : look::ivory);
-        g.text((l + r) / 2, 40, std::to_string(kPickerCounts[i]), t);
-        plat::TextStyle s = look::text(Face::Sans, 8.5, lit ? look::navy : look::gold);
+        g.text((l + r) / 2, 38, std::to_string(kPickerCounts[i]), t);
+        plat::TextStyle s = look::text(Face::Sans, 10.5, lit ? look::navy : look::gold);
         g.text((l + r) / 2, 64, kPickerCounts[i] == 1 ? "SHOE" : "SHOES", s);
     }
 }
@@ -109,7 +109,9 @@ void obj_cycles_ctrl::screen_start() {
         plat::instance_create<obj_sim_msg>(360, y0 + 415);
         plat::instance_create<obj_sound_button>(360, y0 + 170);
         g::cycles_selected = 1;
-        plat::instance_create<ob_viewer_ob>(360, y0 + 825);
+        // The history button stands above the ad banner, also on short views.
+        const double banner_top = shell::view_height() - plat::gfx().banner_h() / plat::gfx().raster_scale();
+        plat::instance_create<ob_viewer_ob>(360, std::min(y0 + 825, banner_top - 8 - kHistoryH / 2));
     } else if (g::cycles_done < g::sim_cycles) {
         plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
     } else {

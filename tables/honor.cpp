@@ -16,7 +16,7 @@
 namespace tables {
 namespace {
 
-constexpr double kBadgeW = 150, kBadgeH = 64;
+constexpr double kBadgeW = 156, kBadgeH = 64;
 
 // The medal's face for each level: bronze, silver, gold, jade, ruby, imperial purple.
 struct medal_colours {
@@ -40,34 +40,32 @@ const plat::Sprite* badge_sprite() {
         gx.gradient_rect(8, 3, kBadgeW - 10, kBadgeH - 8, look::navy, look::navy_deep);
         gx.round_rect(1, 1, kBadgeW - 3, kBadgeH - 4, 13, look::gold_mid, 1, true, 2.5);
         gx.round_rect(5, 5, kBadgeW - 7, kBadgeH - 8, 10, look::gold_light, 0.4, true, 1);
-        // The medal on the left: gold ring, coloured face, the level's number.
-        const double cx = 31, cy = 30;
-        gx.circle(cx, cy + 1.5, 22, 0x000000, 0.35);
-        gx.circle(cx, cy, 22, look::gold_deep);
-        gx.circle(cx, cy, 20.5, look::gold_light);
-        gx.circle(cx, cy, 17.5, kMedal[level].dark);
-        gx.circle(cx, cy - 1.5, 15.5, kMedal[level].light);
-        gx.circle(cx, cy + 2, 13, kMedal[level].dark, 0.35);
-        gx.circle(cx, cy, 17.5, look::gold_deep, 1, 1.2);
+        // The title across the top, in type that reads on the smallest window.
+        gx.text(kBadgeW / 2 - 1, 13, "HONOR LEVEL",
+                look::fitted("HONOR LEVEL", look::text(plat::Face::SansBold, 10.5, look::gold_light), kBadgeW - 22));
+        // The medal under it on the left: gold ring, coloured face, the level's number.
+        const double cx = 27, cy = 40;
+        gx.circle(cx, cy + 1.5, 17, 0x000000, 0.35);
+        gx.circle(cx, cy, 17, look::gold_deep);
+        gx.circle(cx, cy, 15.8, look::gold_light);
+        gx.circle(cx, cy, 13.5, kMedal[level].dark);
+        gx.circle(cx, cy - 1.2, 12, kMedal[level].light);
+        gx.circle(cx, cy + 1.5, 10, kMedal[level].dark, 0.35);
+        gx.circle(cx, cy, 13.5, look::gold_deep, 1, 1.2);
         // Two laurel leaves at the foot of the medal.
-        gx.triangle(cx - 19, cy + 10, cx - 6, cy + 21, cx - 15, cy + 21, look::tie_green);
-        gx.triangle(cx + 19, cy + 10, cx + 6, cy + 21, cx + 15, cy + 21, look::tie_green);
+        gx.triangle(cx - 15, cy + 8, cx - 5, cy + 16, cx - 12, cy + 16, look::tie_green);
+        gx.triangle(cx + 15, cy + 8, cx + 5, cy + 16, cx + 12, cy + 16, look::tie_green);
         if (level > 0) {
-            plat::TextStyle num = look::text(plat::Face::SerifBold, 17, look::navy_deep);
+            plat::TextStyle num = look::text(plat::Face::SerifBold, 14, look::navy_deep);
             gx.text(cx, cy - 1, std::to_string(level), num);
         }
-        // The words on the right, centred over x 99 and kept inside the plaque.
-        plat::TextStyle head = look::text(plat::Face::SansBold, 7.5, look::gold_light);
-        gx.text(99, 13, "HONOR LEVEL", head);
+        // The level's name right of the medal, fitted inside the plaque, and six pips under it: one
+        // lit per level reached.
+        const double mid = (50 + kBadgeW - 8) / 2;
         const std::string name = level > 0 ? std::string(core::honor_name(level)) : "";
-        plat::TextStyle nm = look::text(plat::Face::SerifBold, 12, look::ivory);
-        const double room = 80;
-        const double w = gx.text_width(name, nm);
-        if (w > room) nm.size *= room / w;
-        gx.text(99, 29, name, nm);
-        // Six pips: one lit per level reached.
+        gx.text(mid, 34, name, look::fitted(name, look::text(plat::Face::SerifBold, 12, look::ivory), kBadgeW - 8 - 50));
         for (int i = 1; i <= 6; ++i) {
-            const double px = 71 + (i - 1) * 11.2, py = 46;
+            const double px = mid - 2.5 * 11.2 + (i - 1) * 11.2, py = 51;
             gx.circle(px, py, 3.6, look::gold_deep);
             gx.circle(px, py, 2.6, i <= level ? look::gold_light : look::navy_deep);
         }

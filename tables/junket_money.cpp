@@ -227,9 +227,11 @@ void ob_clear_bets_J::create() {
 
 void ob_clear_bets_J::alarm(int n) {
     if (n != 0) return;
-    image_xscale = image_yscale = 0.9;
-    x += 15;
-    y += 3;
+    // At full size on the table's top edge, right of the total of the stakes (which keeps a line
+    // of its own) and left of the stake spots.
+    image_xscale = image_yscale = 1;
+    x = 182;
+    y = g::y0 + 402;
     visible = true;
 }
 
@@ -358,15 +360,17 @@ void register_junket_chip_art() {
         gr.round_rect(2, 2, 98, 52, 11, look::gold_light, 1, true, 2);
         gr.text(50, 27, "CLEAR", look::text(plat::Face::SansBold, 15, flash ? look::navy_deep : look::ivory));
     });
-    plat::sprite_paint("spr_junket_clear_bets", 150, 46, 3, 0, 0, [](int f) {
+    plat::sprite_paint("spr_junket_clear_bets", 120, 42, 3, 0, 0, [](int f) {
         plat::Gfx& gr = plat::gfx();
         const bool locked = f == 2, held = f == 1;
-        gr.round_rect(3, 4, 149, 45, 10, 0x000000, 0.35);
-        gr.round_rect(0, 0, 146, 41, 10, locked ? 0x555555 : look::gold_deep);
-        gr.gradient_rect(3, 3, 143, 38, locked ? 0x4A4F5A : (held ? 0x0E1A33 : 0x23407A),
+        gr.round_rect(3, 4, 119, 41, 10, 0x000000, 0.35);
+        gr.round_rect(0, 0, 116, 38, 10, locked ? 0x555555 : look::gold_deep);
+        gr.gradient_rect(3, 3, 113, 35, locked ? 0x4A4F5A : (held ? 0x0E1A33 : 0x23407A),
                          locked ? 0x2C3038 : look::navy_deep);
-        gr.round_rect(2, 2, 144, 39, 9, locked ? 0x888888 : look::gold_light, 1, true, 1.5);
-        gr.text(73, 21, "CLEAR BETS", look::text(plat::Face::SansBold, 12, locked ? 0x9AA0AA : look::ivory));
+        gr.round_rect(2, 2, 114, 36, 9, locked ? 0x888888 : look::gold_light, 1, true, 1.5);
+        // The label is fitted inside the rim.
+        gr.text(58, 19, "CLEAR BETS",
+                look::fitted("CLEAR BETS", look::text(plat::Face::SansBold, 12, locked ? 0x9AA0AA : look::ivory), 102));
     });
 }
 

@@ -81,8 +81,8 @@ void paint_art() {
         gx.round_rect(1, 1, 147, 52, 15, f % 2 ? look::gold_light : look::gold_mid, 1, true, 2.5);
         gx.circle(26, 27, 9, 0xE67E22, 0.6 + 0.1 * f);
         gx.circle(26, 29, 5, 0xF5D77A);
-        gx.text(88, 19, "HOLD FOR", look::text(plat::Face::SansBold, 9, look::gold_light));
-        gx.text(88, 36, "BONFIRES", look::text(plat::Face::SansBold, 11, look::gold_light));
+        gx.text(88, 18.5, "HOLD FOR", look::text(plat::Face::SansBold, 10.5, look::gold_light));
+        gx.text(88, 36, "BONFIRES", look::text(plat::Face::SansBold, 11.5, look::gold_light));
     });
 }
 

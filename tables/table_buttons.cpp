@@ -30,6 +30,8 @@ namespace {
 using core::bet_spot;
 
 constexpr double kBtnW = 100, kBtnH = 62;
+// CLEAR BETS, at full size on the table's top edge: wide enough for its word in legible type.
+constexpr double kClearBetsW = 116, kClearBetsH = 44;
 
 bool at_practice() { return plat::engine().screen_name() == "AdvisoryPlay"; }
 bool at_casino() { return g::mode == "Normal_Play" && plat::engine().screen_name() == "NormalPlay"; }
@@ -79,8 +81,10 @@ void paint_button(int frame, uint32_t top, uint32_t bottom, const char* word, do
     gx.round_rect(1, 1 + dy, w - 3, h - 4 + dy, 15, b);
     gx.gradient_rect(8, 3 + dy, w - 10, h - 8 + dy, t, b);
     gx.round_rect(1, 1 + dy, w - 3, h - 4 + dy, 15, off ? 0x8A8F96 : look::gold_mid, 1, true, 2.5);
+    // The word is fitted inside the rim.
     gx.text((w - 2) / 2, (h - 4) / 2 + dy, word,
-            look::text(plat::Face::SansBold, w < 110 ? 10.5 : 13, off ? 0xB8BDC4 : lit ? look::navy_deep : look::gold_light));
+            look::fitted(word, look::text(plat::Face::SansBold, w < 110 ? 10.5 : 13, off ? 0xB8BDC4 : lit ? look::navy_deep : look::gold_light),
+                         w - 18));
 }
 
 }  // namespace
@@ -325,9 +329,10 @@ void ob_clear_bets::tap_release() {
 void ob_clear_bets::alarm(int n) {
     switch (n) {
         case 1:
-            image_xscale = image_yscale = 0.9;
-            x = 214;
-            y = g::y0 + 414;
+            // On the table's top edge, between the total of the stakes and the stake spots, under
+            // the row of the deal button.
+            x = 196;
+            y = g::y0 + 418;
             visible = true;
             break;
         case 11:
@@ -351,8 +356,8 @@ void register_table_buttons() {
     });
     plat::sprite_paint("spr_table_clear", kBtnW, kBtnH, 4, 0, 0,
                        [](int f) { paint_button(f, 0x1B3F7A, 0x0C2148, "CLEAR", kBtnW, kBtnH); });
-    plat::sprite_paint("spr_table_clear_bets", 104, 50, 3, 0, 25,
-                       [](int f) { paint_button(f, 0x7B241C, 0x4A120D, "CLEAR BETS", 104, 50); });
+    plat::sprite_paint("spr_table_clear_bets", kClearBetsW, kClearBetsH, 3, 0, kClearBetsH / 2,
+                       [](int f) { paint_button(f, 0x7B241C, 0x4A120D, "CLEAR BETS", kClearBetsW, kClearBetsH); });
     plat::sound_define(kPlaceBetsSound, plat::synth({{523, 0, 0.1, 0.28, 0.004, 0.07, 0, 0.3},
                                                       {659, 0, 0.1, 0.28, 0.004, 0.07, 0, 0.3, 0.1},
                                                       {784, 0, 0.18, 0.28, 0.004, 0.12, 0, 0.3, 0.2}}));

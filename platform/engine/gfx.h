@@ -177,6 +177,8 @@ public:
     const std::vector<DrawRecord>& painted_records() const { return painted_; }
     // While on, what is recorded is the frozen screen a dialog redraws under itself.
     void set_backdrop(bool on) { backdrop_ = on; }
+    const std::string& painting() const { return painting_; }
+    int painting_frame() const { return painting_frame_; }
     void set_painting(const std::string& picture, int frame = 0) {
         painting_ = picture;
         painting_frame_ = frame;
@@ -185,8 +187,9 @@ public:
 private:
     void apply(double& x, double& y) const;
     // Pixels per unit of the space text is measured in: GUI pixels while the GUI layer is drawn,
-    // otherwise room units.
-    double space_scale() const { return engine().drawing_gui() ? 1.0 : raster_scale_; }
+    // otherwise room units. A picture painted in code is painted in room units whichever layer
+    // first draws it, so a label fitted there is measured at the scale it is painted at.
+    double space_scale() const { return engine().drawing_gui() && painting_.empty() ? 1.0 : raster_scale_; }
     double unit_x() const { return sx_; }
     double unit_y() const { return sy_; }
     void set_color(uint32_t c, double a);

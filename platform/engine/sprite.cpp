@@ -157,9 +157,12 @@ SDL_Texture* Sprite::texture(int frame) const {
             engine().raster = true;
             g.set_view(v);
             SDL_RenderSetClipRect(r, nullptr);
+            // A picture painted inside another's painter hands the outer one back when done.
+            const std::string outer = g.painting();
+            const int outer_frame = g.painting_frame();
             g.set_painting(name, frame);
             painter(frame);
-            g.set_painting("");
+            g.set_painting(outer, outer_frame);
             engine().raster = raster;
             SDL_SetRenderTarget(r, old);
             if (had_clip) SDL_RenderSetClipRect(r, &old_clip);

@@ -133,7 +133,9 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
                      "plate face " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) + ".." + px(ink.x2)});
         }
         // Its plate: the smallest picture of its own instance drawn before it, under the middle of
-        // its letters and at least about as large as they are.
+        // its letters and at least about as large as they are. The whole picture counts, also where
+        // the window or the view cuts it off (a page scrolled past the edge): leaving the screen is
+        // judged above.
         if (r.instance != 0) {
             const double mx = (ink.x1 + ink.x2) / 2, my = (ink.y1 + ink.y2) / 2;
             const plat::DrawRecord* plate = nullptr;
@@ -141,12 +143,12 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             for (size_t j = 0; j < i; ++j) {
                 const plat::DrawRecord& p = recs[j];
                 if (p.kind != plat::DrawRecord::Picture || p.instance != r.instance || p.gui != r.gui) continue;
-                const Box b = picture(p);
+                const Box b{p.x1, p.y1, p.x2, p.y2};
                 if (mx < b.x1 || mx > b.x2 || my < b.y1 || my > b.y2 || b.area() < 0.8 * ink.area()) continue;
                 if (!plate || b.area() < plate_area) plate = &p, plate_area = b.area();
             }
             if (plate) {
-                const Box b = picture(*plate);
+                const Box b{plate->x1, plate->y1, plate->x2, plate->y2};
                 if (ink.x1 < b.x1 - t || ink.x2 > b.x2 + t || ink.y1 < b.y1 - t || ink.y2 > b.y2 + t)
                     add({"past plate", r.what, r.by,
                          "plate " + plate->what + " " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) +
