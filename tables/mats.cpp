@@ -19,6 +19,7 @@
 #include "tables/junket.h"
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
+#include "tables/junket.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
@@ -85,7 +86,7 @@ void paint_mat(int frame) {
         const uint32_t fill = closed && i < 4 ? 0x3A4452 : b.fill;
         gx.round_rect(b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 8, fill, 0.85);
         gx.round_rect(b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 8, look::gold, 0.9, true, 1.5);
-        // On the narrow side-bet spots the name stands in the top right corner, over the chips; on
+        // On the narrow side-bet spots the name stands in the top right corner, above the chips; on
         // the long rows at the right end, clear of the chips and the outcome marker.
         const bool narrow = i < 4;
         plat::TextStyle t = look::text(plat::Face::SansBold, 10, 0xF6EFD9, plat::HAlign::Right,
