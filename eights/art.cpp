@@ -6,6 +6,7 @@
 #include "eights/eights.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
+#include "shell/chip_art.h"
 #include "shell/look.h"
 
 namespace eights {
@@ -65,7 +66,18 @@ const spot_zone& zone_of(bet_spot s) {
         {277, 665, 679, 715, "BANKER", "pays 1 to 1, 5% to the house tally"}};
     return kZones[static_cast<size_t>(s)];
 }
-plat::TextStyle zone_label_style(uint32_t color) { return st(plat::Face::SansBold, 13, color, plat::HAlign::Right); }
+double marker_width(int kind) {
+    // The value in the chip's type fits its inner face (about 0.72 of the width).
+    static constexpr double kW[core::eights::kKinds] = {shell::kSlantW, 64, 78, 91};
+    return kW[kind];
+}
+
+plat::TextStyle zone_label_style(uint32_t color, bool narrow) {
+    return st(plat::Face::SansBold, narrow ? 11 : 13, color, plat::HAlign::Right);
+}
+bool zone_is_narrow(const spot_zone& z) { return z.r - z.l < 300; }
+double zone_label_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 11 : z.t + 16; }
+double zone_pays_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 25 : z.b - 12; }
 plat::TextStyle zone_pays_style() { return st(plat::Face::Sans, 10, 0xE6DDBF, plat::HAlign::Right); }
 
 namespace {
@@ -78,8 +90,9 @@ void zone(double l, double t, double r, double b, uint32_t fill, uint32_t rim, c
     const double x1 = l - kMatX, y1 = t - kMatY, x2 = r - kMatX, y2 = b - kMatY;
     gx().round_rect(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 8, fill);
     gx().round_rect(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 8, rim, 0.9, true, 1.5);
-    gx().text(x2 - 12, y1 + 16, label, zone_label_style(label_color));
-    gx().text(x2 - 12, y2 - 12, pays, zone_pays_style());
+    const spot_zone z{l, t, r, b, label, pays};
+    gx().text(x2 - 12, zone_label_y(z) - kMatY, label, zone_label_style(label_color, zone_is_narrow(z)));
+    gx().text(x2 - 12, zone_pays_y(z) - kMatY, pays, zone_pays_style());
 }
 
 void paint_mat(int) {
@@ -168,7 +181,9 @@ void register_eights_art() {
             }
             paint_chip(27, 27, f == 2 ? 22 : 21, k, f == 1);
         });
-        sprite_paint(mark[k], 34, 34, 1, 17, 17, [k](int) { paint_chip(17, 17, 15, k, false); });
+        // The marker on a spot: the chip lying on the felt, as wide as its value needs.
+        const ChipLook& c = kChip[k];
+        shell::paint_slanted_chip_picture(mark[k], {c.body, c.edge, 0xFFFFFF}, c.label, marker_width(k));
     }
     sprite_paint("spr_eights_deal", 140, 62, 4, 0, 0, [](int f) {
         paint_button(140, 62, "DEAL", 0x2FA35F, 0x0F4A29, f == 1 || f == 2, false, 20);

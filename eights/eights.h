@@ -12,6 +12,7 @@
 #include "core/rules/eights_rules.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
+#include "shell/chip_art.h"
 
 namespace eights {
 
@@ -215,7 +216,13 @@ struct spot_zone {
     const char* pays;
 };
 const spot_zone& zone_of(bet_spot s);
-plat::TextStyle zone_label_style(uint32_t color = 0xFFFFFF);
+// A spot's name and odds, right-aligned 12 units in from its right end, at these middles (y from
+// y0): on the long rows the name at the top and the odds at the bottom; on the side-bet spots both
+// at the top right, one under the other, leaving the spot's lower row to its markers and badge.
+bool zone_is_narrow(const spot_zone& z);
+double zone_label_y(const spot_zone& z);
+double zone_pays_y(const spot_zone& z);
+plat::TextStyle zone_label_style(uint32_t color = 0xFFFFFF, bool narrow = false);
 plat::TextStyle zone_pays_style();
 
 // ---- chip markers ----
@@ -228,7 +235,16 @@ public:
     virtual bet_spot spot() const = 0;
     virtual int chip_kind() const = 0;
     std::string move = "none";
+    // Where it is drawn: in its spot's row of markers while it stands; its own place as it flies.
+    shell::chip_place place;
+    // The picture's box where it is drawn (false without a picture).
+    bool drawn_bounds(double& l, double& t, double& r, double& b) const;
 };
+// Where a spot's outcome badge stands (its left end's middle): the place on the spot that covers
+// the least of its texts and the values of its markers.
+void outcome_badge_point(bet_spot s, double& x, double& y);
+// The width of a chip kind's marker (room units).
+double marker_width(int kind);
 // The marker kind of a spot and chip kind; a new marker of it at a point (the Player 9, Banker 9
 // and Tie markers then take their own x and stand 7 lower).
 const plat::Kind* marker_kind(bet_spot s, int kind);

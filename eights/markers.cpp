@@ -4,6 +4,7 @@
 
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
+#include "core/rules/settlement.h"
 #include "core/sequencer.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
@@ -111,6 +112,8 @@ void obj_tambel_chip_parent::create() {
     static const char* names[core::eights::kKinds] = {"spr_eights_marker_888", "spr_eights_marker_8888",
                                                       "spr_eights_marker_88888", "spr_eights_marker_888888"};
     sprite = plat::sprite_get(names[chip_kind()]);
+    image_speed = 0;
+    image_index = 0;
     double own = 0;
     if (own_x(spot(), chip_kind(), own)) {
         x = own;
@@ -126,14 +129,62 @@ void obj_tambel_chip_parent::begin_step() {
     else if (y < g::y0 - 50) plat::instance_destroy(this);
 }
 
+namespace {
+
+// The row of a spot's standing markers (those not yet flying), kinds left to right from 888 up, along the spot's bottom
+// edge: on the side-bet spots from their left end, leaving room at the right for the outcome badge;
+// on the long rows from past the stake. A row too long for its room closes up, each marker over the one before.
+void row_place(const obj_tambel_chip_parent& m, double& fx, double& fy) {
+    const bet_spot s = m.spot();
+    const spot_zone& z = zone_of(s);
+    const bool narrow = core::is_natural_spot(s);
+    const double left = narrow ? z.l + 5 : z.l + 92, right = narrow ? z.r - 94 : z.r - 120;
+    bool present[core::eights::kKinds] = {};
+    for (plat::Instance* i : plat::engine().of_kind(obj_tambel_chip_parent::static_kind())) {
+        const auto* o = static_cast<const obj_tambel_chip_parent*>(i);
+        if (o->spot() == s && o->speed == 0) present[o->chip_kind()] = true;
+    }
+    present[m.chip_kind()] = true;
+    double total = 0;
+    int n = 0;
+    for (int k = 0; k < core::eights::kKinds; ++k)
+        if (present[k]) total += marker_width(k) + 2, ++n;
+    const double squeeze = n > 1 && total - 2 > right - left ? (total - 2 - (right - left)) / (n - 1) : 0;
+    double x = left;
+    for (int k = 0; k < m.chip_kind(); ++k)
+        if (present[k]) x += marker_width(k) + 2 - squeeze;
+    fx = x + 1 + marker_width(m.chip_kind()) / 2;
+    fy = g::y0 + z.b - 2 - shell::kSlantBelowFace;
+}
+
+}  // namespace
+
 void obj_tambel_chip_parent::draw() {
-    draw_self();
+    if (speed == 0) {
+        double fx = 0, fy = 0;
+        row_place(*this, fx, fy);
+        place.set(*this, fx, fy);
+    }
+    place.draw(*this);
     // A stake of eight chips shows its count on the marker.
     if (move != "none" || counter(spot(), chip_kind()) != 8) return;
     plat::Gfx& gx = plat::gfx();
-    gx.circle(x + 13, y - 12, 9, look::navy_deep);
-    gx.circle(x + 13, y - 12, 9, look::gold, 1, 1.5);
-    gx.text(x + 13, y - 12, "8", look::text(plat::Face::SansBold, 10, 0xFFFFFF));
+    const double cx = x + place.dx + marker_width(chip_kind()) / 2 - 6, cy = y + place.dy - 10;
+    gx.circle(cx, cy, 9, look::navy_deep);
+    gx.circle(cx, cy, 9, look::gold, 1, 1.5);
+    gx.text(cx, cy, "8", look::text(plat::Face::SansBold, 10, 0xFFFFFF));
+}
+
+bool obj_tambel_chip_parent::drawn_bounds(double& l, double& t, double& r, double& b) const {
+    if (!bounds(l, t, r, b)) return false;
+    double dx = place.dx, dy = place.dy;
+    if (speed == 0) {
+        double fx = 0, fy = 0;
+        row_place(*this, fx, fy);
+        dx = fx - x, dy = fy - y;
+    }
+    l += dx, r += dx, t += dy, b += dy;
+    return true;
 }
 
 // ---------------- badges ----------------

@@ -62,7 +62,11 @@ void set_dealing_services() {
     t.make_clear_button_L = [] { plat::instance_create<obj_clear_button_L>(310, g::y0 + 425); };
     auto lose_badge = t.make_lose_badge;
     t.make_lose_badge = [lose_badge](double x, double y) -> plat::Instance* {
-        if (at_eights_table()) return hooks().make_badge ? hooks().make_badge(core::spot_outcome::lost, x, y) : nullptr;
+        if (at_eights_table()) {
+            // At the eights table the badge takes the place its spot has free, clear of the markers.
+            if (const auto s = core::eights::spot_at(x, y - g::y0)) outcome_badge_point(*s, x, y);
+            return hooks().make_badge ? hooks().make_badge(core::spot_outcome::lost, x, y) : nullptr;
+        }
         return lose_badge ? lose_badge(x, y) : nullptr;
     };
     auto chips_off = t.send_spot_chips_off;

@@ -20,6 +20,7 @@
 #include "platform/engine/sprite.h"
 #include "shell/app_wide.h"
 #include "shell/globals.h"
+#include "shell/chip_art.h"
 #include "shell/look.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
@@ -76,6 +77,7 @@ void stop_natural_clearing() {
 void badge_point(bet_spot s, double& bx, double& by) {
     struct box {
         double l, t, r, b;
+        double weight = 10;  // a text; a marker's rim around its value counts less
     };
     plat::Gfx& gx = plat::gfx();
     const spot_zone& z = zone_of(s);
@@ -83,18 +85,25 @@ void badge_point(bet_spot s, double& bx, double& by) {
     std::vector<box> taken;
     auto text_box = [&gx, &taken](const std::string& t, const plat::TextStyle& st, double x, double top, bool right) {
         const double w = gx.text_width(t, st), h = gx.text_height(t, st);
-        taken.push_back({right ? x - w : x, top, right ? x : x + w, top + h});
+        taken.push_back({right ? x - w : x, top, right ? x : x + w, top + h, 10});
     };
-    const plat::TextStyle label = zone_label_style(), pays = zone_pays_style();
-    text_box(z.label, label, z.r - 12, y0 + z.t + 16 - gx.text_height(z.label, label) / 2, true);
-    text_box(z.pays, pays, z.r - 12, y0 + z.b - 12 - gx.text_height(z.pays, pays) / 2, true);
+    const plat::TextStyle label = zone_label_style(0xFFFFFF, zone_is_narrow(z)), pays = zone_pays_style();
+    text_box(z.label, label, z.r - 12, y0 + zone_label_y(z) - gx.text_height(z.label, label) / 2, true);
+    text_box(z.pays, pays, z.r - 12, y0 + zone_pays_y(z) - gx.text_height(z.pays, pays) / 2, true);
     const plat::TextStyle amount = look::text(plat::Face::SansBold, 12, 0xFFFFFF, plat::HAlign::Left);
     text_box("$" + std::to_string(static_cast<long long>(std::llround(stake(s)))), amount, z.l + 8, y0 + z.t + 5,
              false);
     for (plat::Instance* m : plat::engine().of_kind(obj_tambel_chip_parent::static_kind())) {
         if (static_cast<obj_tambel_chip_parent*>(m)->spot() != s) continue;
+        const auto* c = static_cast<obj_tambel_chip_parent*>(m);
         box b{};
-        if (m->bounds(b.l, b.t, b.r, b.b)) taken.push_back(b);
+        if (!c->drawn_bounds(b.l, b.t, b.r, b.b)) continue;
+        // Its value, in the middle of its face, is a text; the rest of it may lie under the badge.
+        const double mid = (b.l + b.r) / 2, half = marker_width(c->chip_kind()) * 0.36;
+        const double face = b.t + 1 + shell::kSlantFace / 2;
+        taken.push_back({mid - half, face - 6, mid + half, face + 6});
+        b.weight = 1;
+        taken.push_back(b);
     }
     double best = -1;
     for (const double cy : {y0 + (z.t + z.b) / 2, y0 + z.b - 16})
@@ -103,7 +112,7 @@ void badge_point(bet_spot s, double& bx, double& by) {
             const box p{x + 3, cy - 12, x + 61, cy + 12};
             double cover = 0;
             for (const box& t : taken)
-                cover += std::max(0.0, std::min(p.r, t.r) - std::max(p.l, t.l)) *
+                cover += t.weight * std::max(0.0, std::min(p.r, t.r) - std::max(p.l, t.l)) *
                          std::max(0.0, std::min(p.b, t.b) - std::max(p.t, t.t));
             if (best < 0 || cover < best) best = cover, bx = x, by = cy;
         }
@@ -121,6 +130,8 @@ plat::TextStyle style(plat::Face f, double size, uint32_t color, plat::HAlign h 
 }
 
 }  // namespace
+
+void outcome_badge_point(bet_spot s, double& x, double& y) { badge_point(s, x, y); }
 
 // ---------------- the money side of a hand's end ----------------
 

@@ -74,8 +74,9 @@ bool app_menu_exists() {
 constexpr double kTickSize = 64;
 constexpr double kCloseW = 300, kCloseH = 84;
 constexpr double kNoticeW = 680, kNoticeH = 780;
-// The exchange page shows the chips at 1.8 times a 40-unit chip; they are painted at that size.
-constexpr double kChipD = 72;
+// The exchange page shows the chips 84 units across (room for "888,888" in legible type on the
+// inner face); they are painted at that size.
+constexpr double kChipD = 84;
 
 const plat::Sprite* tick_sprite() {
     static const plat::Sprite* s = plat::sprite_paint("spr_option_tick", kTickSize, kTickSize, 2, 0, 0, [](int f) {
@@ -234,12 +235,13 @@ const plat::Sprite* chip_sprite() {
         gx.circle(c, c, c - 1, body[k]);
         for (int i = 0; i < 8; ++i) {
             const double a = i * 3.14159265358979 / 4;
-            gx.circle(c + (c - 6.5) * std::cos(a), c + (c - 6.5) * std::sin(a), 4.8, look::ivory);
+            gx.circle(c + (c - 5) * std::cos(a), c + (c - 5) * std::sin(a), 3.8, look::ivory);
         }
-        gx.circle(c, c, c - 13.5, look::gold_mid);
-        gx.circle(c, c, c - 16, body[k]);
-        const double sizes[4] = {10, 8, 6.8, 5.8};
-        gx.text(c, c, face[k], look::text(plat::Face::SansBold, sizes[k], look::ivory));
+        gx.circle(c, c, c - 8, look::gold_mid);
+        gx.circle(c, c, c - 10, body[k]);
+        // Every value in the same legible type, the longest just inside the inner face.
+        const plat::TextStyle t = look::text(plat::Face::SansBold, 10.1, look::ivory);
+        gx.text(c, c, face[k], look::fitted(face[k], t, 2 * (c - 11)));
     });
     return s;
 }

@@ -40,7 +40,9 @@ const chip_look* look_of(double value) {
     return nullptr;
 }
 
-// A casino chip seen from above: a rim with six edge inserts, an inner ring and its value.
+// A selector: a casino chip seen from above, a rim with six edge inserts, a thin ring and its value
+// on the inner face. The rack draws it at one and a half times its size, so its value's type is two
+// thirds of the room's legible minimum here.
 void paint_chip(const chip_look& l, double d, double ox, double oy, bool grey, double alpha) {
     plat::Gfx& gx = plat::gfx();
     const double r = d / 2, cx = ox + r, cy = oy + r;
@@ -49,19 +51,17 @@ void paint_chip(const chip_look& l, double d, double ox, double oy, bool grey, d
     gx.circle(cx, cy, r, body, alpha);
     for (int k = 0; k < 6; ++k) {
         const double a = k * M_PI / 3;
-        const double ex = cx + std::cos(a) * (r - d * 0.09), ey = cy + std::sin(a) * (r - d * 0.09);
-        gx.circle(ex, ey, d * 0.085, edge, alpha);
+        const double ex = cx + std::cos(a) * (r - d * 0.07), ey = cy + std::sin(a) * (r - d * 0.07);
+        gx.circle(ex, ey, d * 0.06, edge, alpha);
     }
     gx.circle(cx, cy, r, 0x000000, 0.35 * alpha, 1);
-    gx.circle(cx, cy, r * 0.66, edge, 0.9 * alpha, d * 0.03);
-    gx.circle(cx, cy, r * 0.6, body, alpha);
+    gx.circle(cx, cy, r * 0.82, edge, 0.9 * alpha, d * 0.025);
+    gx.circle(cx, cy, r * 0.79, body, alpha);
     gx.circle(cx - r * 0.25, cy - r * 0.3, r * 0.25, 0xFFFFFF, 0.12 * alpha);
-    // The value keeps inside the inner disk (a label reaching the ring reads as another word), with a
-    // margin of a sixth of the disk's radius each side. (A four-letter value on the 40-unit chip
-    // cannot reach a legible size there.)
-    plat::TextStyle t = look::text(plat::Face::SansBold, d * 0.24, grey ? 0xC8CCD2 : l.text);
+    // The value keeps inside the inner face (a label reaching the ring reads as another word).
+    plat::TextStyle t = look::text(plat::Face::SansBold, 7.3, grey ? 0xC8CCD2 : l.text);
     t.alpha = alpha;
-    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 1.0));
+    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 1.52));
 }
 
 // Win, lose and push badges: a small round plaque that pulses through its frames.
@@ -76,8 +76,8 @@ void paint_marker(int frame, uint32_t fill, uint32_t ring, const char* word) {
 
 void paint_art() {
     for (const chip_look& l : kLooks) {
-        plat::sprite_paint(l.name, kChipD + 2, kChipD + 3, 1, kChipD / 2, kChipD / 2,
-                           [&l](int) { paint_chip(l, kChipD, 0, 0, false, 1); });
+        // On a spot: the chip lying on the felt (its value on top of the stack only).
+        shell::paint_slanted_chip_picture(l.name, {l.body, l.edge, l.text}, l.label);
         // The selector: ready, greyed, selected (a gold halo).
         const std::string sel = std::string("spr_chip_sel_") + l.label;
         plat::sprite_paint(sel, kChipD + 8, kChipD + 8, 3, (kChipD + 8) / 2, (kChipD + 8) / 2, [&l](int f) {
@@ -216,6 +216,8 @@ void spot_chip::begin_step() {
 }
 
 void spot_chip::end_step() { depth = depth_base() + y / 50; }
+
+void spot_chip::draw() { place.draw(*this); }
 
 const plat::Kind* spot_chip_kind(bet_spot s) {
     switch (s) {

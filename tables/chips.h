@@ -6,6 +6,7 @@
 
 #include "core/rules/settlement.h"
 #include "platform/engine/engine.h"
+#include "shell/chip_art.h"
 
 namespace tables {
 
@@ -76,10 +77,13 @@ public:
     void create() override;
     void begin_step() override;
     void end_step() override;
+    void draw() override;
 
     virtual core::bet_spot spot() const = 0;
     double depth_base() const;
     double move_win = 0, move_lose = 0, move_to_wallet = 0;
+    // Where it is drawn in its spot's stack (the mat sets it when it builds the stack).
+    shell::chip_place place;
 };
 #define TABLES_SPOT_CHIP(NAME, SPOT)                                   \
     class NAME : public spot_chip {                                    \

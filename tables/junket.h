@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "shell/chip_art.h"
 
 // The one junket global that no other header holds: 1 while the RATE board may open the keypad.
 #define JUNKET_NUMBERS(X) X(multp_enabled)
@@ -204,8 +205,11 @@ class obj_J_chip_parent : public plat::Instance {
 public:
     void create() override;
     void begin_step() override;
+    void draw() override;
     virtual double chip_value() const = 0;
     double move_win = 0, move_lose = 0, move_to_wallet = 0, natural = 0;
+    // Where it is drawn in its spot's stack (the mat sets it when it builds the stack).
+    shell::chip_place place;
 };
 // The 1,000 chip alone keeps itself in front of the other chips as it moves.
 class obj_J_chip_1K : public obj_J_chip_parent {

@@ -330,6 +330,8 @@ void obj_J_chip_parent::begin_step() {
     if (std::hypot(x - kWalletX, y - wy) < 15 || y < g::y0 - 50) plat::instance_destroy(this);
 }
 
+void obj_J_chip_parent::draw() { place.draw(*this); }
+
 obj_J_chip_parent* make_junket_spot_chip(double value, double x, double y, bool natural, double depth) {
     obj_J_chip_parent* c = nullptr;
     if (value >= 1000000) c = plat::instance_create<obj_J_chip_1KK>(x, y);
@@ -348,7 +350,9 @@ void register_junket_chip_art() {
     for (double v : core::kChipValues) {
         const std::string label = chip_label(v);
         plat::sprite_paint("spr_junket_chip_" + label, 44, 44, 3, 22, 22, [v](int f) { paint_chip(v, 20, f); });
-        plat::sprite_paint("spr_junket_spot_" + label, 32, 32, 1, 16, 16, [v](int) { paint_chip(v, 14, 0); });
+        uint32_t body = 0, insert = 0;
+        chip_colours(v, body, insert);
+        shell::paint_slanted_chip_picture("spr_junket_spot_" + label, {body, insert, insert}, label);
     }
     plat::sprite_paint("spr_junket_clear", 104, 60, 4, 0, 0, [](int f) {
         plat::Gfx& gr = plat::gfx();

@@ -67,7 +67,7 @@ void paint_mat(int frame) {
         gx.text(36, ry, rows[i][0], look::text(plat::Face::SansBold, 10, 0xF6EFD9, plat::HAlign::Left));
         gx.text(228, ry, rows[i][1], look::text(plat::Face::SansBold, 10, look::gold_light, plat::HAlign::Right));
     }
-    gx.text(132, 286, "PLAY MONEY ONLY", look::text(plat::Face::Sans, 8, 0xF6EFD9));
+    gx.text(132, 284, "PLAY MONEY ONLY", look::text(plat::Face::Sans, 10, 0xF6EFD9));
     // Spots, in mat coordinates (the mat stands at x 20, y y0 + 408).
     struct Box {
         double x1, y1, x2, y2;
@@ -86,9 +86,13 @@ void paint_mat(int frame) {
         const uint32_t fill = closed && i < 4 ? 0x3A4452 : b.fill;
         gx.round_rect(b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 8, fill, 0.85);
         gx.round_rect(b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 8, look::gold, 0.9, true, 1.5);
-        plat::TextStyle t = look::text(plat::Face::SansBold, 10, 0xF6EFD9, plat::HAlign::Right);
+        // On the narrow side-bet spots the name stands in the top right corner, above the chips; on
+        // the long rows at the right end, clear of the chips and the outcome marker.
+        const bool narrow = i < 4;
+        plat::TextStyle t = look::text(plat::Face::SansBold, 10, 0xF6EFD9, plat::HAlign::Right,
+                                       narrow ? plat::VAlign::Top : plat::VAlign::Middle);
         t.alpha = 0.75;
-        gx.text(b.x2 - 12, (b.y1 + b.y2) / 2, b.label, t);
+        gx.text(narrow ? b.x2 - 10 : b.x2 - 12, narrow ? b.y1 + 1.5 : (b.y1 + b.y2) / 2, b.label, t);
     }
 }
 
@@ -158,10 +162,27 @@ void mat_base::rebuild_stack(bet_spot s) {
     shell::activate_objects();
     const anchor a = kStackAnchors[static_cast<size_t>(s)];
     double y = g::y0 + a.y_rel;
-    for (double v : core::split_stake(spot_stake(s))) {
-        make_spot_chip(s, v, a.x, y);
+    const auto values = core::split_stake(spot_stake(s));
+    const int n = static_cast<int>(values.size());
+    for (int k = 0; k < n; ++k) {
+        spot_chip* c = make_spot_chip(s, values[k], a.x, y);
+        place_in_stack(s, k, n, *c, c->place);
         y -= 2;
     }
+}
+
+void place_in_stack(bet_spot s, int k, int n, plat::Instance& chip, shell::chip_place& place) {
+    // The stack stands on the spot's bottom edge: on the narrow side-bet spots at the right, under the
+    // name; on the long rows between the stake and the outcome marker.
+    struct Spot {
+        double face_x, bottom;
+    };
+    static constexpr Spot kSpots[] = {{446, 497}, {644, 497}, {446, 552}, {644, 552},
+                                      {422, 607}, {422, 662}, {422, 713}};
+    const Spot& p = kSpots[static_cast<size_t>(s)];
+    place.set(chip, p.face_x, g::y0 + p.bottom - shell::kSlantBelowFace - shell::stack_rise(k, n));
+    // Only the top chip shows its value; the chips under it show their faces plain.
+    chip.image_index = k == n - 1 ? 0 : 1;
 }
 
 void mat_base::draw() {
@@ -282,8 +303,11 @@ void obj_mat_J::rebuild_stack(bet_spot s) {
                          : s == bet_spot::banker                                       ? -5
                                                                                        : -3;
     double y = g::y0 + a.y_rel;
-    for (double v : core::split_stake(spot_stake(s))) {
-        make_junket_chip(v, a.x, y, natural, depth);
+    const auto values = core::split_stake(spot_stake(s));
+    const int n = static_cast<int>(values.size());
+    for (int k = 0; k < n; ++k) {
+        if (auto* c = dynamic_cast<obj_J_chip_parent*>(make_junket_chip(values[k], a.x, y, natural, depth)))
+            place_in_stack(s, k, n, *c, c->place);
         y -= 2;
     }
 }

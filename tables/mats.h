@@ -10,6 +10,7 @@
 #include "core/rules/settlement.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
+#include "shell/chip_art.h"
 
 namespace tables {
 
@@ -85,6 +86,9 @@ inline constexpr std::array<anchor, 7> kStackAnchors = {
     {{390, 471}, {592, 471}, {390, 526}, {592, 526}, {410, 582}, {410, 637}, {410, 694}}};
 inline constexpr std::array<anchor, 7> kJunketAnchors = {
     {{410, 471}, {612, 471}, {410, 526}, {612, 526}, {410, 582}, {410, 637}, {410, 694}}};
+
+// Where the chip k (0: the bottom one) of a stack of n on spot s is drawn, and which face it shows.
+void place_in_stack(core::bet_spot s, int k, int n, plat::Instance& chip, shell::chip_place& place);
 
 // Paints the mat and the please-bet picture and registers the mat kinds.
 void register_mats();

@@ -1,6 +1,7 @@
 // What the screens show at three phone sizes: texts that must be seen are not hidden by a picture
 // drawn over them, stay on their plates and keep their spacing.
 #include <array>
+#include <cmath>
 #include <memory>
 #include <filesystem>
 #include <string>
@@ -548,6 +549,15 @@ bool inside_one_spot(const plat::Instance* m) {
     return false;
 }
 
+// Where a spot chip is drawn: its picture at its stack's place on the spot.
+probe::Box drawn_bounds(const plat::Instance* c) {
+    probe::Box b = probe::bounds_of(c);
+    double dx = 0, dy = 0;
+    if (const auto* t = dynamic_cast<const tables::spot_chip*>(c)) dx = t->place.dx, dy = t->place.dy;
+    if (const auto* j = dynamic_cast<const tables::obj_J_chip_parent*>(c)) dx = j->place.dx, dy = j->place.dy;
+    return {b.l + dx, b.t + dy, b.r + dx, b.b + dy};
+}
+
 TEST_F(Layout, OutcomeMarkersStandInsideTheirSpots) {
     boot_at(kSizes[0]);
     open_table({"Normal_Play", "NormalPlay"});
@@ -586,7 +596,7 @@ TEST_F(Layout, OutcomeMarkersStandInsideTheirSpots) {
                                             << " covers the stake at " << letters.l << ", " << letters.t - g::y0;
         }
         for (plat::Instance* c : plat::engine().of_kind(tables::spot_chip::static_kind()))
-            EXPECT_TRUE(apart(mb, probe::bounds_of(c))) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0
+            EXPECT_TRUE(apart(mb, drawn_bounds(c))) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0
                                                           << " covers a chip at " << c->x << ", " << c->y - g::y0;
     }
     EXPECT_GT(stakes, 0) << "no stake amount was drawn";
@@ -594,7 +604,7 @@ TEST_F(Layout, OutcomeMarkersStandInsideTheirSpots) {
     h.shot(out_path("casino_markers_480x854.png"));
 }
 
-TEST_F(Layout, AStakedChipsValueKeepsInsideItsInnerDisk) {
+TEST_F(Layout, AStakedChipsValueKeepsInsideItsInnerFace) {
     boot_at(kSizes[1]);
     open_table({"Normal_Play", "NormalPlay"});
     ASSERT_TRUE(h.tap_on("obj_100K"));
@@ -605,14 +615,105 @@ TEST_F(Layout, AStakedChipsValueKeepsInsideItsInnerDisk) {
     plat::Instance* chip = first("obj_p_chip");
     ASSERT_NE(chip, nullptr);
     look();
-    // The chip's inner disk has a radius of 12 units: its outer edge, left and right of the middle,
-    // shows the dark body, not the gold print of "100K".
-    const double cx = chip->x, cy = chip->y;
+    // The chip lies on the felt, its face an ellipse 58 by 26 units whose inner face reaches 23.8
+    // units left and right of the middle: there, just past the ends of "100K", it shows the dark
+    // body, not the gold print; the print itself is in the middle.
+    const probe::Box d = drawn_bounds(chip);
+    const double cx = (d.l + d.r) / 2, cy = d.t + 1 + 13;
     int print = 0;
-    for (const probe::Box& b : {probe::Box{cx - 11.2, cy - 3, cx - 10, cy + 3}, probe::Box{cx + 10, cy - 3, cx + 11.2, cy + 3}})
+    for (const probe::Box& b : {probe::Box{cx - 23.3, cy - 2, cx - 21.5, cy + 2}, probe::Box{cx + 21.5, cy - 2, cx + 23.3, cy + 2}})
         print += probe::near_colour(b, 0xF5D77A, 60, 0.5);
     EXPECT_EQ(print, 0) << "the value runs into the chip's ring";
+    EXPECT_GT(probe::near_colour({cx - 18, cy - 5, cx + 18, cy + 5}, 0xF5D77A, 60, 0.5), 20) << "no value on the chip";
     h.shot(out_path("casino_chip_1080x2400.png"));
+}
+
+// Several chips on a spot read as a stack: each chip drawn above the one under it, the stack kept on
+// its spot. The stack's top edge is the highest row that the chips change on the empty spot.
+TEST_F(Layout, ChipsOnASpotReadAsAStackThatStaysOnItsSpot) {
+    for (const Table& t : kMoneyTables)
+        for (const Size& z : {kSizes[1], kSizes[2]}) {
+            SCOPED_TRACE(std::string(t.screen) + " at " + z.name);
+            boot_at(z);
+            open_table(t);
+            const probe::Box tie{kSpots[4].l, g::y0 + kSpots[4].t, kSpots[4].r, g::y0 + kSpots[4].b};
+            // The chips stand between the stake and the middle of the row.
+            const probe::Box column{395, tie.t, 470, tie.b};
+            const std::vector<uint32_t> empty = probe::grab(column, 0.5);
+            const int cols = static_cast<int>(std::ceil((column.r - column.l) / 0.5));
+            auto top_and_bottom = [&](double& top, double& bottom) {
+                look();
+                const std::vector<uint32_t> now = probe::grab(column, 0.5);
+                top = bottom = -1;
+                for (size_t i = 0; i < now.size(); ++i) {
+                    if (!probe::differs(now[i], empty[i])) continue;
+                    const double y = column.t + 0.5 * static_cast<double>(i / cols);
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            };
+            auto stake = [&](const char* chip) {
+                ASSERT_TRUE(h.tap_on(chip));
+                h.frames(2);
+                h.tap(600, g::y0 + 581);
+                h.frames(2);
+            };
+            double top1 = 0, bottom1 = 0, top2 = 0, bottom2 = 0, top5 = 0, bottom5 = 0;
+            const bool junket = std::string(t.mode) == "Junket";
+            stake(junket ? "obj_J_disp_1K" : "obj_1K");  // one chip: 1,000
+            top_and_bottom(top1, bottom1);
+            stake(junket ? "obj_J_disp_5K" : "obj_5K");  // two: 5,000 and 1,000
+            top_and_bottom(top2, bottom2);
+            for (const char* c : {"25K", "1K", "1K"}) stake((std::string(junket ? "obj_J_disp_" : "obj_") + c).c_str());
+            top_and_bottom(top5, bottom5);  // five: 25,000, 5,000 and three of 1,000
+            ASSERT_EQ(g::bet_tie, 33000);
+            ASSERT_GT(top1, 0) << "no chip on the spot";
+            EXPECT_LE(top2, top1 - 2.5) << "two chips look like one";
+            EXPECT_LE(top5, top2 - 2.5) << "five chips look like two";
+            EXPECT_GE(top5, tie.t) << "the stack rises off its spot";
+            EXPECT_LE(bottom5, tie.b) << "the stack runs under its spot";
+            EXPECT_NEAR(bottom5, bottom1, 1.0) << "the stack does not stand where its first chip lay";
+        }
+}
+
+// A chip on a side-bet spot leaves the spot's name in sight: the name's letters look the same with
+// the spot empty, with one chip of the widest value on it, and with a stack of the tallest kind.
+TEST_F(Layout, ASpotsNameStaysInSightWithChipsOnIt) {
+    for (const Size& z : kSizes) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        open_table({"Normal_Play", "NormalPlay"});
+        // The names stand in the top right corner of the four side-bet spots.
+        const char* names[] = {"PLAYER 9", "BANKER 9", "PLAYER 8", "BANKER 8"};
+        std::vector<std::vector<uint32_t>> before;
+        auto name_box = [](int s) {
+            return probe::Box{kSpots[s].r - 84, g::y0 + kSpots[s].t + 4, kSpots[s].r - 10, g::y0 + kSpots[s].t + 14.5};
+        };
+        for (int s = 0; s < 4; ++s) before.push_back(probe::grab(name_box(s), 0.5));
+        const double px[] = {330, 540, 330, 540};
+        const double py[] = {470, 470, 525, 525};
+        // P9 and B9: one 100K and one 250K chip; P8 and B8: five chips each.
+        const std::vector<std::vector<const char*>> chips = {
+            {"obj_100K"}, {"obj_250K"}, {"obj_25K", "obj_5K", "obj_1K", "obj_1K", "obj_1K"},
+            {"obj_25K", "obj_5K", "obj_1K", "obj_1K", "obj_1K"}};
+        for (int s = 0; s < 4; ++s)
+            for (const char* c : chips[s]) {
+                ASSERT_TRUE(h.tap_on(c));
+                h.frames(2);
+                h.tap(px[s], g::y0 + py[s]);
+                h.frames(2);
+            }
+        ASSERT_EQ(g::bet_player9, 100000);
+        ASSERT_EQ(g::bet_banker8, 33000);
+        look();
+        for (int s = 0; s < 4; ++s) {
+            const std::vector<uint32_t> now = probe::grab(name_box(s), 0.5);
+            int changed = 0;
+            for (size_t i = 0; i < now.size(); ++i) changed += probe::differs(now[i], before[s][i]) ? 1 : 0;
+            EXPECT_EQ(changed, 0) << names[s] << " is hidden by its chips";
+        }
+        h.shot(out_path(std::string("casino_side_bets_") + z.name + ".png"));
+    }
 }
 
 TEST_F(Layout, DrawnTextKeepsItsRunsOfSpaces) {
