@@ -112,8 +112,8 @@ void paint_art() {
         gx.text(136, 34, "PELLA RUON", look::text(Face::SerifBold, 17, look::gold_light));
         gx.line(70, 52, 202, 52, 1, look::gold_deep, 0.9);
         // In type that still reads where the badge is drawn at 0.75 (the practice advice panel).
-        gx.text(136, 69, "FOUR BONFIRES", look::fitted("FOUR BONFIRES", look::text(Face::SansBold, 14.5, look::ivory), 168));
-        gx.text(136, 91, "SHOE TRACKER", look::fitted("SHOE TRACKER", look::text(Face::Sans, 14.5, 0xC9D6EE), 168));
+        gx.text(136, 69, "FOUR BONFIRES", look::fitted("FOUR BONFIRES", look::text(Face::SansBold, 14.5, look::ivory), 176));
+        gx.text(136, 91, "SHOE TRACKER", look::fitted("SHOE TRACKER", look::text(Face::Sans, 14.5, 0xC9D6EE), 176));
     });
 }
 

@@ -40,7 +40,7 @@ void paint_chip(double cx, double cy, double r, int kind, bool dim) {
     gx().circle(cx, cy, r * 0.64, dim ? 0x5A5F68 : c.body);
     gx().circle(cx, cy, r * 0.64, dim ? 0x8A8F98 : c.inlay, 1, 1.4);
     gx().circle(cx, cy, r, look::gold_mid, dim ? 0.4 : 0.9, 1.2);
-    const double size = kind == 3 ? r * 0.34 : kind == 2 ? r * 0.38 : r * 0.46;
+    const double size = kind == 3 ? r * 0.36 : kind == 2 ? r * 0.40 : r * 0.46;
     gx().text(cx, cy, c.label, st(plat::Face::SansBold, size, dim ? 0xB0B4BC : 0xFFFFFF));
 }
 

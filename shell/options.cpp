@@ -239,8 +239,9 @@ const plat::Sprite* chip_sprite() {
         }
         gx.circle(c, c, c - 8, look::gold_mid);
         gx.circle(c, c, c - 10, body[k]);
-        // Every value in the same legible type, the longest just inside the inner face.
-        const plat::TextStyle t = look::text(plat::Face::SansBold, 10.1, look::ivory);
+        // Every value in the same legible type, the longest just inside the inner face (the regular
+        // face: the bold one would have to shrink below the legible size for "888,888").
+        const plat::TextStyle t = look::text(plat::Face::Sans, 10.5, look::ivory);
         gx.text(c, c, face[k], look::fitted(face[k], t, 2 * (c - 11)));
     });
     return s;

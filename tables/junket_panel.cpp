@@ -77,7 +77,7 @@ void paint_panel_button(int frame) {
     gr.gradient_rect(4, 4, 124, 52, open ? 0xF5D77A : 0x23407A, open ? 0xC79A3A : look::navy_deep);
     gr.round_rect(2, 2, 126, 54, 11, look::gold_light, 1, true, 2);
     gr.text(64, 20, "JUNKET", look::text(plat::Face::SansBold, 14, open ? look::navy_deep : look::gold_light));
-    gr.text(64, 39, open ? "HIDE" : "PANEL", look::text(plat::Face::Sans, 10, open ? look::navy : look::ivory));
+    gr.text(64, 39, open ? "HIDE" : "PANEL", look::text(plat::Face::Sans, 10.5, open ? look::navy : look::ivory));
 }
 
 void paint_fund_board() {

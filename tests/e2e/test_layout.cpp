@@ -6,7 +6,6 @@
 // BACCARAT_LAYOUT_SHOTS=DIR saves a picture of each stop there, to look at.
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <string>
 #include <tuple>
 
@@ -41,20 +40,6 @@ bool allowed(const std::string& stop, const layout::Finding& f) {
             return true;
     return false;
 }
-
-// Faults of today's layout, mended on another branch: "stop|size|rule|text" ("*" as the stop: a
-// picture painted in code, wherever it is shown). Each entry is a fault the check finds; empty this
-// list as the fixes land (a listed case that no longer occurs is reported on the test's output, not
-// failed). What remains after a fix: BACCARAT_LAYOUT_REPORT=/tmp/f.txt ctest -R Tour/Layout, then the
-// first column of /tmp/f.txt.
-const std::set<std::string> kExpectedFailures = {
-    // A four-letter value on the 40-unit chip: the largest size inside its inner disk is still small.
-    // Captions painted into pictures a hair under the smallest size at the 1.25 pixels a unit of a
-    // 900-pixel-wide port (the 16:9 port of a 1200 x 1600 display).
-    "*|1200x1600|too small|FOUR BONFIRES",
-    "*|1200x1600|too small|HIDE",
-    "*|1200x1600|too small|PANEL",
-};
 
 // ---------------- the check itself ----------------
 
@@ -232,7 +217,6 @@ TEST_P(Layout, EveryTextCanBeRead) {
         h.shot(std::string(dir) + "/" + stop + "_" + size.name + ".png");
     std::ofstream report;
     if (const char* f = std::getenv("BACCARAT_LAYOUT_REPORT")) report.open(f, std::ios::app);
-    std::set<std::string> met;
     for (size_t i = 0; i < found.size(); ++i) {
         const layout::Finding& f = found[i];
         if (allowed(stop, f)) continue;
@@ -240,14 +224,9 @@ TEST_P(Layout, EveryTextCanBeRead) {
         // it is listed once, under the stop "*".
         const bool of_picture = f.painted && (f.rule == "too small" || f.rule == "past plate");
         const std::string key = (of_picture ? std::string("*") : stop) + "|" + size.name + "|" + f.key();
-        met.insert(key);
         if (report) report << key << "\t" << f.describe() << "\n";
-        if (kExpectedFailures.count(key)) continue;
         ADD_FAILURE() << stop << " at " << size.name << ": " << f.describe();
     }
-    const std::string prefix = stop + "|" + size.name + "|";
-    for (const std::string& e : kExpectedFailures)
-        if (e.rfind(prefix, 0) == 0 && !met.count(e)) std::printf("mended (drop from the list): %s\n", e.c_str());
 }
 
 std::vector<std::tuple<std::string, int>> all_cases() {
