@@ -86,7 +86,12 @@ void Gfx::FrameList::reset() {
     clear = true;
 }
 
-bool Gfx::listing_now() const { return listing_ && SDL_GetRenderTarget(renderer_) == canvas_; }
+bool Gfx::listing_now() {
+    const bool on_canvas = SDL_GetRenderTarget(renderer_) == canvas_;
+    // Drawn onto the canvas outside a frame: it no longer shows the last frame's list.
+    if (on_canvas && !listing_) prev_valid_ = false;
+    return listing_ && on_canvas;
+}
 
 void Gfx::list_cmd(Cmd& c, const float box[4]) {
     // The pixels it can touch, a pixel wider on each side than its float extent, within its clip.

@@ -250,7 +250,7 @@ private:
     std::vector<SDL_Texture*> retired_;
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).
-    bool listing_now() const;
+    bool listing_now();
     void put_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
     void put_copy_ex(SDL_Texture* t, const SDL_FRect& dst, double angle, const SDL_FPoint& centre, int flip);
     void put_fill(const SDL_FRect& r);
