@@ -110,6 +110,7 @@ void Gfx::shutdown() {
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
+    width_cache_.clear();
     for (auto& kv : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(kv.second));
     fonts_.clear();
     drop_all_sprite_textures();
@@ -838,8 +839,15 @@ double Gfx::text_width(const std::string& s, const TextStyle& st) {
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f) return static_cast<double>(s.size()) * st.size * 0.75 * st.scale;
+    // Measured once for its face and size in pixels (labels fitted to their box measure every frame).
+    char head[24];
+    std::snprintf(head, sizeof head, "%d|%d|", static_cast<int>(st.face), px);
+    std::string key = head + s;
+    if (auto it = width_cache_.find(key); it != width_cache_.end()) return it->second / k;
+    if (width_cache_.size() > 4096) width_cache_.clear();
     int w = 0, h = 0;
     TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    width_cache_.emplace(std::move(key), w);
     return w / k;
 }
 
@@ -852,6 +860,8 @@ double Gfx::text_height(const std::string& s, const TextStyle& st) {
 }
 
 std::vector<std::string> Gfx::wrap(const std::string& s, double width, const TextStyle& st) {
+    // One line, not wrapped: itself.
+    if (width <= 0 && s.find('\n') == std::string::npos) return {s};
     // Paragraphs drawn every frame are wrapped once.
     const std::string key = std::to_string(static_cast<int>(st.face)) + "|" + std::to_string(st.size * st.scale) +
                             "|" + std::to_string(width) + "|" + std::to_string(space_scale()) + "|" + s;

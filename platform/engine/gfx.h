@@ -275,6 +275,7 @@ private:
     };
     std::unordered_map<std::string, CachedText> text_cache_;
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
+    std::unordered_map<std::string, int> width_cache_;  // text widths in pixels, by face, size and text
     uint64_t text_tick_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;
