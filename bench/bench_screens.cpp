@@ -4,6 +4,8 @@
 // screen is still the one reached: the ultra-high-speed run does not end). Run by hand:
 //   build/bench/bench_screens --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // and the whole 38-shoe ultra-high-speed run: BENCH_ULTRA_RUN=1 build/bench/bench_screens --benchmark_filter=UltraRun
+// Frames are drawn only where the picture changed (see platform/README.md); Whole480 and Whole1080
+// draw every frame in full, the most a frame of each screen costs.
 // With BENCH_SHOTS=DIR each screen's picture is saved there once, as DIR/NAME_WxH.png, before timing
 // (pictures to compare before and after a change of the drawing code).
 #include <benchmark/benchmark.h>
@@ -236,7 +238,7 @@ const Scene kScenes[] = {
     {"viewer", viewer},
 };
 
-void run(benchmark::State& state, const Scene& s, bool raster, int w, int h) {
+void run(benchmark::State& state, const Scene& s, bool raster, int w, int h, bool whole = false) {
     boot(w, h, raster);
     s.reach();
     if (const char* shots = std::getenv("BENCH_SHOTS"); shots && raster) {
@@ -245,8 +247,16 @@ void run(benchmark::State& state, const Scene& s, bool raster, int w, int h) {
                                                       std::to_string(h) + ".png"))
                                        .string());
     }
-    for (auto _ : state) plat::engine().run_frame();
+    long long redrawn = 0;
+    for (auto _ : state) {
+        if (whole) plat::gfx().redraw_all();
+        plat::engine().run_frame();
+        redrawn += plat::gfx().redrawn_pixels();
+    }
     state.counters["instances"] = static_cast<double>(plat::engine().all().size());
+    // The share of the canvas drawn again a frame (only where the picture changed).
+    if (raster && state.iterations() > 0)
+        state.counters["redrawn"] = static_cast<double>(redrawn) / static_cast<double>(state.iterations()) / (w * h);
     state.SetLabel(plat::engine().screen_name());
     plat::engine().reset();
     fs::remove_all(dir());
@@ -261,6 +271,15 @@ void register_all() {
             ->Iterations(300);
         benchmark::RegisterBenchmark(("Drawn1080/" + n).c_str(),
                                      [&s](benchmark::State& st) { run(st, s, true, 1080, 2400); })
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(100);
+        // Every frame drawn in full, as after a change of screen or size (the most a frame costs).
+        benchmark::RegisterBenchmark(("Whole480/" + n).c_str(),
+                                     [&s](benchmark::State& st) { run(st, s, true, 480, 854, true); })
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(300);
+        benchmark::RegisterBenchmark(("Whole1080/" + n).c_str(),
+                                     [&s](benchmark::State& st) { run(st, s, true, 1080, 2400, true); })
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(100);
         benchmark::RegisterBenchmark(("NoDrawing/" + n).c_str(),

@@ -112,10 +112,12 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
 }
 
 void Gfx::shutdown() {
+    drop_lists();
     drop_scaled();
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
+    width_cache_.clear();
     for (auto& kv : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(kv.second));
     fonts_.clear();
     drop_all_sprite_textures();
@@ -123,7 +125,7 @@ void Gfx::shutdown() {
     if (surf_) SDL_DestroyTexture(surf_);
     canvas_ = surf_ = nullptr;
     surf_lazy_ = false;
-    kept_.clear();
+    surf_valid_ = false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (headless_surface_) SDL_FreeSurface(headless_surface_);
@@ -153,6 +155,7 @@ void Gfx::resize(int w, int h) {
     w_ = out_w_ = w;
     h_ = out_h_ = h;
     port_x_ = 0;
+    drop_lists();
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -178,7 +181,6 @@ void Gfx::resize(int w, int h) {
     surf_ = nullptr;
     surf_valid_ = false;
     surf_lazy_ = false;
-    kept_.clear();
 }
 
 void Gfx::set_port(int left, int w) {
@@ -194,7 +196,8 @@ void Gfx::set_port(int left, int w) {
     h_ = out_h_;
     if (!renderer_) return;
     // The canvas (and the screen copy, which has its size) is made anew at the port's size; the
-    // pictures and texts made for the renderer stay.
+    // pictures and texts made for the renderer stay. The next frame is drawn in full.
+    drop_lists();
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = make_target(w_, h_);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
@@ -202,7 +205,6 @@ void Gfx::set_port(int left, int w) {
     surf_ = nullptr;
     surf_valid_ = false;
     surf_lazy_ = false;
-    kept_.clear();
 }
 
 void Gfx::set_raster_scale(double s) {
@@ -214,18 +216,16 @@ void Gfx::set_raster_scale(double s) {
 }
 
 void Gfx::drop_scaled() {
-    for (auto& kv : scaled_)
-        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    for (auto& kv : scaled_) retire_texture(kv.second.tex);
     scaled_.clear();
-    for (auto& kv : shapes_)
-        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    for (auto& kv : shapes_) retire_texture(kv.second.tex);
     shapes_.clear();
 }
 
 void Gfx::forget_texture(SDL_Texture* t) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (std::get<0>(it->first) == t) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            retire_texture(it->second.tex);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -257,10 +257,10 @@ void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint) {
 
 // Drops entries of a cache not drawn for a while.
 template <class M>
-void age_out(M& m, uint64_t now) {
+void age_out(M& m, uint64_t now, Gfx& g) {
     for (auto it = m.begin(); it != m.end();) {
         if (now - it->second.used > 120) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            g.retire_texture(it->second.tex);
             it = m.erase(it);
         } else {
             ++it;
@@ -316,8 +316,10 @@ SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::
 
 void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
     // The renderer places a float rectangle at its whole-pixel part: the same place here.
-    SDL_Rect d{static_cast<int>(static_cast<float>(x)), static_cast<int>(static_cast<float>(y)), w, h};
-    SDL_RenderCopy(renderer_, t, nullptr, &d);
+    const SDL_FRect d{static_cast<float>(static_cast<int>(static_cast<float>(x))),
+                      static_cast<float>(static_cast<int>(static_cast<float>(y))), static_cast<float>(w),
+                      static_cast<float>(h)};
+    put_copy(t, nullptr, d);
 }
 
 // ---------------- frame ----------------
@@ -329,20 +331,20 @@ void Gfx::begin_frame(bool clear) {
     clip_[2] = w_;
     clip_[3] = h_;
     if (++frame_tick_ % 60 == 0) {
-        age_out(scaled_, frame_tick_);
-        age_out(shapes_, frame_tick_);
+        age_out(scaled_, frame_tick_, *this);
+        age_out(shapes_, frame_tick_, *this);
     }
-    // The canvas is drawn anew: a copy still held in it is gone until this frame's room layer ends.
+    // A copy not yet made is gone until this frame's room layer ends.
     if (surf_lazy_) {
         surf_lazy_ = false;
         surf_valid_ = false;
-        kept_.clear();
     }
     SDL_SetRenderTarget(renderer_, canvas_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (clear) SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The frame's draws onto the canvas are listed, and drawn where they changed at its end.
+    cur_.reset();
+    cur_.clear = clear;
+    listing_ = true;
 }
 
 void Gfx::set_view(const View& v) {
@@ -370,90 +372,42 @@ void Gfx::set_view(const View& v) {
 void Gfx::end_room_layer() {
     if (!renderer_ || !drawing()) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    cur_.room_end = cur_.cmds.size();
     if (!surf_enabled_) return;
-    if (!surf_) {
-        surf_ = make_target(w_, h_);
-        SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_BLEND);
-    }
-    if (!surf_) return;
-    kept_.clear();
     surf_lazy_ = true;
     surf_valid_ = true;
-}
-
-void Gfx::keep(double x1, double y1, double x2, double y2) {
-    if (!surf_lazy_ || !surf_ || !engine().drawing_gui() || SDL_GetRenderTarget(renderer_) != canvas_) return;
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
-    SDL_Rect r{static_cast<int>(std::floor(x1)) - 2, static_cast<int>(std::floor(y1)) - 2, 0, 0};
-    r.w = static_cast<int>(std::ceil(x2)) + 2 - r.x;
-    r.h = static_cast<int>(std::ceil(y2)) + 2 - r.y;
-    const SDL_Rect all{0, 0, w_, h_};
-    SDL_Rect c;
-    if (!SDL_IntersectRect(&r, &all, &c)) return;
-    // Only what no kept part holds yet is copied: where the GUI layer has drawn already, the canvas
-    // no longer shows the room. The rest of the rectangle, cut around each kept part.
-    std::vector<PxRect> todo{PxRect{c.x, c.y, c.w, c.h}};
-    for (const PxRect& k : kept_) {
-        std::vector<PxRect> next;
-        for (const PxRect& t : todo) {
-            const int l = std::max(t.x, k.x), tp = std::max(t.y, k.y);
-            const int r = std::min(t.x + t.w, k.x + k.w), b = std::min(t.y + t.h, k.y + k.h);
-            if (l >= r || tp >= b) {
-                next.push_back(t);
-                continue;
-            }
-            if (t.y < tp) next.push_back(PxRect{t.x, t.y, t.w, tp - t.y});                    // above
-            if (b < t.y + t.h) next.push_back(PxRect{t.x, b, t.w, t.y + t.h - b});            // below
-            if (t.x < l) next.push_back(PxRect{t.x, tp, l - t.x, b - tp});                    // left
-            if (r < t.x + t.w) next.push_back(PxRect{r, tp, t.x + t.w - r, b - tp});          // right
-        }
-        todo.swap(next);
-        if (todo.empty()) return;
-    }
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
-    SDL_SetRenderTarget(renderer_, surf_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const PxRect& t : todo) {
-        const SDL_Rect part{t.x, t.y, t.w, t.h};
-        SDL_RenderCopy(renderer_, canvas_, &part, &part);
-        kept_.push_back(t);
-    }
-    SDL_SetRenderTarget(renderer_, canvas_);
-    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
-    else SDL_RenderSetClipRect(renderer_, nullptr);
+    copy_from_current_ = true;
 }
 
 bool Gfx::materialize_copy() {
     if (!renderer_ || !screen_copy_valid()) return false;
     if (!surf_lazy_) return true;
+    // The room layer's draws of its list, in full, into a picture of their own.
+    const FrameList& l = copy_from_current_ ? cur_ : prev_;
     SDL_Texture* full = make_target(w_, h_);
     if (!full) return false;
     SDL_Texture* old = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer_, &clip);
     const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    Uint8 dr, dg, db, da;
+    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+    SDL_BlendMode dbm;
+    SDL_GetRenderDrawBlendMode(renderer_, &dbm);
     SDL_SetRenderTarget(renderer_, full);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);  // the canvas is copied unblended
-    SDL_BlendMode bm;
-    SDL_GetTextureBlendMode(surf_, &bm);
-    SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(surf_, 255);
-    for (const PxRect& k : kept_) {
-        const SDL_Rect r{k.x, k.y, k.w, k.h};
-        SDL_RenderCopy(renderer_, surf_, &r, &r);
-    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    run_list(l, 0, l.room_end, nullptr);
+    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    SDL_SetRenderDrawBlendMode(renderer_, dbm);
     SDL_SetRenderTarget(renderer_, old);
     if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
     else SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_DestroyTexture(surf_);
+    retire_texture(surf_);
     surf_ = full;
-    SDL_SetTextureBlendMode(surf_, bm);
     surf_lazy_ = false;
-    kept_.clear();
     return true;
 }
 
@@ -529,8 +483,10 @@ int Gfx::banner_w() const { return static_cast<int>(std::lround(320.0 * w_ / 360
 int Gfx::banner_h() const { return static_cast<int>(std::lround(50.0 * w_ / 360.0)); }
 
 void Gfx::end_frame() {
+    if (!renderer_ || !drawing()) return;
+    if (listing_) flush_frame();
     // Headless, the canvas is the picture (shots read it): nothing to show.
-    if (!renderer_ || !drawing() || !window_) return;
+    if (!window_) return;
     if (pillarboxed()) {
         compose_output();
     } else {
@@ -632,7 +588,6 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             }
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);
-            keep(px - ox, py - oy, px - ox + pw, py - oy + ph);
             blit(use, px - ox, py - oy, pw, ph);
             return;
         }
@@ -640,17 +595,11 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
                   static_cast<float>(h)};
     SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
-    if (angle == 0) {
-        keep(dst.x, dst.y, dst.x + w, dst.y + h);
-    } else {
-        const double reach = std::hypot(w, h);
-        keep(px - reach, py - reach, px + reach, py + reach);
-    }
     const SDL_Color c = to_color(blend, alpha);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    put_copy_ex(t, dst, -angle, centre, flip);
 }
 
 void Gfx::background(const Sprite& s, double scale) {
@@ -686,12 +635,11 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     apply(x2, y2);
     SDL_FRect r{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
                 static_cast<float>(y2 - y1)};
-    keep(x1, y1, x2, y2);
     set_color(color, alpha);
     // An opaque fill replaces what is under it: filled without blending, the renderer's fast path.
     const bool opaque = to_color(color, alpha).a == 255;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(renderer_, &r);
+    put_fill(r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -721,7 +669,6 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     double l = x1, t = y1, r = x2, b = y2;
     apply(l, t);
     apply(r, b);
-    keep(l, t, r, b);
     const int pw = static_cast<int>(std::ceil(r - l)), ph = static_cast<int>(std::ceil(b - t));
     char key[160];
     std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
@@ -799,7 +746,7 @@ void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double
             idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
         }
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    put_geometry(v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
@@ -807,7 +754,6 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
     if (!renderer_ || !drawing()) return;
     apply(x1, y1);
     apply(x2, y2);
-    keep(x1, y1, x2, y2);
     const SDL_Color a = to_color(top, alpha), b = to_color(bottom, alpha);
     auto geometry = [&](double l, double t, double r, double bt) {
         std::vector<SDL_Vertex> v;
@@ -816,7 +762,7 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         push_vertex(v, r, bt, b);
         push_vertex(v, l, bt, b);
         const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+        put_geometry(v.data(), 4, idx, 6);
     };
     // Painted once at its size in pixels (bars and panels drawn every frame), then copied.
     if (x2 > x1 && y2 > y1) {
@@ -838,7 +784,6 @@ void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_
     apply(x1, y1);
     apply(x2, y2);
     const double w = std::max(1.0, width * sx_);
-    keep(std::min(x1, x2) - w, std::min(y1, y2) - w, std::max(x1, x2) + w, std::max(y1, y2) + w);
     double dx = x2 - x1, dy = y2 - y1;
     const double len = std::hypot(dx, dy);
     if (len < 1e-9) return;
@@ -850,7 +795,7 @@ void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_
     push_vertex(v, x2 - nx, y2 - ny, c);
     push_vertex(v, x1 - nx, y1 - ny, c);
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+    put_geometry(v.data(), 4, idx, 6);
 }
 
 void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, double ring) {
@@ -858,7 +803,6 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
     double cx = x, cy = y;
     apply(cx, cy);
     const double pr = r * sx_;
-    keep(cx - pr, cy - pr, cx + pr, cy + pr);
     const int seg = std::clamp(static_cast<int>(pr * 1.5), 16, 96);
     const SDL_Color c = to_color(color, alpha);
     const bool disc = ring <= 0 || ring >= r;
@@ -902,7 +846,7 @@ void Gfx::circle_geometry(double cx, double cy, double pr, double ir, int seg, c
             idx.insert(idx.end(), {p, p + 1, q, q, p + 1, q + 1});
         }
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    put_geometry(v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
@@ -911,13 +855,12 @@ void Gfx::triangle(double x1, double y1, double x2, double y2, double x3, double
     apply(x1, y1);
     apply(x2, y2);
     apply(x3, y3);
-    keep(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
     const SDL_Color c = to_color(color, alpha);
     std::vector<SDL_Vertex> v;
     push_vertex(v, x1, y1, c);
     push_vertex(v, x2, y2, c);
     push_vertex(v, x3, y3, c);
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), 3, nullptr, 0);
+    put_geometry(v.data(), 3, nullptr, 0);
 }
 
 // ---------------- text ----------------
@@ -953,7 +896,7 @@ SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w
         for (auto& kv : text_cache_) by_age.emplace_back(kv.second.used, kv.first);
         std::sort(by_age.begin(), by_age.end());
         for (size_t i = 0; i < by_age.size() / 2; ++i) {
-            SDL_DestroyTexture(text_cache_[by_age[i].second].tex);
+            retire_texture(text_cache_[by_age[i].second].tex);
             text_cache_.erase(by_age[i].second);
         }
     }
@@ -977,8 +920,15 @@ double Gfx::text_width(const std::string& s, const TextStyle& st) {
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f) return static_cast<double>(s.size()) * st.size * 0.75 * st.scale;
+    // Measured once for its face and size in pixels (labels fitted to their box measure every frame).
+    char head[24];
+    std::snprintf(head, sizeof head, "%d|%d|", static_cast<int>(st.face), px);
+    std::string key = head + s;
+    if (auto it = width_cache_.find(key); it != width_cache_.end()) return it->second / k;
+    if (width_cache_.size() > 4096) width_cache_.clear();
     int w = 0, h = 0;
     TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    width_cache_.emplace(std::move(key), w);
     return w / k;
 }
 
@@ -991,6 +941,8 @@ double Gfx::text_height(const std::string& s, const TextStyle& st) {
 }
 
 std::vector<std::string> Gfx::wrap(const std::string& s, double width, const TextStyle& st) {
+    // One line, not wrapped: itself.
+    if (width <= 0 && s.find('\n') == std::string::npos) return {s};
     // Paragraphs drawn every frame are wrapped once.
     const std::string key = std::to_string(static_cast<int>(st.face)) + "|" + std::to_string(st.size * st.scale) +
                             "|" + std::to_string(width) + "|" + std::to_string(space_scale()) + "|" + s;
@@ -1049,9 +1001,8 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         if (st.halign == HAlign::Center) px -= tw / 2.0;
         if (st.halign == HAlign::Right) px -= tw;
         SDL_SetTextureAlphaMod(t, to_color(0, st.alpha).a);
-        keep(px, py, px + tw, py + th);
         SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        put_copy(t, nullptr, dst);
         if (recording_)
             record(DrawRecord::Text, lines[i], px, py, px + tw, py + th, st.alpha, st.size * 4.0 / 3.0 * st.scale * sx_);
     }
@@ -1064,16 +1015,14 @@ void Gfx::screen_copy_enable(bool on) {
     if (!on) {
         surf_valid_ = false;
         surf_lazy_ = false;
-        kept_.clear();
     }
 }
 
 void Gfx::screen_copy_lose() {
-    if (surf_) SDL_DestroyTexture(surf_);
+    retire_texture(surf_);
     surf_ = nullptr;
     surf_valid_ = false;
     surf_lazy_ = false;
-    kept_.clear();
 }
 
 void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha) {
@@ -1081,10 +1030,9 @@ void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha)
     double x2 = x + w, y2 = y + h;
     apply(x, y);
     apply(x2, y2);
-    keep(x, y, x2, y2);
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y)};
     SDL_SetTextureAlphaMod(surf_, to_color(0, alpha).a);
-    SDL_RenderCopyF(renderer_, surf_, nullptr, &dst);
+    put_copy(surf_, nullptr, dst);
     if (recording_) record(DrawRecord::Picture, "screen copy", x, y, x2, y2, alpha);
 }
 

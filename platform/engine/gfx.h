@@ -2,10 +2,13 @@
 // renderer onto a surface when headless), so a headless run saves the very picture a user sees.
 //
 // The room layer is drawn into a canvas of the window's size in pixels, through the current view
-// (units to pixels); after it, the screen copy (`surf`) is taken from the canvas (lazily: what the GUI
-// layer covers is kept first, the rest read from the canvas when the copy is asked for); the canvas
-// is then shown and the GUI layer drawn over it in window pixels. The copy holds the last frame's
-// room layer from the end of that layer until the next frame's room layer begins.
+// (units to pixels), and the GUI layer over it in window pixels. Draws onto the canvas are not done
+// at once: each frame lists them (the frame list), and at the end of the frame the list is compared
+// with the last frame's; only the regions where they differ are drawn again, with every listed draw
+// that reaches them, clipped there (the rest of the canvas already shows it). The screen copy
+// (`surf`) is the room layer's part of that list, drawn into a picture of its own when asked for; it
+// holds the last frame's room layer from the end of that layer until the next frame's room layer
+// begins.
 //
 // The canvas may be narrower than the display (a port, see set_port): it is then shown centred, and
 // the bands either side of it are filled with a dark shade of the screen's colour. Everything drawn,
@@ -28,6 +31,10 @@ struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
+struct SDL_Vertex;
 
 namespace plat {
 
@@ -132,7 +139,7 @@ public:
 
     // The screen copy: the room layer of the last frame drawn, kept while enabled.
     void screen_copy_enable(bool on);
-    bool screen_copy_valid() const { return surf_ != nullptr && surf_valid_; }
+    bool screen_copy_valid() const { return surf_valid_ && (surf_lazy_ || surf_ != nullptr); }
     void screen_copy_lose();  // what a phone app sent to the background suffers
     // Draws the copy over the given rectangle of the current space; nothing when there is none.
     void screen_copy_draw(double x, double y, double w, double h, double alpha = 1);
@@ -161,6 +168,19 @@ public:
     SDL_Texture* make_target(int w, int h);
     // A texture is about to be destroyed: its scaled copies go with it.
     void forget_texture(SDL_Texture* t);
+    // Destroys a texture of this renderer once no frame list still draws it (at once when none does).
+    void retire_texture(SDL_Texture* t);
+    // The next frame is drawn in full, whatever the last one showed.
+    void redraw_all() { prev_valid_ = false; }
+    // Canvas pixels the last frame drew (its changed regions; the whole canvas when drawn in full).
+    long long redrawn_pixels() const { return redrawn_px_; }
+    // While on, each frame drawn only in part is checked against the same list drawn in full;
+    // differing frames are counted (a test of the comparison, slow).
+    void verify_partial_frames(bool on) {
+        verify_ = on;
+        verify_failures_ = 0;
+    }
+    int partial_frame_failures() const { return verify_failures_; }
 
     // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
     // (the list starts anew with each frame; painting a picture in code is not recorded).
@@ -205,18 +225,65 @@ private:
     SDL_Surface* headless_surface_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* surf_ = nullptr;
-    // The screen copy is made lazily: the room layer stays in the canvas, and before the GUI layer
-    // draws over a part of it that part is kept in surf_ (kept_); the whole copy is put together
-    // only when asked for (a snapshot, a strip), from the canvas and the kept parts.
+    // The screen copy is made lazily: until asked for (a snapshot, a strip) it is the room layer's
+    // part of a frame list (of this frame once its room layer ended, else of the last frame drawn).
     bool surf_lazy_ = false;
-    struct PxRect {
-        int x, y, w, h;
-    };
-    std::vector<PxRect> kept_;
-    void keep(double x1, double y1, double x2, double y2);
+    bool copy_from_current_ = false;
     bool materialize_copy();
-    SDL_Texture* last_frame_ = nullptr;
     bool surf_enabled_ = false;
+
+    // The frame list: every draw onto the canvas between begin_frame and end_frame, as a command
+    // with the renderer and texture state it needs, the clip it was drawn under and the pixels it
+    // can touch. Geometry lives in the list's own arrays.
+    struct Cmd {
+        enum Op : uint8_t { Copy, CopyEx, Fill, Geometry };
+        // Compared as a whole (zero-filled before use, so padding compares equal).
+        struct Key {
+            SDL_Texture* tex;
+            uint64_t geo_hash;
+            double angle;
+            float dst[4];
+            int src[4];
+            int clip[4];
+            float center[2];
+            int nv, ni;
+            uint8_t op, blend, flip, has_clip, has_src, r, g, b, a, pad[7];
+        } key;
+        int bounds[4];      // x1, y1, x2, y2 (exclusive) on the canvas, within the clip
+        int v0, i0;         // where its geometry starts in the list's arrays
+        uint64_t hash;
+        bool exact;         // clipped anywhere, the pixels inside stay the same (an unscaled copy, a fill)
+        bool volatile_;     // its texture's content changes (the screen copy): never equal to another
+    };
+    struct FrameList {
+        std::vector<Cmd> cmds;
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        size_t room_end = 0;  // cmds before it belong to the room layer
+        bool clear = true;    // the canvas is cleared black under it
+        void reset();
+    };
+    FrameList cur_, prev_;
+    bool listing_ = false;     // draws onto the canvas are listed (inside a frame drawn with pixels)
+    bool prev_valid_ = false;  // the canvas shows prev_ drawn in full
+    long long redrawn_px_ = 0;
+    bool verify_ = false;
+    int verify_failures_ = 0;
+    std::vector<SDL_Texture*> retired_;
+    // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
+    // done at once otherwise (painting pictures, outside frames).
+    bool listing_now();
+    void put_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
+    void put_copy_ex(SDL_Texture* t, const SDL_FRect& dst, double angle, const SDL_FPoint& centre, int flip);
+    void put_fill(const SDL_FRect& r);
+    void put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
+    void list_cmd(Cmd& c, const float box[4]);
+    void run_cmd(const FrameList& l, const Cmd& c);
+    void run_list(const FrameList& l, size_t from, size_t to, const int* region);
+    void flush_frame();
+    bool list_uses(const FrameList& l, SDL_Texture* t) const;
+    void drop_lists();
+    void free_retired();
     bool surf_valid_ = false;
     int w_ = 0, h_ = 0;
     double raster_scale_ = 1;
@@ -230,6 +297,7 @@ private:
     };
     std::unordered_map<std::string, CachedText> text_cache_;
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
+    std::unordered_map<std::string, int> width_cache_;  // text widths in pixels, by face, size and text
     uint64_t text_tick_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;

@@ -468,7 +468,11 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
                         break;
                     }
                     case SDL_RENDER_TARGETS_RESET:
-                    case SDL_RENDER_DEVICE_RESET: gfx().screen_copy_lose(); break;
+                    case SDL_RENDER_DEVICE_RESET:
+                        // The canvas went with them: the next frame is drawn in full.
+                        gfx().screen_copy_lose();
+                        gfx().redraw_all();
+                        break;
                     default: break;
                 }
             }

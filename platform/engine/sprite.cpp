@@ -102,7 +102,7 @@ void Sprite::drop_textures() const {
     for (SDL_Texture* t : tex_)
         if (t) {
             gfx().forget_texture(t);
-            SDL_DestroyTexture(t);
+            gfx().retire_texture(t);
         }
     tex_.clear();
     tex_scale_ = 0;

@@ -1,0 +1,235 @@
+// A frame drawn only where it changed since the last one shows every change in that very frame, and
+// the same pixels as the frame drawn in full.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/host.h"
+#include "platform/engine/sprite.h"
+
+using plat::engine;
+
+namespace {
+
+constexpr uint32_t kGround = 0x404040;
+
+// A square of one colour a frame, 100 units wide.
+const plat::Sprite* squares(const std::string& name, std::vector<uint32_t> colours) {
+    const int n = static_cast<int>(colours.size());
+    return plat::sprite_paint(name, 100, 100, n, 0, 0,
+                              [colours](int f) { plat::gfx().rect(0, 0, 100, 100, colours[static_cast<size_t>(f)]); });
+}
+
+class Block : public plat::Instance {
+    BACCARAT_KIND(Block, plat::Instance)
+};
+
+// A label drawn over the blocks, and a picture stretched to a size other than its own.
+class Label : public plat::Instance {
+    BACCARAT_KIND(Label, plat::Instance)
+public:
+    std::string text = "12";
+    void draw() override {
+        plat::TextStyle st;
+        st.size = 40;
+        st.color = 0xFFFFFF;
+        plat::gfx().text(x, y, text, st);
+        plat::gfx().sprite_stretched(*plat::sprite_get("fl_blue"), 0, 20, 900, 333, 77);
+    }
+};
+
+struct Scene {
+    Block* a = nullptr;  // red (frame 0) / green (frame 1), at (100, 100)
+    Block* b = nullptr;  // blue, at (400, 100)
+    Label* label = nullptr;
+};
+
+class FrameList : public ::testing::Test {
+protected:
+    Scene s;
+    plat::Harness h;
+
+    void SetUp() override {
+        static bool sdl = plat::init_platform_headless();
+        ASSERT_TRUE(sdl);
+        engine().reset();
+        engine().raster = true;
+        engine().views[0] = plat::View{true, 0, 0, 720, 1280, 0, 0, 720, 1280};
+        std::string err;
+        plat::gfx().shutdown();
+        ASSERT_TRUE(plat::gfx().init_headless(360, 640, err)) << err;
+        plat::gfx().set_raster_scale(0.5);
+        engine().window_w = 360;
+        engine().window_h = 640;
+        squares("fl_two", {0xFF0000, 0x00FF00});
+        squares("fl_blue", {0x0000FF});
+        engine().add_screen(plat::ScreenDef{"A",
+                                            [this] {
+                                                s.a = plat::instance_create<Block>(100, 100);
+                                                s.a->sprite = plat::sprite_get("fl_two");
+                                                s.a->image_speed = 0;
+                                                s.b = plat::instance_create<Block>(400, 100);
+                                                s.b->sprite = plat::sprite_get("fl_blue");
+                                                s.label = plat::instance_create<Label>(300, 600);
+                                                s.label->depth = -10;
+                                            },
+                                            {}, "", 1, kGround});
+        engine().start("A");
+        plat::gfx().screen_copy_enable(true);
+        plat::gfx().verify_partial_frames(true);
+        h.frames(3);
+    }
+    void TearDown() override {
+        plat::gfx().verify_partial_frames(false);
+        engine().reset();
+        plat::gfx().shutdown();
+    }
+    static uint32_t px(int x, int y) {
+        uint32_t rgb = 0;
+        EXPECT_TRUE(plat::gfx().frame_pixel(x, y, rgb));
+        return rgb;
+    }
+    static std::vector<uint32_t> picture() {
+        int w = 0, hh = 0;
+        std::vector<uint32_t> p;
+        EXPECT_TRUE(plat::gfx().frame_pixels(w, hh, p));
+        return p;
+    }
+};
+
+TEST_F(FrameList, AFrameWithNothingChangedDrawsNothing) {
+    const std::vector<uint32_t> before = picture();
+    h.frame();
+    EXPECT_EQ(plat::gfx().redrawn_pixels(), 0);
+    EXPECT_EQ(picture(), before);
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Scene&)> prepare;  // before the frames that settle the scene
+    std::function<void(Scene&)> make;
+    int x, y;       // a pixel that shows the change
+    uint32_t want;  // what it shows in the next frame
+};
+
+TEST_F(FrameList, EveryChangeShowsInTheNextFrameAsIfDrawnInFull) {
+    const auto none = [](Scene&) {};
+    // The blue one over the red one: created later at the same depth.
+    const auto overlap = [](Scene& s) { s.b->x = 150, s.b->y = 150; };
+    const Change changes[] = {
+        {"changes frame", none, [](Scene& s) { s.a->image_index = 1; }, 75, 75, 0x00FF00},
+        {"moves away", none, [](Scene& s) { s.a->x = 100, s.a->y = 400; }, 75, 75, kGround},
+        {"moves in", none, [](Scene& s) { s.a->x = 100, s.a->y = 400; }, 75, 225, 0xFF0000},
+        {"appears", none, [](Scene&) { plat::instance_create<Block>(100, 700)->sprite = plat::sprite_get("fl_blue"); },
+         75, 375, 0x0000FF},
+        {"disappears", none, [](Scene& s) { plat::instance_destroy(s.a); }, 75, 75, kGround},
+        {"is hidden", none, [](Scene& s) { s.a->visible = false; }, 75, 75, kGround},
+        {"comes above", overlap, [](Scene& s) { s.a->depth = -1; }, 90, 90, 0xFF0000},
+        {"goes below", overlap, [](Scene& s) { s.b->depth = 1; }, 90, 90, 0xFF0000},
+        {"is painted anew under its name", none,
+         [](Scene& s) { s.a->sprite = squares("fl_two", {0xFFFF00, 0x00FFFF}); }, 75, 75, 0xFFFF00},
+        {"is turned", none, [](Scene& s) { s.a->image_angle = 45; }, 52, 75, kGround},
+        {"is tinted", none, [](Scene& s) { s.a->image_blend = 0x000000; }, 75, 75, 0x000000},
+        {"its text changes", none, [](Scene& s) { s.label->text = "IIIII"; }, 0, 0, kGround},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.prepare(s);
+        h.frames(2);
+        const std::vector<uint32_t> before = picture();
+        c.make(s);
+        h.frame();
+        EXPECT_EQ(px(c.x, c.y), c.want);
+        const long long drawn = plat::gfx().redrawn_pixels();
+        EXPECT_GT(drawn, 0);
+        EXPECT_LT(drawn, 360LL * 640 / 2) << "drawn only where it changed";
+        const std::vector<uint32_t> partial = picture();
+        EXPECT_NE(partial, before);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        // The same state drawn in full.
+        plat::gfx().redraw_all();
+        h.frame();
+        EXPECT_EQ(plat::gfx().redrawn_pixels(), 360LL * 640);
+        EXPECT_TRUE(picture() == partial) << "the partial frame differs from the full one";
+        TearDown();
+    }
+}
+
+TEST_F(FrameList, FadingTextAndAGrowingPictureMatchTheFullFrameEachFrame) {
+    // Changes over many frames in a row, among them a scaled copy reached by a change beside it.
+    const std::vector<uint32_t> start = picture();
+    for (int f = 1; f <= 30; ++f) {
+        s.label->text = std::to_string(12 + f % 4);
+        s.a->image_alpha = 1.0 - f / 40.0;
+        s.b->image_xscale = 1 + f / 30.0;
+        s.b->x = 400 - f;
+        h.frame();
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0) << "frame " << f;
+    }
+    EXPECT_NE(picture(), start);
+}
+
+TEST_F(FrameList, AStillTurnedPictureCrossedByAMovingOneMatchesTheFullFrame) {
+    // A turned and scaled copy that stays, partly reached by a change each frame: the part drawn
+    // again joins the rest of it without a seam.
+    s.b->image_angle = 30;
+    s.b->image_xscale = 1.37;
+    s.b->image_yscale = 0.83;
+    h.frames(2);
+    for (int f = 1; f <= 20; ++f) {
+        s.a->x = 360 + f * 7;
+        s.a->y = 60 + f * 3;
+        s.a->image_xscale = s.a->image_yscale = 0.3;
+        h.frame();
+        ASSERT_LT(plat::gfx().redrawn_pixels(), 360LL * 640 / 4);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0) << "frame " << f;
+    }
+}
+
+// More texts in one frame than the text cache keeps: the oldest are dropped from it while the frame
+// still has to draw them.
+class ManyTexts : public plat::Instance {
+    BACCARAT_KIND(ManyTexts, plat::Instance)
+public:
+    void draw() override {
+        plat::TextStyle st;
+        st.size = 12;
+        st.color = 0xFFFFFF;
+        for (int n = 0; n < 700; ++n) plat::gfx().text(10 + (n % 10) * 70, 20 + (n / 10) * 17, "t" + std::to_string(n), st);
+    }
+};
+
+TEST_F(FrameList, TextsDroppedFromTheCacheMidFrameAreStillDrawn) {
+    plat::instance_create<ManyTexts>(0, 0);
+    h.frame();
+    // The first text, "t0", at (10, 20) units: some of its pixels are white.
+    const std::vector<uint32_t> p = picture();
+    int white = 0;
+    for (int y = 10; y < 20; ++y)
+        for (int x = 5; x < 20; ++x) white += (p[static_cast<size_t>(y * 360 + x)] & 0xFF) > 0xC0;
+    EXPECT_GT(white, 3);
+    h.frame();
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    EXPECT_TRUE(picture() == p);
+}
+
+TEST_F(FrameList, TheScreenCopyIsTheRoomLayerOfAFrameDrawnInPart) {
+    s.a->image_index = 1;
+    h.frame();
+    ASSERT_LT(plat::gfx().redrawn_pixels(), 360LL * 640);
+    std::vector<uint32_t> shown = picture();
+    int w = 0, hh = 0;
+    std::vector<uint32_t> got;
+    const std::string path = testing::TempDir() + "frame-list-copy.png";
+    ASSERT_TRUE(plat::gfx().screen_copy_save_png(path, 0, 0, 720, 1280));
+    ASSERT_TRUE(plat::Gfx::png_pixels(path, w, hh, got));
+    EXPECT_EQ(got, shown) << "no GUI layer here: the copy is the frame";
+    EXPECT_EQ(got[static_cast<size_t>(75 * w + 75)], 0x00FF00u);
+}
+
+}  // namespace
