@@ -109,6 +109,7 @@ void Gfx::shutdown() {
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
+    widths_.clear();
     for (auto& kv : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(kv.second));
     fonts_.clear();
     drop_all_sprite_textures();
@@ -896,8 +897,13 @@ double Gfx::text_width(const std::string& s, const TextStyle& st) {
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f) return static_cast<double>(s.size()) * st.size * 0.75 * st.scale;
+    std::unordered_map<std::string, int>& known = widths_[f];
+    if (auto it = known.find(s); it != known.end()) return it->second / k;
+    // Texts that change (money, counts) would pile up: start afresh now and then.
+    if (known.size() >= 1024) known.clear();
     int w = 0, h = 0;
     TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    known.emplace(s, w);
     return w / k;
 }
 
