@@ -895,10 +895,12 @@ double Gfx::text_width(const std::string& s, const TextStyle& st) {
     // Measured at the room's raster scale, so room layouts do not depend on where they are drawn.
     const double k = space_scale();
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
+    // Known widths are found by face and size (as font() opens them) without opening the font.
+    const uint64_t key = static_cast<uint64_t>(st.face) << 32 | static_cast<uint64_t>(std::clamp(px, 1, 512));
+    std::unordered_map<std::string, int>& known = widths_[key];
+    if (auto it = known.find(s); it != known.end()) return it->second / k;
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f) return static_cast<double>(s.size()) * st.size * 0.75 * st.scale;
-    std::unordered_map<std::string, int>& known = widths_[f];
-    if (auto it = known.find(s); it != known.end()) return it->second / k;
     // Texts that change (money, counts) would pile up: start afresh now and then.
     if (known.size() >= 1024) known.clear();
     int w = 0, h = 0;
