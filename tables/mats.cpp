@@ -1,8 +1,6 @@
 #include "tables/mats.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "platform/engine/sprite.h"
 #include "shell/globals.h"
 #include "shell/look.h"
+#include "shell/number_text.h"
 #include "shell/routines.h"
 #include "shell/rules/texts.h"
 #include "shell/sounds.h"
@@ -47,29 +46,6 @@ std::string plain(double v) {
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;
 }
-
-// A text of an amount drawn every frame: made again only when the amount differs from the one it
-// was made from (the amounts change a few times a hand, the frames go on). Compared bit for bit, so
-// that -0 still reads "-0" as it always did.
-class amount_text {
-public:
-    explicit amount_text(const char* prefix) : prefix_(prefix) {}
-    const std::string& of(double v) {
-        const uint64_t bits = std::bit_cast<uint64_t>(v);
-        if (!made_ || bits != from_) {
-            text_ = prefix_ + plain(v);
-            from_ = bits;
-            made_ = true;
-        }
-        return text_;
-    }
-
-private:
-    const char* prefix_;
-    bool made_ = false;
-    uint64_t from_ = 0;
-    std::string text_;
-};
 
 // Sets a mirror text only when it differs, so a frame at rest copies nothing.
 void mirror_text(std::string& mirror, const std::string& text) {
@@ -198,9 +174,13 @@ void mat_base::draw() {
     plat::Gfx& gx = plat::gfx();
     const double y0 = g::y0;
     if (sprite) gx.sprite(*sprite, image_index, x + picture_dx(), y + picture_dy());
-    static amount_text wallet("$ "), total("$"), digits("");
-    static amount_text stakes[7] = {amount_text("$"), amount_text("$"), amount_text("$"), amount_text("$"),
-                                    amount_text("$"), amount_text("$"), amount_text("$")};
+    // Drawn every frame, made only when their amounts change.
+    const auto dollars = [](double v) { return "$" + plain(v); };
+    static shell::number_text wallet([](double v) { return "$ " + plain(v); }), total(dollars), digits(plain);
+    static shell::number_text stakes[7] = {shell::number_text(dollars), shell::number_text(dollars),
+                                           shell::number_text(dollars), shell::number_text(dollars),
+                                           shell::number_text(dollars), shell::number_text(dollars),
+                                           shell::number_text(dollars)};
     gx.text(90, y0 + 755, wallet.of(g::balance), look::text(plat::Face::SansBold, 16, 0xFFFFFF));
     const double tx[] = {285, 490, 285, 490, 285, 285, 285};
     // On the narrow side-bet spots the stake stands at the top, leaving the spot's lower left to the
