@@ -161,11 +161,19 @@ void card_object::take_card(bool first_of_hand) {
     }
 }
 
-void card_object::begin_step() { map_sprites(*this, spr); }
+void card_object::show_spr() {
+    if (!shown_ || spr != shown_spr_) {
+        shown_ = card_sprite(spr);
+        shown_spr_ = spr;
+    }
+    if (shown_) sprite = shown_;
+}
+
+void card_object::begin_step() { show_spr(); }
 
 // A card turned during this frame's events shows its face in the same frame.
 void card_object::draw() {
-    map_sprites(*this, spr);
+    show_spr();
     draw_self();
 }
 

@@ -74,6 +74,12 @@ protected:
     // Counts the card and, at card 402, brings out the cut card and the last-round alert; the first
     // card of a hand settles the last-round flags first (creation steps 5 to 8).
     void take_card(bool first_of_hand);
+
+private:
+    // The picture of `spr`, looked up by name only when `spr` changes (it is shown every frame).
+    void show_spr();
+    std::string shown_spr_;
+    const plat::Sprite* shown_ = nullptr;
 };
 
 class obj_P1 : public card_object {

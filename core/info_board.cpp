@@ -10,6 +10,7 @@
 #include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/look.h"
+#include "shell/number_text.h"
 
 namespace core {
 namespace {
@@ -135,7 +136,9 @@ void obj_info_board::create() {
 
 void obj_info_board::draw() {
     const bool ultra = plat::engine().screen_name() == "BrixelUltraSIM";
-    sprite = plat::sprite_get(ultra ? "spr_old_info_board" : "spr_info_board");
+    const plat::Sprite*& board = ultra ? old_board_ : board_;
+    if (!board) board = plat::sprite_get(ultra ? "spr_old_info_board" : "spr_info_board");
+    sprite = board;
     if (sprite) gx().sprite(*sprite, 0, x, y);
     const double y0 = g::y0;
     const TextStyle value = look::text(Face::SansBold, 11, look::ivory);
@@ -143,9 +146,14 @@ void obj_info_board::draw() {
         const double top[] = {static_cast<double>(g::board.seq_count), static_cast<double>(g::board.tie_count),
                               g::P9_count, g::B9_count};
         const double bottom[] = {g::P_wins_count, g::B_wins_count, g::P8_count, g::B8_count};
+        static shell::number_text tops[4] = {shell::number_text(whole), shell::number_text(whole),
+                                             shell::number_text(whole), shell::number_text(whole)};
+        static shell::number_text bottoms[4] = {shell::number_text(whole), shell::number_text(whole),
+                                                shell::number_text(whole), shell::number_text(whole)};
         for (int i = 0; i < 4; ++i) {
             // The counts stand in their plates wherever the board is placed.
-            const std::string t = whole(top[i]), b = whole(bottom[i]);
+            const std::string& t = tops[i].of(top[i]);
+            const std::string& b = bottoms[i].of(bottom[i]);
             gx().text(kTopRow[i].x, y + kTopY, t, look::fitted(t, value, kPlateW - 6));
             gx().text(kBottomRow[i].x, y + kBottomY, b, look::fitted(b, value, kPlateW - 6));
         }
@@ -159,12 +167,16 @@ void obj_info_board::draw() {
             gx().text(x + 106, y + dy[i], n, look::fitted(n, look::text(Face::SansBold, kLegible, look::ivory), 40));
         }
     }
-    if (const plat::Sprite* box = plat::sprite_get("sprBoxIn")) {
-        gx().sprite(*box, 0, 56, y0 + 92);
-        gx().sprite(*box, 0, 360, y0 + 92);
+    // Looked up by name once the board is made (they are painted before any screen).
+    if (!box_) box_ = plat::sprite_get("sprBoxIn");
+    if (!player_) player_ = plat::sprite_get("sprPlayer");
+    if (!banker_) banker_ = plat::sprite_get("sprBanker");
+    if (box_) {
+        gx().sprite(*box_, 0, 56, y0 + 92);
+        gx().sprite(*box_, 0, 360, y0 + 92);
     }
-    if (const plat::Sprite* p = plat::sprite_get("sprPlayer")) gx().sprite(*p, 0, 177, y0 + 68);
-    if (const plat::Sprite* b = plat::sprite_get("sprBanker")) gx().sprite(*b, 0, 485, y0 + 68);
+    if (player_) gx().sprite(*player_, 0, 177, y0 + 68);
+    if (banker_) gx().sprite(*banker_, 0, 485, y0 + 68);
     if (g::mode == "Brixel") {
         auto& v = plat::vars();
         // Under the app bar, above the hands' labels: on every display the bar ends above y0.
@@ -176,7 +188,8 @@ void obj_info_board::draw() {
     }
     // Between the two card boxes (304..360).
     gx().text(330, y0 + 112, "GAME", look::fitted("GAME", look::text(Face::SansBold, kLegible, look::gold), 50));
-    gx().text(330, y0 + 150, whole(g::current_game), look::text(Face::SansBold, 16, look::ivory));
+    static shell::number_text game(whole);
+    gx().text(330, y0 + 150, game.of(g::current_game), look::text(Face::SansBold, 16, look::ivory));
 }
 
 void obj_shoe_dispenser::create() {

@@ -17,6 +17,11 @@ class obj_info_board : public plat::Instance {
 public:
     void create() override;
     void draw() override;
+
+private:
+    // The pictures drawn every frame, held once looked up.
+    const plat::Sprite *board_ = nullptr, *old_board_ = nullptr, *box_ = nullptr, *player_ = nullptr,
+                       *banker_ = nullptr;
 };
 
 // The shoe beside the table; it names the two sides over the card boxes.

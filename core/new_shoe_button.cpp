@@ -5,6 +5,8 @@
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
 #include "shell/globals.h"
+#include "shell/menus.h"
+#include "shell/options.h"
 #include "shell/routines.h"
 #include "shell/sounds.h"
 
@@ -79,7 +81,7 @@ void obj_new_shoe_button::create() {
 }
 
 void obj_new_shoe_button::begin_step() {
-    visible = first_named("ob_submenu") == nullptr && first_named("ob_draw_options") == nullptr;
+    visible = !plat::instance_exists<shell::ob_submenu>() && !plat::instance_exists<shell::ob_draw_options>();
 }
 
 void obj_new_shoe_button::step() {

@@ -140,10 +140,14 @@ void row_place(const obj_tambel_chip_parent& m, double& fx, double& fy) {
     const bool narrow = core::is_natural_spot(s);
     const double left = narrow ? z.l + 5 : z.l + 92, right = narrow ? z.r - 94 : z.r - 120;
     bool present[core::eights::kKinds] = {};
-    for (plat::Instance* i : plat::engine().of_kind(obj_tambel_chip_parent::static_kind())) {
+    // Every marker standing on the spot, asleep or not (a walk list: nothing allocated a frame).
+    std::vector<plat::Instance*> walk = plat::engine().walk_list();
+    plat::engine().of_kind_into(obj_tambel_chip_parent::static_kind(), walk);
+    for (plat::Instance* i : walk) {
         const auto* o = static_cast<const obj_tambel_chip_parent*>(i);
         if (o->spot() == s && o->speed == 0) present[o->chip_kind()] = true;
     }
+    plat::engine().walk_done(std::move(walk));
     present[m.chip_kind()] = true;
     double total = 0;
     int n = 0;

@@ -22,6 +22,7 @@
 #include "shell/globals.h"
 #include "shell/chip_art.h"
 #include "shell/look.h"
+#include "shell/number_text.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
 #include "shell/sounds.h"
@@ -358,15 +359,24 @@ void obj_mat_L::draw() {
     const double y0 = g::y0;
     if (sprite) gx.sprite(*sprite, 0, x - 300, y);
     auto whole = [](double v) { return std::to_string(static_cast<long long>(std::llround(v))); };
+    // Drawn every frame, made only when their amounts change.
+    auto dollars = [](double v) { return "$" + std::to_string(static_cast<long long>(std::llround(v))); };
+    static shell::number_text wallet_text(
+        [](double v) { return "$ " + std::to_string(static_cast<long long>(std::llround(v))); });
+    static shell::number_text total_text(whole);
+    static shell::number_text stake_texts[core::kSpotCount] = {
+        shell::number_text(dollars), shell::number_text(dollars), shell::number_text(dollars),
+        shell::number_text(dollars), shell::number_text(dollars), shell::number_text(dollars),
+        shell::number_text(dollars)};
     // The wallet is fitted between the left edge and the EXCHANGE button.
-    const std::string wallet = "$ " + whole(g::balance);
+    const std::string& wallet = wallet_text.of(g::balance);
     gx.text(90, y0 + 755, wallet, look::fitted(wallet, style(plat::Face::SansBold, 19, 0xFFFFFF), 164));
     const double tx[core::kSpotCount] = {285, 490, 285, 490, 285, 285, 285};
     const double ty[core::kSpotCount] = {445, 445, 500, 500, 555, 610, 665};
     plat::TextStyle st = style(plat::Face::SansBold, 12, 0xFFFFFF, plat::HAlign::Left);
     st.valign = plat::VAlign::Top;
     for (int s = 0; s < core::kSpotCount; ++s)
-        gx.text(tx[s], y0 + ty[s], "$" + whole(stake(static_cast<bet_spot>(s))), st);
+        gx.text(tx[s], y0 + ty[s], stake_texts[s].of(stake(static_cast<bet_spot>(s))), st);
     plat::TextStyle tot = style(plat::Face::SansBold, 11, look::gold_light, plat::HAlign::Left);
     tot.valign = plat::VAlign::Top;
     // CLEAR BETS stands on the same line: the total keeps left of it.
@@ -375,9 +385,10 @@ void obj_mat_L::draw() {
         double l = 0, t = 0, r = 0, bo = 0;
         if (b.bounds(l, t, r, bo) && l > 30 && t < y0 + 443 && bo > y0 + 413) right = std::min(right, l);
     });
-    tables::draw_total_bets(y0 + 413, right - 6, whole(g::bet_total), tot);
+    tables::draw_total_bets(y0 + 413, right - 6, total_text.of(g::bet_total), tot);
+    static const std::string place_bets = "spr_eights_place_bets";  // a name too long to be made every frame
     if (g::show_place_bet_msg == 1 && g::last_round == 0)
-        if (const plat::Sprite* pb = plat::sprite_get("spr_eights_place_bets")) gx.sprite(*pb, 0, 335, y0 + 10);
+        if (const plat::Sprite* pb = plat::sprite_get(place_bets)) gx.sprite(*pb, 0, 335, y0 + 10);
 }
 
 // ---------------- selectors ----------------

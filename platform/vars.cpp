@@ -56,9 +56,17 @@ std::string VarRegistry::text(const std::string& name) const {
 
 double VarRegistry::number(const std::string& name) const {
     auto it = entries_.find(name);
-    if (it == entries_.end()) return 0;
-    if (it->second.d) return *it->second.d;
-    if (it->second.i) return *it->second.i;
+    return it == entries_.end() ? 0 : number(it->second);
+}
+
+const VarRegistry::Entry* VarRegistry::find(const std::string& name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+double VarRegistry::number(const Entry& e) {
+    if (e.d) return *e.d;
+    if (e.i) return *e.i;
     return 0;
 }
 

@@ -30,13 +30,20 @@ public:
     std::string dump() const;
     std::vector<std::string> names() const;
 
-private:
+    // For a global read every frame: its entry, found by name once and then held (entries are
+    // never removed, and registering a name again keeps its entry); null for an unknown name.
+    struct Entry;
+    const Entry* find(const std::string& name) const;
+    static double number(const Entry& e);  // as number(name)
+
     struct Entry {
         double* d = nullptr;
         int* i = nullptr;
         std::string* s = nullptr;
         std::function<std::string()> view;
     };
+
+private:
     std::map<std::string, Entry> entries_;
 };
 

@@ -9,10 +9,12 @@
 #include "platform/engine/sprite.h"
 #include "platform/engine/system.h"
 #include "platform/vars.h"
+#include "shell/dialogs.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/links.h"
 #include "shell/look.h"
+#include "shell/menus.h"
 #include "shell/options.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
@@ -53,11 +55,12 @@ bool kind_present(const char* name) {
     const plat::Kind* k = plat::engine().kind_by_name(name);
     return k && plat::engine().first_of(k) != nullptr;
 }
-// The message and question boxes share one base kind, so one lookup finds either.
-bool message_open() { return kind_present("ob_textbox"); }
-bool keypad_open() { return kind_present("ob_keyboard"); }
-bool options_open() { return kind_present("ob_draw_options"); }
-bool menu_open() { return kind_present("ob_submenu") || kind_present("ob_submenu_start"); }
+// The message and question boxes share one base kind, so one lookup finds either. Asked every
+// frame: by kind, with no lookup of a name.
+bool message_open() { return plat::instance_exists<ob_textbox>(); }
+bool keypad_open() { return plat::instance_exists<ob_keyboard>(); }
+bool options_open() { return plat::instance_exists<ob_draw_options>(); }
+bool menu_open() { return plat::instance_exists<ob_submenu>() || plat::instance_exists<ob_submenu_start>(); }
 
 namespace {
 
@@ -368,9 +371,22 @@ void ob_bar::draw_gui() {
     } else if (s == "StartMenu") {
         gx.sprite(*title_sprite(), 0, 0, 50 * mu, gw / kTitleW, gw / kTitleW);
     } else {
-        gx.text(70 * mu, title_y * mu, kAppTitle, bar_text(0.85 * mu));
+        static const std::string title = kAppTitle;
+        gx.text(70 * mu, title_y * mu, title, bar_text(0.85 * mu));
         gx.sprite(*icon_sprite(), 0, 10 * mu, 21 * mu, 0.5 * mu, 0.5 * mu);
-        const ScreenTitle t = screen_title(s, plat::vars().number("min_bet"));
+        // Drawn every frame: the subtitle is made again only when the screen or its table's
+        // minimum changes, and the minimum's entry is held once found.
+        static const plat::VarRegistry::Entry* min_bet = nullptr;
+        if (!min_bet) min_bet = plat::vars().find("min_bet");
+        const double min = min_bet ? plat::VarRegistry::number(*min_bet) : 0;
+        static std::string made_for;
+        static double made_min = 0;
+        static ScreenTitle t;
+        if (made_for != s || made_min != min) {
+            t = screen_title(s, min);
+            made_for = s;
+            made_min = min;
+        }
         if (!t.text.empty()) {
             plat::TextStyle st = subtitle_text(t.text, t.scale * mu, 70 * mu);
             st.face = plat::Face::Sans;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <string>
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
@@ -119,8 +121,12 @@ void obj_VR_Morvane_Bac::draw() {
     st.valign = plat::VAlign::Middle;
     st.color = 0x000000;
     st.alpha = 0.5;
-    std::string title = kAppName;
-    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // Drawn every frame: made in capitals once.
+    static const std::string title = [] {
+        std::string t = kAppName;
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    }();
     gx.text(x + 2, y + 62, title, st);
     st.color = 0xF5D77A;
     st.alpha = 1;
@@ -148,7 +154,10 @@ void ob_menu_parent::draw() {
     if (held) gx.round_rect(x - 296, y + 4, x + 296, y + band_height() - 4, 18, 0x000000, 0.25);
     plat::TextStyle st;
     st.face = plat::Face::SansBold;
-    const std::string label = entry().label;
+    // Drawn every frame: each entry's label is made into a text once.
+    static std::string labels[std::size(kMenuEntries)];
+    std::string& label = labels[static_cast<size_t>(&entry() - kMenuEntries)];
+    if (label.empty()) label = entry().label;
     st.size = label.size() > 16 ? 17 : 23;
     st.halign = plat::HAlign::Center;
     st.valign = plat::VAlign::Middle;

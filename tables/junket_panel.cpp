@@ -12,6 +12,7 @@
 #include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/look.h"
+#include "shell/number_text.h"
 #include "shell/routines.h"
 #include "shell/rules/texts.h"
 #include "shell/sounds.h"
@@ -292,9 +293,12 @@ void mirror_junket_stakes() {
 void obj_junket_multiplier::draw() {
     draw_self();
     plat::Gfx& gr = plat::gfx();
-    char rate[16];
-    std::snprintf(rate, sizeof rate, "%.0fx", g::multiplier);
-    gr.text(x + 65, y + 67, rate, look::text(plat::Face::SansBold, 26, look::player_blue));
+    static shell::number_text rate([](double m) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%.0fx", m);
+        return std::string(t);
+    });
+    gr.text(x + 65, y + 67, rate.of(g::multiplier), look::text(plat::Face::SansBold, 26, look::player_blue));
     const double col_name = x + 132, col_table = x + 330, col_junket = x + 488;
     // The stake table fills its rows: type as large as 13.5-unit rows allow, values fitted to columns.
     plat::TextStyle head = look::text(plat::Face::SansBold, 8.5, look::gold_light, plat::HAlign::Right);

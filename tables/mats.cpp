@@ -12,6 +12,7 @@
 #include "platform/engine/sprite.h"
 #include "shell/globals.h"
 #include "shell/look.h"
+#include "shell/number_text.h"
 #include "shell/routines.h"
 #include "shell/rules/texts.h"
 #include "shell/sounds.h"
@@ -44,6 +45,11 @@ std::string plain(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;
+}
+
+// Sets a mirror text only when it differs, so a frame at rest copies nothing.
+void mirror_text(std::string& mirror, const std::string& text) {
+    if (mirror != text) mirror = text;
 }
 
 constexpr double kMatW = 680, kMatH = 320;
@@ -189,21 +195,28 @@ void mat_base::draw() {
     plat::Gfx& gx = plat::gfx();
     const double y0 = g::y0;
     if (sprite) gx.sprite(*sprite, image_index, x + picture_dx(), y + picture_dy());
-    gx.text(90, y0 + 755, "$ " + plain(g::balance), look::text(plat::Face::SansBold, 16, 0xFFFFFF));
+    // Drawn every frame, made only when their amounts change.
+    const auto dollars = [](double v) { return "$" + plain(v); };
+    static shell::number_text wallet([](double v) { return "$ " + plain(v); }), total(dollars), digits(plain);
+    static shell::number_text stakes[7] = {shell::number_text(dollars), shell::number_text(dollars),
+                                           shell::number_text(dollars), shell::number_text(dollars),
+                                           shell::number_text(dollars), shell::number_text(dollars),
+                                           shell::number_text(dollars)};
+    gx.text(90, y0 + 755, wallet.of(g::balance), look::text(plat::Face::SansBold, 16, 0xFFFFFF));
     const double tx[] = {285, 490, 285, 490, 285, 285, 285};
     // On the narrow side-bet spots the stake stands at the top, leaving the spot's lower left to the
     // outcome marker (the chips and the name take the rest of the row).
     const double ty[] = {443, 443, 500, 500, 568, 623, 678};
     for (int i = 0; i < 7; ++i) {
         const auto s = static_cast<bet_spot>(i);
-        drawn_text(s) = "$" + plain(spot_stake(s));
+        mirror_text(drawn_text(s), stakes[i].of(spot_stake(s)));
         const bool grey = i < 4 && g::naturals_disable == 1;
         gx.text(tx[i], y0 + ty[i], drawn_text(s),
                 look::text(plat::Face::SansBold, 14, grey ? 0x808080 : 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top));
     }
-    g::btot_str = "$" + plain(g::bet_total);
+    mirror_text(g::btot_str, total.of(g::bet_total));
     const plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top);
-    draw_total_bets(y0 + 413, clear_bets_left() - 6, plain(g::bet_total), tot);
+    draw_total_bets(y0 + 413, clear_bets_left() - 6, digits.of(g::bet_total), tot);
     if (g::show_place_bet_msg == 1 && g::last_round == 0)
         if (const plat::Sprite* p = plat::sprite_get("sprPlease")) gx.sprite(*p, 0, 335, y0 + 10);
     if (g::display_end_shoe_msg == 1) draw_end_of_shoe();
@@ -212,11 +225,12 @@ void mat_base::draw() {
 double mat_base::clear_bets_left() {
     double left = 720;
     const double y = g::y0 + 413;
-    for (const plat::Kind* k : {ob_clear_bets::static_kind(), ob_clear_bets_J::static_kind()})
-        for (plat::Instance* b : plat::engine().of_kind(k)) {
-            double l = 0, t = 0, r = 0, bo = 0;
-            if (b->bounds(l, t, r, bo) && l > 30 && t < y + 30 && bo > y) left = std::min(left, l);
-        }
+    auto beside = [&left, y](plat::Instance& b) {
+        double l = 0, t = 0, r = 0, bo = 0;
+        if (b.bounds(l, t, r, bo) && l > 30 && t < y + 30 && bo > y) left = std::min(left, l);
+    };
+    plat::with_all<ob_clear_bets>(beside);
+    plat::with_all<ob_clear_bets_J>(beside);
     return left;
 }
 
@@ -228,7 +242,8 @@ void draw_total_bets(double y, double right, const std::string& digits, const pl
         gx.text(130, y, digits, st);
         return;
     }
-    const std::string one = label + digits;
+    static std::string one;  // kept: drawn every frame, made without a new allocation
+    one.assign(label).append(digits);
     if (30 + gx.text_width(one, st) <= right) {
         gx.text(30, y, one, st);
         return;

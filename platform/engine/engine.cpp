@@ -64,6 +64,8 @@ void Instance::alarm_set(int n, int frames) {
     Alarm& a = alarms_[static_cast<size_t>(n)];
     a.count = frames > 0 ? frames : -1;
     a.armed_frame = engine().frame();
+    if (frames > 0) alarms_armed_ = static_cast<uint16_t>(alarms_armed_ | 1u << n);
+    else alarms_armed_ = static_cast<uint16_t>(alarms_armed_ & ~(1u << n));
 }
 
 void Instance::move_towards_point(double tx, double ty, double spd) {
@@ -166,6 +168,22 @@ std::vector<Instance*> Engine::of_kind(const Kind* k) const {
         if (i->alive_ && i->active_) out.push_back(i);
     return out;
 }
+
+void Engine::of_kind_into(const Kind* k, std::vector<Instance*>& out) const {
+    out.clear();
+    for (Instance* i : kind_list(k))
+        if (i->alive_ && i->active_) out.push_back(i);
+}
+
+std::vector<Instance*> Engine::walk_list() {
+    if (spare_walks_.empty()) return {};
+    std::vector<Instance*> l = std::move(spare_walks_.back());
+    spare_walks_.pop_back();
+    l.clear();
+    return l;
+}
+
+void Engine::walk_done(std::vector<Instance*>&& list) { spare_walks_.push_back(std::move(list)); }
 
 std::vector<Instance*> Engine::of_kind_any(const Kind* k) const {
     std::vector<Instance*> out;
@@ -456,19 +474,25 @@ void Engine::run_frame() {
     kd.swap(keys_down_);
     ku.swap(keys_up_);
 
+    // Each phase walks the instances as they stood when it began.
     auto each = [this](auto&& fn) {
-        for (Instance* i : snapshot())
+        std::vector<Instance*> walk = walk_list();
+        walk.assign(instances_.begin(), instances_.end());
+        for (Instance* i : walk)
             if (i->alive_ && i->active_) fn(i);
+        walk_done(std::move(walk));
     };
 
     each([](Instance* i) { i->begin_step(); });
 
     each([this](Instance* i) {
-        for (int n = 0; n < 12 && i->alive_ && i->active_; ++n) {
+        for (int n = 0; n < 12 && i->alarms_armed_ && i->alive_ && i->active_; ++n) {
+            if (!(i->alarms_armed_ >> n & 1u)) continue;
             Instance::Alarm& a = i->alarms_[static_cast<size_t>(n)];
             if (a.count <= 0 || a.armed_frame == frame_) continue;
             if (--a.count == 0) {
                 a.count = -1;
+                i->alarms_armed_ = static_cast<uint16_t>(i->alarms_armed_ & ~(1u << n));
                 i->alarm(n);
             }
         }
@@ -549,7 +573,8 @@ void Engine::draw_phase() {
     }
     // Those created while drawing are not drawn in this frame: walk the order as it stands now.
     std::vector<Instance*> order;
-    order.reserve(draw_order_.size());
+    order.swap(draw_walk_);
+    order.clear();
     for (Instance* i : draw_order_)
         if (i->alive_ && i->active_ && i->visible) order.push_back(i);
 
@@ -606,6 +631,7 @@ void Engine::draw_phase() {
     in_gui_ = false;
     if (def) g.set_band_color(def->background_color);
     g.end_frame();
+    draw_walk_.swap(order);
 }
 
 }  // namespace plat

@@ -145,6 +145,7 @@ private:
         uint64_t armed_frame = UINT64_MAX;
     };
     std::array<Alarm, 12> alarms_{};
+    uint16_t alarms_armed_ = 0;  // bit n set while alarm n counts down, so idle ones cost no walk
     uint64_t id_ = 0;
     bool alive_ = true;
     bool active_ = true;
@@ -230,6 +231,11 @@ public:
     std::vector<Instance*> all() const { return instances_; }
     // Active instances of a kind (base kinds included), as a snapshot.
     std::vector<Instance*> of_kind(const Kind* k) const;
+    // The same snapshot into a list taken from walk_list() (a walk done every frame then allocates
+    // nothing); hand the list back with walk_done().
+    void of_kind_into(const Kind* k, std::vector<Instance*>& out) const;
+    std::vector<Instance*> walk_list();
+    void walk_done(std::vector<Instance*>&& list);
     // Alive instances of a kind, frozen ones too, as a snapshot.
     std::vector<Instance*> of_kind_any(const Kind* k) const;
     Instance* first_of(const Kind* k) const;
@@ -332,6 +338,10 @@ private:
     // instances come or go or a depth changes.
     std::vector<Instance*> draw_order_;
     std::vector<double> draw_depths_;
+    // The lists walks are made in, kept from frame to frame so that a frame allocates none (walks
+    // inside walks take one each).
+    std::vector<std::vector<Instance*>> spare_walks_;
+    std::vector<Instance*> draw_walk_;
     bool order_dirty_ = true;
     std::string current_;
     std::string pending_;
@@ -388,8 +398,11 @@ int instance_number() {
 // Calls f on every active instance of T (base kinds included), over a snapshot.
 template <class T, class F>
 void with_all(F&& f) {
-    for (Instance* i : engine().of_kind(T::static_kind()))
+    std::vector<Instance*> walk = engine().walk_list();
+    engine().of_kind_into(T::static_kind(), walk);
+    for (Instance* i : walk)
         if (i->alive() && i->active()) f(*static_cast<T*>(i));
+    engine().walk_done(std::move(walk));
 }
 // Registers a kind so scripts can name it (`tapon KIND`).
 void register_kind(const Kind* k);

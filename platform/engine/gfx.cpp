@@ -117,7 +117,7 @@ void Gfx::shutdown() {
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
-    width_cache_.clear();
+    widths_.clear();
     for (auto& kv : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(kv.second));
     fonts_.clear();
     drop_all_sprite_textures();
@@ -918,17 +918,17 @@ double Gfx::text_width(const std::string& s, const TextStyle& st) {
     // Measured at the room's raster scale, so room layouts do not depend on where they are drawn.
     const double k = space_scale();
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
+    // Known widths are found by face and size (as font() opens them) without opening the font.
+    const uint64_t key = static_cast<uint64_t>(st.face) << 32 | static_cast<uint64_t>(std::clamp(px, 1, 512));
+    std::unordered_map<std::string, int>& known = widths_[key];
+    if (auto it = known.find(s); it != known.end()) return it->second / k;
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f) return static_cast<double>(s.size()) * st.size * 0.75 * st.scale;
-    // Measured once for its face and size in pixels (labels fitted to their box measure every frame).
-    char head[24];
-    std::snprintf(head, sizeof head, "%d|%d|", static_cast<int>(st.face), px);
-    std::string key = head + s;
-    if (auto it = width_cache_.find(key); it != width_cache_.end()) return it->second / k;
-    if (width_cache_.size() > 4096) width_cache_.clear();
+    // Texts that change (money, counts) would pile up: start afresh now and then.
+    if (known.size() >= 1024) known.clear();
     int w = 0, h = 0;
     TTF_SizeUTF8(f, s.c_str(), &w, &h);
-    width_cache_.emplace(std::move(key), w);
+    known.emplace(s, w);
     return w / k;
 }
 

@@ -297,7 +297,9 @@ private:
     };
     std::unordered_map<std::string, CachedText> text_cache_;
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
-    std::unordered_map<std::string, int> width_cache_;  // text widths in pixels, by face, size and text
+    // Widths in pixels of texts measured in each open font, by the font's key in fonts_ (texts are
+    // measured every frame to be fitted and centred, and a text's width in one font never changes).
+    std::unordered_map<uint64_t, std::unordered_map<std::string, int>> widths_;
     uint64_t text_tick_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;

@@ -12,6 +12,7 @@
 #include "core/tracking.h"
 #include "game_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
 #include "platform/ini.h"
 #include "shell/globals.h"
 #include "shell/rules/settings.h"
@@ -333,3 +334,93 @@ TEST_F(PracticeTable, PicturesOfTheTable) {
 }
 
 }  // namespace
+
+// The mat's money texts (the wallet it draws, each spot's stake and the total it mirrors for the
+// dump) are made again only when their amounts change: in every frame, from the chip's press
+// through the clearing, the deal and the settling, each still reads its amount of that very frame,
+// and a mirror written over between frames is put right in the next.
+TEST_F(PracticeTable, MoneyTextsReadTheirAmountsInEveryFrame) {
+    Start s;
+    s.raster = true;
+    boot_to_start_menu(s);
+    open_table();
+    plat::gfx().record_draws(true);
+    int frames = 0;
+    auto check = [&frames](const char* when) {
+        ++frames;
+        SCOPED_TRACE(when);
+        const auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
+        EXPECT_EQ(g::bp_str, "$" + whole(g::bet_player));
+        EXPECT_EQ(g::bb_str, "$" + whole(g::bet_banker));
+        EXPECT_EQ(g::btot_str, "$" + whole(g::bet_total));
+        int wallets = 0;
+        for (const plat::DrawRecord& r : plat::gfx().draw_records())
+            if (r.by == "obj_mat" && r.what.rfind("$ ", 0) == 0) {
+                ++wallets;
+                EXPECT_EQ(r.what, "$ " + whole(g::balance));
+            }
+        EXPECT_EQ(wallets, 1) << "the wallet is drawn once a frame";
+    };
+    auto step = [&](const char* when, int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            h.frame();
+            check(when);
+        }
+    };
+    auto centre = [](const char* kind, double& x, double& y) {
+        plat::Instance* i = plat::engine().first_of(plat::engine().kind_by_name(kind));
+        double l = 0, t = 0, r = 0, b = 0;
+        ASSERT_TRUE(i && i->bounds(l, t, r, b)) << kind;
+        x = (l + r) / 2;
+        y = (t + b) / 2;
+    };
+    const double wallet = g::balance;
+    ASSERT_EQ(wallet, tables::kPracticeWallet);
+    double x = 0, y = 0;
+    centre("obj_1K", x, y);
+    h.press(x, y);
+    check("chip pressed");
+    h.release(x, y);
+    check("chip released");
+    // The press on the spot lays the stake in its own frame.
+    const double py = g::y0 + tables::kStackAnchors[static_cast<size_t>(bet_spot::player)].y_rel - 5;
+    h.press(600, py);
+    check("spot pressed");
+    EXPECT_EQ(g::bet_player, 1000);
+    EXPECT_EQ(g::balance, wallet - 1000);
+    h.release(600, py);
+    check("spot released");
+    g::bp_str = "overwritten";
+    g::btot_str.clear();
+    step("after the mirrors were written over");
+    // Cleared: back to amounts the texts were made from before.
+    centre("ob_clear_bets", x, y);
+    h.press(x, y);
+    check("clear pressed");
+    h.release(x, y);
+    check("clear released");
+    step("cleared", 2);
+    EXPECT_EQ(g::bet_total, 0);
+    EXPECT_EQ(g::balance, wallet);
+    // Staked again on Banker, dealt and settled.
+    centre("obj_5K", x, y);
+    h.tap(x, y);
+    const double by = g::y0 + tables::kStackAnchors[static_cast<size_t>(bet_spot::banker)].y_rel - 5;
+    h.press(600, by);
+    check("banker pressed");
+    EXPECT_EQ(g::bet_banker, 5000);
+    h.release(600, by);
+    check("banker released");
+    ASSERT_TRUE(h.tap_on("obj_deal_button"));
+    for (int i = 0; i < 600 && !plat::instance_exists<tables::obj_clear_button>(); ++i) step("dealing");
+    ASSERT_TRUE(plat::instance_exists<tables::obj_clear_button>());
+    centre("obj_clear_button", x, y);
+    h.press(x, y);
+    check("settle pressed");
+    h.release(x, y);
+    check("settle released");
+    for (int i = 0; i < 200 && !plat::instance_exists<tables::obj_deal_button>(); ++i) step("settling");
+    step("the next hand", 5);
+    EXPECT_EQ(g::bet_total, 0);
+    EXPECT_GT(frames, 20);
+}

@@ -106,4 +106,26 @@ TEST(Vars, DumpIsSortedAndSettableByName) {
     EXPECT_FALSE(r.set("list", "1"));
 }
 
+// An entry held by a caller that reads it every frame follows its global, whatever later
+// registrations (of other names, that move nothing, or of its own name, pointing it elsewhere) do.
+TEST(Vars, AHeldEntryFollowsItsGlobal) {
+    plat::VarRegistry r;
+    EXPECT_EQ(r.find("min_bet"), nullptr);
+    double min_bet = 1000, other = 5;
+    int whole = 7;
+    r.add("min_bet", &min_bet);
+    const plat::VarRegistry::Entry* e = r.find("min_bet");
+    ASSERT_NE(e, nullptr);
+    for (int n = 0; n < 200; ++n) r.add("g" + std::to_string(n), &other);
+    EXPECT_EQ(r.find("min_bet"), e);
+    min_bet = 500;
+    EXPECT_EQ(plat::VarRegistry::number(*e), 500);
+    r.add("min_bet", &whole);
+    EXPECT_EQ(plat::VarRegistry::number(*e), 7);
+    EXPECT_EQ(plat::VarRegistry::number(*e), r.number("min_bet"));
+    std::string text = "x";
+    r.add("min_bet", &text);
+    EXPECT_EQ(plat::VarRegistry::number(*e), 0) << "a text reads as 0, as number(name) does";
+}
+
 }  // namespace

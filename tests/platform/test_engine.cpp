@@ -269,6 +269,47 @@ TEST_F(Fixture, RemovalDuringEventsIsSafeAndHandlesGoStale) {
     EXPECT_TRUE(engine().all().empty());
 }
 
+// Walks over a kind nest inside the frame's own walks and inside one another, and each walk keeps
+// the instances as they stood when it began, frame after frame (the lists walked are kept and
+// used again).
+TEST_F(Fixture, NestedWalksEachKeepTheirOwnInstances) {
+    struct Walker : Recorder {
+        BACCARAT_KIND(Walker, Recorder)
+    public:
+        void step() override {
+            int outer = 0, inner = 0;
+            plat::with_all<Walker>([&](Walker&) {
+                ++outer;
+                plat::with_all<Derived>([&](Derived&) { ++inner; });
+                // Made during the walk: not in this walk, nor in the inner ones begun before it.
+                if (outer == 1) plat::instance_create<Derived>(0, 0)->tag = "new";
+            });
+            log("walk " + std::to_string(outer) + " " + std::to_string(inner));
+        }
+    };
+    screen("A", [] {
+        plat::instance_create<Walker>(0, 0)->tag = "w1";
+        plat::instance_create<Walker>(0, 0)->tag = "w2";
+        plat::instance_create<Derived>(0, 0)->tag = "d";
+    });
+    engine().start("A");
+    for (int f = 0; f < 3; ++f) {
+        g_log.clear();
+        h.frame();
+        // Frame f starts with 1 + 2f Derived; each of the two walkers makes one in its own walk,
+        // seen by its later inner walks (and by the second walker).
+        const int d = 1 + 2 * f;
+        EXPECT_EQ(only("walk"), (std::vector<std::string>{"walk 2 " + std::to_string(d + d + 1),
+                                                          "walk 2 " + std::to_string(d + 1 + d + 2)}))
+            << "frame " << f;
+        // The frame's step walk began before this frame's new ones were made: only the earlier
+        // frames' new ones step.
+        EXPECT_EQ(only("new:step").size(), static_cast<size_t>(2 * f));
+        EXPECT_EQ(only("d:step").size(), 1u);
+        EXPECT_EQ(plat::instance_number<Derived>(), d + 2);
+    }
+}
+
 TEST_F(Fixture, FrozenInstancesGetNoEventsTheirAlarmsPauseAndLookupsSkipThem) {
     struct Keeper : Recorder {
         BACCARAT_KIND(Keeper, Recorder)
