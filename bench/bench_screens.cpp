@@ -174,7 +174,14 @@ void junket() {
         until([] { return exists("obj_deal_button"); }, 2000);
     }
     hz.frames(2);
-    stake_and_deal("obj_5K", "obj_deal_button", "obj_clear_button");
+    // The junket rack's 5K chip on the player spot (the junket mat has its own spots), then the deal.
+    hz.tap_on("obj_J_disp_5K");
+    hz.frame();
+    hz.tap(300, g::y0 + 637);
+    hz.frames(2);
+    hz.tap_on("obj_deal_button");
+    until([] { return exists("obj_clear_button_J"); }, 900);
+    hz.frames(5);
 }
 
 void eights() {
