@@ -378,6 +378,8 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         SDL_Quit();
         return 1;
     }
+    // Files are written by the storage's writer thread, so no frame waits for the disk.
+    set_background_writes(true);
 
     // What the platform reports of the display.
     if (o.display_set) {
@@ -449,6 +451,11 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
             while (SDL_PollEvent(&ev)) {
                 switch (ev.type) {
                     case SDL_QUIT: e.end_game(); break;
+                    // The system may stop the app without a word once it is in the background.
+                    case SDL_APP_WILLENTERBACKGROUND:
+                    case SDL_APP_DIDENTERBACKGROUND:
+                    case SDL_APP_TERMINATING:
+                    case SDL_APP_LOWMEMORY: drain_writes(); break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (ev.button.button == SDL_BUTTON_LEFT) e.input_touch_down(ev.button.x * kx, ev.button.y * ky);
                         break;
@@ -483,6 +490,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         }
     }
     e.reset();
+    drain_writes();
     audio_shutdown();
     gfx().shutdown();
     SDL_Quit();
