@@ -177,9 +177,25 @@ struct Job {
     std::string name, target, tmpl, dir, text;
 };
 
+// True when the file in the folder holds exactly `text`.
+bool holds_text(const std::string& target, const std::string& text) {
+    const int fd = open_regular(target);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = false;
+    if (::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) == text.size()) {
+        std::string now;
+        same = read_fd(fd, now, text.size() + 1) && now == text;
+    }
+    ::close(fd);
+    return same;
+}
+
 // The replace itself: the text into a new temporary file of the folder, flushed to disk, renamed
 // over the target. The folder's entry is flushed here when `sync_folder`, else by the caller.
 bool replace_file(const Job& j, bool sync_folder) {
+    // Rewriting the same bytes would only cost a flush to disk; the file stays as it is.
+    if (holds_text(j.target, j.text)) return true;
     // The temporary file sits in the same folder, so the rename never crosses file systems.
     // A rename replaces a symbolic link at the target's name itself: nothing is written through it.
     std::vector<char> buf(j.tmpl.begin(), j.tmpl.end());
@@ -321,22 +337,6 @@ std::optional<std::string> queued_text(const std::string& name) {
     return writer().text_of(name);
 }
 
-// True when the file already holds exactly `text` (queued writes included).
-bool holds_text(const std::string& name, const std::string& target, const std::string& text) {
-    if (g_background)
-        if (const auto same = writer().queued_text_is(name, text)) return *same;
-    const int fd = open_regular(target);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool same = false;
-    if (::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) == text.size()) {
-        std::string now;
-        same = read_fd(fd, now, text.size() + 1) && now == text;
-    }
-    ::close(fd);
-    return same;
-}
-
 }  // namespace
 
 void set_background_writes(bool on) {
@@ -354,10 +354,11 @@ bool file_write(const std::string& name, const std::string& text) {
     if (target.empty()) return false;
     std::string tmpl = storage_path("." + name + ".XXXXXX");
     if (tmpl.empty()) return false;
-    // Rewriting the same bytes would only cost a flush to disk; the file stays as it is.
-    if (holds_text(name, target, text)) return true;
     Job j{name, target, std::move(tmpl), g_dir, text};
     if (!g_background) return replace_file(j, /*sync_folder=*/true);
+    // The same text as the newest queued write of the name needs no second write; any other text
+    // is compared with the folder's file by the writer, when the writes before it are done.
+    if (writer().queued_text_is(name, text).value_or(false)) return true;
     writer().push(std::move(j));
     return true;
 }
