@@ -244,7 +244,11 @@ public:
 
     void push(Job j) {
         {
-            std::lock_guard<std::mutex> l(m_);
+            std::unique_lock<std::mutex> l(m_);
+            // A disk that cannot keep up holds the caller back rather than the queue growing
+            // without end (a writer held by a test is never waited for).
+            idle_.wait(l, [this] { return held_ || queued_bytes_ < kMaxQueuedBytes; });
+            queued_bytes_ += j.text.size();
             queue_.push_back(std::move(j));
             if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         }
@@ -305,7 +309,9 @@ private:
                 std::find(written_dirs.begin(), written_dirs.end(), j.dir) == written_dirs.end())
                 written_dirs.push_back(j.dir);
             l.lock();
+            queued_bytes_ -= std::min(queued_bytes_, queue_.front().text.size());
             queue_.pop_front();
+            idle_.notify_all();
             if (queue_.empty()) {
                 syncing_ = true;
                 l.unlock();
@@ -320,7 +326,9 @@ private:
 
     std::mutex m_;
     std::condition_variable wake_, idle_;
+    static constexpr size_t kMaxQueuedBytes = 16u << 20;
     std::deque<Job> queue_;
+    size_t queued_bytes_ = 0;  // the texts of the queue
     bool held_ = false, stop_ = false, syncing_ = false;
     std::thread thread_;
 };
