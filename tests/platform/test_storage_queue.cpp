@@ -18,6 +18,7 @@
 #include <sys/inotify.h>
 #endif
 
+#include "platform/engine/host.h"
 #include "platform/ini.h"
 #include "platform/storage.h"
 #include "tests/common/temp_storage.h"
@@ -167,6 +168,18 @@ TEST_F(QueuedStorage, AFailedQueuedWriteIsCountedAndLeavesTheOldFile) {
     EXPECT_EQ(plat::write_failure_count(), failures + 1);
     EXPECT_EQ(on_disk("keep.txt"), "old");
     EXPECT_EQ(entries(), (std::vector<std::string>{"keep.txt"})) << "the temporary of the failed write stayed";
+}
+
+TEST_F(QueuedStorage, BeingSentToTheBackgroundWritesTheQueueOut) {
+    ASSERT_TRUE(plat::init_platform_headless());
+    plat::drain_writes_when_sent_to_background();
+    plat::hold_background_writer_for_tests(true);
+    ASSERT_TRUE(plat::file_write("Bug.ini", "[Settings]\nAgreement = 1\n"));
+    ASSERT_TRUE(plat::file_write("Scorecard_1_1.txt", "SRA=No\n"));
+    ASSERT_EQ(on_disk("Bug.ini"), "<missing>");
+    plat::send_to_background_for_tests();
+    EXPECT_EQ(on_disk("Bug.ini"), "[Settings]\nAgreement = 1\n");
+    EXPECT_EQ(on_disk("Scorecard_1_1.txt"), "SRA=No\n");
 }
 
 // Run only as the child process of the test below: queues writes behind a held writer and ends the
