@@ -242,17 +242,25 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    void push(Job j) {
+    // False when the writer thread cannot be started: the caller then writes at once.
+    bool push(Job& j) {
         {
             std::unique_lock<std::mutex> l(m_);
+            if (!thread_.joinable()) {
+                try {
+                    thread_ = std::thread([this] { run(); });
+                } catch (const std::system_error&) {
+                    return false;
+                }
+            }
             // A disk that cannot keep up holds the caller back rather than the queue growing
             // without end (a writer held by a test is never waited for).
             idle_.wait(l, [this] { return held_ || queued_bytes_ < kMaxQueuedBytes; });
             queued_bytes_ += j.text.size();
             queue_.push_back(std::move(j));
-            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         }
         wake_.notify_all();
+        return true;
     }
 
     void drain() {
@@ -286,6 +294,13 @@ public:
         for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
             if (it->name == name) return it->text == text;
         return std::nullopt;
+    }
+
+    bool has(const std::string& name) {
+        std::lock_guard<std::mutex> l(m_);
+        for (const Job& j : queue_)
+            if (j.name == name) return true;
+        return false;
     }
 
     std::vector<std::string> names() {
@@ -367,8 +382,7 @@ bool file_write(const std::string& name, const std::string& text) {
     // The same text as the newest queued write of the name needs no second write; any other text
     // is compared with the folder's file by the writer, when the writes before it are done.
     if (writer().queued_text_is(name, text).value_or(false)) return true;
-    writer().push(std::move(j));
-    return true;
+    return writer().push(j) || replace_file(j, /*sync_folder=*/true);
 }
 
 bool file_append(const std::string& name, const std::string& text) {
@@ -466,7 +480,7 @@ bool file_delete(const std::string& name) {
 bool file_exists(const std::string& name) {
     const std::string path = storage_path(name);
     if (path.empty()) return false;
-    if (queued_text(name)) return true;
+    if (g_background && writer().has(name)) return true;
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
