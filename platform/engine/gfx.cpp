@@ -110,7 +110,6 @@ void Gfx::shutdown() {
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
-    width_cache_.clear();
     for (auto& kv : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(kv.second));
     fonts_.clear();
     drop_all_sprite_textures();
@@ -898,16 +897,8 @@ double Gfx::text_width(const std::string& s, const TextStyle& st) {
     const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
     TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
     if (!f) return static_cast<double>(s.size()) * st.size * 0.75 * st.scale;
-    std::string key;
-    key.reserve(s.size() + 1 + sizeof px);
-    key += static_cast<char>(st.face);
-    key.append(reinterpret_cast<const char*>(&px), sizeof px);
-    key += s;
-    if (auto it = width_cache_.find(key); it != width_cache_.end()) return it->second / k;
-    if (width_cache_.size() > 4096) width_cache_.clear();
     int w = 0, h = 0;
     TTF_SizeUTF8(f, s.c_str(), &w, &h);
-    width_cache_.emplace(std::move(key), w);
     return w / k;
 }
 
@@ -1051,7 +1042,6 @@ bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, doub
     const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     return std::fclose(f) == 0 && ok;
 }
-
 
 bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
     out.clear();

@@ -208,8 +208,6 @@ private:
     };
     std::unordered_map<std::string, CachedText> text_cache_;
     std::unordered_map<std::string, std::vector<std::string>> wrap_cache_;
-    // Measured widths (face, pixel size and text): texts fitted every frame are measured once.
-    std::unordered_map<std::string, int> width_cache_;
     uint64_t text_tick_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;
