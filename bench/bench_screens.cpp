@@ -39,6 +39,7 @@ plat::Harness hz;
 fs::path dir() { return fs::temp_directory_path() / ("baccarat-bench-screens-" + std::to_string(::getpid())); }
 
 void write_file(const std::string& name, const std::string& text) {
+    plat::drain_writes();  // behind the app's own queued writes
     std::ofstream f(dir() / name, std::ios::binary);
     f << text;
 }
@@ -59,9 +60,12 @@ bool until(const std::function<bool()>& done, int max_frames) {
 void boot(int w, int h, bool raster, const std::string& ini_extra = "") {
     static bool once = plat::init_platform_headless();
     (void)once;
+    plat::drain_writes();
     fs::remove_all(dir());
     fs::create_directories(dir());
     plat::set_storage_dir(dir().string());
+    // As the app writes: by the storage's writer thread.
+    plat::set_background_writes(true);
     plat::Engine& e = plat::engine();
     e.reset();
     e.raster = raster;
@@ -223,6 +227,7 @@ void ultra() {
 void viewer() {
     write_file("Bug.ini", "[Settings]\nAgreement = 1\nCutcards = 0\nShuffle = 0\n[Viewer]\nNumber = 2\n");
     g::viewernumber = 2;
+    plat::drain_writes();
     for (int c = 1; c <= 38; ++c) {
         std::string card = "SRA=No\nCycles: 1\n";
         std::ofstream f(dir() / ("Scorecard_" + std::to_string(c) + "_1.txt"), std::ios::binary);
@@ -266,6 +271,7 @@ void run(benchmark::State& state, const Scene& s, bool raster, int w, int h, boo
         state.counters["redrawn"] = static_cast<double>(redrawn) / static_cast<double>(state.iterations()) / (w * h);
     state.SetLabel(plat::engine().screen_name());
     plat::engine().reset();
+    plat::drain_writes();
     fs::remove_all(dir());
 }
 
@@ -310,6 +316,7 @@ void ultra_run(benchmark::State& state) {
         const uint64_t f0 = plat::engine().frame();
         hz.tap(650, g::y0 + 100);
         until([] { return plat::engine().screen_name() == "ViewerMenu"; }, 400000);
+        plat::drain_writes();
         state.counters["frames"] = static_cast<double>(plat::engine().frame() - f0);
         state.PauseTiming();
         state.counters["strips"] = 0;

@@ -3,6 +3,9 @@
 // real time (60 frames a second) the run went and the resident memory after shoe 1 and after shoe
 // 38. Run by hand, one run per benchmark, e.g. under /usr/bin/time -v:
 //   build/bench/bench_ultra_run --benchmark_filter=Drawn
+// The resident memory at the start of every shoe is printed on stderr, to show that it stays flat.
+// Files are written as the app writes them, by the storage's writer thread; the run's time includes
+// waiting for the last of them to reach the disk.
 // BACCARAT_BENCH_KEEP=DIR keeps the run's storage (scorecards, strips, dumps) in DIR, so two builds
 // can be compared file by file.
 #include <benchmark/benchmark.h>
@@ -10,8 +13,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/screens.h"
 #include "platform/datetime.h"
@@ -27,6 +32,7 @@
 namespace {
 
 int ultra_starts = 0;
+std::vector<double> rss_at_start;  // MB at every start of the simulator's screen
 
 // Resident set now, in MB.
 double rss_mb() {
@@ -51,9 +57,11 @@ void ultra_run(benchmark::State& state, bool raster) {
     const auto dir = keep ? std::filesystem::path(keep)
                           : std::filesystem::temp_directory_path() / "baccarat-bench-ultra";
     for (auto _ : state) {
+        plat::drain_writes();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         plat::set_storage_dir(dir.string());
+        plat::set_background_writes(true);
         plat::file_write("Bug.ini", "[Settings]\nAgreement = 1\n");
         plat::Engine& e = plat::engine();
         e.reset();
@@ -68,9 +76,13 @@ void ultra_run(benchmark::State& state, bool raster) {
         plat::rng_seed_fixed() = true;
         plat::set_clock_override(true, plat::date_create(2026, 12, 27, 12, 0, 0));
         ultra_starts = 0;
+        rss_at_start.clear();
         app::game_init();
         e.set_screen_change_hook([](const std::string& name, uint64_t) {
-            if (name == "BrixelUltraSIM") ++ultra_starts;
+            if (name == "BrixelUltraSIM") {
+                ++ultra_starts;
+                rss_at_start.push_back(rss_mb());
+            }
         });
         e.start("FirstScreen");
         plat::Harness hz;
@@ -94,6 +106,7 @@ void ultra_run(benchmark::State& state, bool raster) {
             // The screen restarts after every shoe: the second start ends shoe 1.
             if (rss_shoe1 == 0 && ultra_starts >= 3) rss_shoe1 = rss_mb();
         }
+        plat::drain_writes();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double frames = static_cast<double>(e.frame()) - frame0;
         state.counters["frames"] = frames;
@@ -102,6 +115,10 @@ void ultra_run(benchmark::State& state, bool raster) {
         state.counters["rss_after_shoe1_MB"] = rss_shoe1;
         state.counters["rss_after_shoe38_MB"] = rss_mb();
         state.counters["shoes"] = static_cast<double>(ultra_starts - 1);
+        // The picker's start, then one start per shoe: the figure at start n + 1 is the one after shoe n.
+        std::fprintf(stderr, "resident MB after each shoe:");
+        for (size_t n = 2; n < rss_at_start.size(); ++n) std::fprintf(stderr, " %.1f", rss_at_start[n]);
+        std::fprintf(stderr, " | at the end %.1f\n", rss_mb());
         e.reset();
     }
 }

@@ -3,10 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -18,19 +23,20 @@ namespace plat {
 namespace {
 
 std::string g_dir = ".";
-bool g_fail_before_rename = false;
-long g_replace_count = 0;
+std::atomic<bool> g_fail_before_rename{false};
+std::atomic<long> g_replace_count{0};
 bool g_writable = true;
-long g_write_failures = 0;
+std::atomic<long> g_write_failures{0};
 
 // Temporaries are ".NAME.XXXXXX", the six characters chosen by mkstemp.
 constexpr size_t kTmpSuffix = 6;
 
-void report_failure(const std::string& name, int err) {
+void report_failure(const std::string& name, const std::string& dir, int err) {
     ++g_write_failures;
-    std::fprintf(stderr, "cannot save %s in the storage folder %s: %s\n", name.c_str(), g_dir.c_str(),
+    std::fprintf(stderr, "cannot save %s in the storage folder %s: %s\n", name.c_str(), dir.c_str(),
                  std::strerror(err != 0 ? err : EIO));
 }
+void report_failure(const std::string& name, int err) { report_failure(name, g_dir, err); }
 
 // Opens a file of the folder for reading, refusing symbolic links and anything but a regular file.
 // -1 with errno set on failure.
@@ -108,6 +114,8 @@ void sync_dir(const std::string& dir) {
 
 bool set_storage_dir(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
+    // Queued writes go to the folder they were asked in, before anything else happens.
+    drain_writes();
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (!std::filesystem::is_directory(path, ec)) return false;
@@ -126,6 +134,8 @@ bool storage_writable() { return g_writable; }
 long write_failure_count() { return g_write_failures; }
 
 int remove_stale_temporaries() {
+    // The temporaries of queued writes are not stale.
+    drain_writes();
     DIR* d = ::opendir(g_dir.c_str());
     if (!d) return 0;
     std::vector<std::string> stale;
@@ -159,46 +169,227 @@ std::string storage_path(const std::string& name) {
     return g_dir == "/" ? "/" + name : g_dir + "/" + name;
 }
 
-bool file_write(const std::string& name, const std::string& text) {
-    const std::string target = storage_path(name);
-    if (target.empty()) return false;
+namespace {
 
+// One replacing write: where it goes and what it holds. The names are made when the write is asked
+// for, so a write keeps the folder it was asked in.
+struct Job {
+    std::string name, target, tmpl, dir, text;
+};
+
+// True when the file in the folder holds exactly `text`.
+bool holds_text(const std::string& target, const std::string& text) {
+    const int fd = open_regular(target);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = false;
+    if (::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) == text.size()) {
+        std::string now;
+        same = read_fd(fd, now, text.size() + 1) && now == text;
+    }
+    ::close(fd);
+    return same;
+}
+
+// The replace itself: the text into a new temporary file of the folder, flushed to disk, renamed
+// over the target. The folder's entry is flushed here when `sync_folder`, else by the caller.
+bool replace_file(const Job& j, bool sync_folder) {
+    // Rewriting the same bytes would only cost a flush to disk; the file stays as it is.
+    if (holds_text(j.target, j.text)) return true;
     // The temporary file sits in the same folder, so the rename never crosses file systems.
     // A rename replaces a symbolic link at the target's name itself: nothing is written through it.
-    std::string tmpl = storage_path("." + name + ".XXXXXX");
-    if (tmpl.empty()) return false;
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    std::vector<char> buf(j.tmpl.begin(), j.tmpl.end());
     buf.push_back('\0');
     const int fd = ::mkstemp(buf.data());
     if (fd < 0) {
-        report_failure(name, errno);
+        report_failure(j.name, j.dir, errno);
         return false;
     }
     const std::string tmp(buf.data());
     ::fchmod(fd, 0644);
 
-    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    bool ok = write_all(fd, j.text) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && g_fail_before_rename) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && ::rename(tmp.c_str(), j.target.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        report_failure(name, err);
+        report_failure(j.name, j.dir, err);
         return false;
     }
-    sync_dir(g_dir);
+    if (sync_folder) sync_dir(j.dir);
     ++g_replace_count;
     return true;
+}
+
+// The queue of background writes and the one thread that carries them out, oldest first. A job
+// stays at the front of the queue until its rename is done, so that the queue and the folder
+// together always show every write asked for. After the last job of a batch the folders written
+// are flushed once, before the queue counts as written out.
+class Writer {
+public:
+    ~Writer() {
+        {
+            std::unique_lock<std::mutex> l(m_);
+            held_ = false;
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // False when the writer thread cannot be started: the caller then writes at once.
+    bool push(Job& j) {
+        {
+            std::unique_lock<std::mutex> l(m_);
+            if (!thread_.joinable()) {
+                try {
+                    thread_ = std::thread([this] { run(); });
+                } catch (const std::system_error&) {
+                    return false;
+                }
+            }
+            // A disk that cannot keep up holds the caller back rather than the queue growing
+            // without end (a writer held by a test is never waited for).
+            idle_.wait(l, [this] { return held_ || queued_bytes_ < kMaxQueuedBytes; });
+            queued_bytes_ += j.text.size();
+            queue_.push_back(std::move(j));
+        }
+        wake_.notify_all();
+        return true;
+    }
+
+    void drain() {
+        std::unique_lock<std::mutex> l(m_);
+        if (held_) {
+            held_ = false;
+            wake_.notify_all();
+        }
+        idle_.wait(l, [this] { return queue_.empty() && !syncing_; });
+    }
+
+    void hold(bool on) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            held_ = on;
+        }
+        wake_.notify_all();
+    }
+
+    // The text of the newest queued write of the name, if any.
+    std::optional<std::string> text_of(const std::string& name) {
+        std::lock_guard<std::mutex> l(m_);
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+            if (it->name == name) return it->text;
+        return std::nullopt;
+    }
+
+    // Whether the text is that of the newest queued write of the name; nullopt when none is queued.
+    std::optional<bool> queued_text_is(const std::string& name, const std::string& text) {
+        std::lock_guard<std::mutex> l(m_);
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+            if (it->name == name) return it->text == text;
+        return std::nullopt;
+    }
+
+    bool has(const std::string& name) {
+        std::lock_guard<std::mutex> l(m_);
+        for (const Job& j : queue_)
+            if (j.name == name) return true;
+        return false;
+    }
+
+    std::vector<std::string> names() {
+        std::lock_guard<std::mutex> l(m_);
+        std::vector<std::string> out;
+        for (const Job& j : queue_) out.push_back(j.name);
+        return out;
+    }
+
+private:
+    void run() {
+        std::vector<std::string> written_dirs;
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [this] { return (!queue_.empty() && !held_) || (stop_ && queue_.empty()); });
+            if (queue_.empty()) return;
+            // References to the front stay good while others are added at the back.
+            const Job& j = queue_.front();
+            l.unlock();
+            if (replace_file(j, /*sync_folder=*/false) &&
+                std::find(written_dirs.begin(), written_dirs.end(), j.dir) == written_dirs.end())
+                written_dirs.push_back(j.dir);
+            l.lock();
+            queued_bytes_ -= std::min(queued_bytes_, queue_.front().text.size());
+            queue_.pop_front();
+            idle_.notify_all();
+            if (queue_.empty()) {
+                syncing_ = true;
+                l.unlock();
+                for (const std::string& d : written_dirs) sync_dir(d);
+                written_dirs.clear();
+                l.lock();
+                syncing_ = false;
+                if (queue_.empty()) idle_.notify_all();
+            }
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable wake_, idle_;
+    static constexpr size_t kMaxQueuedBytes = 16u << 20;
+    std::deque<Job> queue_;
+    size_t queued_bytes_ = 0;  // the texts of the queue
+    bool held_ = false, stop_ = false, syncing_ = false;
+    std::thread thread_;
+};
+
+Writer& writer() {
+    static Writer w;
+    return w;
+}
+std::atomic<bool> g_background{false};
+
+// The file as a read sees it: the newest queued write, else the file in the folder.
+std::optional<std::string> queued_text(const std::string& name) {
+    if (!g_background) return std::nullopt;
+    return writer().text_of(name);
+}
+
+}  // namespace
+
+void set_background_writes(bool on) {
+    if (!on) drain_writes();
+    g_background = on;
+}
+bool background_writes() { return g_background; }
+void drain_writes() {
+    if (g_background) writer().drain();
+}
+void hold_background_writer_for_tests(bool on) { writer().hold(on); }
+
+bool file_write(const std::string& name, const std::string& text) {
+    const std::string target = storage_path(name);
+    if (target.empty()) return false;
+    std::string tmpl = storage_path("." + name + ".XXXXXX");
+    if (tmpl.empty()) return false;
+    Job j{name, target, std::move(tmpl), g_dir, text};
+    if (!g_background) return replace_file(j, /*sync_folder=*/true);
+    // The same text as the newest queued write of the name needs no second write; any other text
+    // is compared with the folder's file by the writer, when the writes before it are done.
+    if (writer().queued_text_is(name, text).value_or(false)) return true;
+    return writer().push(j) || replace_file(j, /*sync_folder=*/true);
 }
 
 bool file_append(const std::string& name, const std::string& text) {
     const std::string path = storage_path(name);
     if (path.empty()) return false;
     std::string whole;
+    if (auto queued = queued_text(name)) return file_write(name, *queued + text);
     const int fd = open_regular(path);
     if (fd >= 0) {
         const bool ok = read_fd(fd, whole, std::string::npos);
@@ -223,6 +414,10 @@ std::optional<std::string> file_read(const std::string& name) {
 std::optional<std::string> file_read_at_most(const std::string& name, size_t max_bytes) {
     const std::string path = storage_path(name);
     if (path.empty()) return std::nullopt;
+    if (auto queued = queued_text(name)) {
+        if (queued->size() > max_bytes) return std::nullopt;
+        return queued;
+    }
     const int fd = open_regular(path);
     if (fd < 0) return std::nullopt;
     struct stat st {};
@@ -242,12 +437,16 @@ std::optional<std::string> file_read_at_most(const std::string& name, size_t max
 std::optional<std::string> file_read_head(const std::string& name, size_t max_lines, size_t max_bytes) {
     const std::string path = storage_path(name);
     if (path.empty()) return std::nullopt;
-    const int fd = open_regular(path);
-    if (fd < 0) return std::nullopt;
     std::string out;
-    const bool ok = read_fd(fd, out, max_bytes, max_lines);
-    ::close(fd);
-    if (!ok) return std::nullopt;
+    if (auto queued = queued_text(name)) {
+        out = queued->substr(0, max_bytes);
+    } else {
+        const int fd = open_regular(path);
+        if (fd < 0) return std::nullopt;
+        const bool ok = read_fd(fd, out, max_bytes, max_lines);
+        ::close(fd);
+        if (!ok) return std::nullopt;
+    }
     // Cut after the last wanted line: the chunk that held it may have brought more.
     size_t pos = 0;
     for (size_t i = 0; i < max_lines; ++i) {
@@ -270,6 +469,8 @@ std::optional<std::string> file_read_first_line(const std::string& name, size_t 
 bool file_delete(const std::string& name) {
     const std::string path = storage_path(name);
     if (path.empty()) return false;
+    // A queued write of the name would bring the file back after the deletion.
+    drain_writes();
     // A regular file, or a link planted at the name (the link goes, never what it points to).
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
@@ -279,6 +480,7 @@ bool file_delete(const std::string& name) {
 bool file_exists(const std::string& name) {
     const std::string path = storage_path(name);
     if (path.empty()) return false;
+    if (g_background && writer().has(name)) return true;
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -293,6 +495,9 @@ std::vector<std::string> file_list() {
         if (e->d_type == DT_REG || (e->d_type == DT_UNKNOWN && file_exists(n))) out.push_back(n);
     }
     ::closedir(d);
+    if (g_background)
+        for (std::string& n : writer().names())
+            if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(std::move(n));
     return out;
 }
 

@@ -10,6 +10,16 @@
 // symbolic link at a file's name is replaced, never written through, and never read.
 //
 // A write that fails is counted and told on stderr, so the app can tell the user that it cannot save.
+//
+// A write whose text is already the file's, byte for byte, leaves the file alone.
+//
+// With background writing on (the app turns it on at start-up), replacing writes are queued and
+// carried out in order by one writer thread, so the caller does not wait for the disk. The queue is
+// part of the folder for every other call: a read, a check or a listing sees a queued write as done,
+// a deletion or anything that acts on the folder itself waits until the queue has been written out.
+// A kill therefore loses at most the newest queued writes, never an older one before a newer one.
+// drain_writes() waits for the queue; the app calls it when it ends and when it is sent to the
+// background.
 #pragma once
 #include <optional>
 #include <string>
@@ -36,7 +46,14 @@ bool valid_file_name(const std::string& name);
 // The full path of a file of the folder; "" for a refused name.
 std::string storage_path(const std::string& name);
 
-// Replaces the file with `text` (created when missing), atomically.
+// Turns background writing on or off (off at first); turning it off waits for the queue.
+void set_background_writes(bool on);
+bool background_writes();
+// Waits until every queued write has reached the disk (or failed, and been counted).
+void drain_writes();
+
+// Replaces the file with `text` (created when missing), atomically. With background writing on the
+// write is queued, and true means it was taken (a failure is counted when it happens).
 [[nodiscard]] bool file_write(const std::string& name, const std::string& text);
 // Adds `text` at the end of the file (created when missing): the old text and the new one are written
 // together in one atomic replace, so a kill leaves the file as it was before or after.
@@ -65,5 +82,8 @@ bool is_temporary_name(const std::string& name);
 void set_fail_before_rename_for_tests(bool on);
 // Number of replacing writes that completed since the program started.
 long replace_count_for_tests();
+// Holds the writer thread before it takes its next write while on, so a test can look at the
+// folder while writes are queued.
+void hold_background_writer_for_tests(bool on);
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
+#include "platform/storage.h"
 
 namespace plat {
 namespace {
@@ -544,6 +545,8 @@ void Engine::run_frame() {
     ++frame_;
     if (pending_end_) {
         each([](Instance* i) { i->game_end(); });
+        // The game is over: whatever it saved reaches the disk before the program goes on to end.
+        drain_writes();
         ended_ = true;
         return;
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/engine/png_encode.h"
 #include "platform/engine/sprite.h"
 
 namespace plat {
@@ -1071,28 +1072,6 @@ bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, doub
     return std::fclose(f) == 0 && ok;
 }
 
-namespace {
-size_t SDLCALL string_rw_write(SDL_RWops* rw, const void* p, size_t size, size_t num) {
-    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
-    out->append(static_cast<const char*>(p), size * num);
-    return num;
-}
-int SDLCALL string_rw_close(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-Sint64 SDLCALL string_rw_size(SDL_RWops* rw) {
-    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-}
-Sint64 SDLCALL string_rw_seek(SDL_RWops* rw, Sint64 offset, int whence) {
-    // Only the position is asked for (a write-only stream that always ends at its end).
-    const Sint64 size = string_rw_size(rw);
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
-    return -1;
-}
-size_t SDLCALL string_rw_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-}  // namespace
-
 bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
     out.clear();
     if (!renderer_ || !materialize_copy()) return false;
@@ -1104,18 +1083,8 @@ bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::st
     if (!SDL_IntersectRect(&r, &all, &clipped)) return false;
     SDL_Surface* s = read_target(renderer_, surf_, clipped);
     if (!s) return false;
-    SDL_RWops* rw = SDL_AllocRW();
-    bool ok = rw != nullptr;
-    if (ok) {
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->size = string_rw_size;
-        rw->seek = string_rw_seek;
-        rw->read = string_rw_read;
-        rw->write = string_rw_write;
-        rw->close = string_rw_close;
-        rw->hidden.unknown.data1 = &out;
-        ok = IMG_SavePNG_RW(s, rw, 1) == 0 && !out.empty();
-    }
+    // read_target gives 0xAARRGGBB pixels.
+    const bool ok = encode_png_rgba(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch, out);
     SDL_FreeSurface(s);
     if (!ok) out.clear();
     return ok;

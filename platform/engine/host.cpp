@@ -338,6 +338,33 @@ KeyEvent key_from_sdl(const SDL_Keysym& ks) {
 
 bool init_platform_headless() { return SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0; }
 
+void drain_writes_when_sent_to_background() {
+    // A watch sees the event when the system sends it, before the app is suspended; the frame loop
+    // would see it only after the app resumes.
+    static bool watching = false;
+    if (watching) return;
+    watching = true;
+    SDL_AddEventWatch(
+        [](void*, SDL_Event* ev) {
+            switch (ev->type) {
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_DIDENTERBACKGROUND:
+                case SDL_APP_TERMINATING:
+                case SDL_APP_LOWMEMORY: drain_writes(); break;
+                default: break;
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+void send_to_background_for_tests() {
+    SDL_Event ev{};
+    ev.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&ev);
+    SDL_FlushEvent(SDL_APP_WILLENTERBACKGROUND);
+}
+
 int host_main(const HostOptions& o, const std::function<void()>& init, const std::string& first_screen) {
     Engine& e = engine();
     e.system = o.system;
@@ -378,6 +405,8 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         SDL_Quit();
         return 1;
     }
+    // Files are written by the storage's writer thread, so no frame waits for the disk.
+    set_background_writes(true);
 
     // What the platform reports of the display.
     if (o.display_set) {
@@ -436,6 +465,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         std::fprintf(stderr, "headless run ended on %s at frame %llu\n", e.screen_name().c_str(),
                      static_cast<unsigned long long>(e.frame()));
     } else {
+        drain_writes_when_sent_to_background();
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool quit = false;
@@ -487,6 +517,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         }
     }
     e.reset();
+    drain_writes();
     audio_shutdown();
     gfx().shutdown();
     SDL_Quit();

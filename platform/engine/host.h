@@ -72,6 +72,12 @@ bool key_from_name(const std::string& name, KeyEvent& out);
 // Starts the platform's services for a headless run in-process (tests): timers and events, no
 // display or audio device. Safe to call more than once.
 bool init_platform_headless();
+// The system may stop the app without a word once it is in the background: from this call on, the
+// storage's queued writes go to the disk as the app is sent there (or told that it ends or that
+// memory runs low). The windowed app calls it at start-up.
+void drain_writes_when_sent_to_background();
+// Test hook: the system's word that the app goes to the background, as a phone sends it.
+void send_to_background_for_tests();
 
 // Sets up the back end and the services from the options, calls `init` (which registers the screens)
 // and runs until the app ends, the frame limit or the script's end. Returns the process exit code.

@@ -29,6 +29,9 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     plat::engine().reset();
+    // A test that turned background writing on leaves no queue behind for the next.
+    plat::hold_background_writer_for_tests(false);
+    plat::set_background_writes(false);
     plat::gfx().shutdown();
     plat::gfx().banner_shown = false;
     plat::sound_log_clear();

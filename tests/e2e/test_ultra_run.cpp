@@ -218,3 +218,41 @@ TEST_F(UltraGame, BackDuringARunGoesToTheStartMenuAndTheHistoryButtonOpensTheLis
 }
 
 }  // namespace
+
+namespace {
+
+// With the app's background writing, a shoe's files are queued while the run goes on; the app ended
+// right after the shoe's strip was taken still leaves every file of the shoe whole on the disk.
+TEST_F(UltraGame, EndingTheAppRightAfterAShoeLeavesEveryFileOfItOnTheDisk) {
+    Start s;
+    s.raster = true;  // the strip is a picture of the screen
+    open_ultra(s);
+    plat::set_background_writes(true);
+    g::viewernumber = 4;
+    pick_at(80);
+    // The writer waits: everything the shoe writes stays queued until the app ends.
+    plat::hold_background_writer_for_tests(true);
+    ASSERT_TRUE(run_until([] { return plat::file_exists("Scorecard_1_5.PNG"); }, 4000));
+    EXPECT_EQ(read_storage("Scorecard_1_5.txt"), "") << "the writer was not held";
+    // The game reads its own queued files: the scorecard as written.
+    const auto queued = plat::file_read("Scorecard_1_5.txt");
+    ASSERT_TRUE(queued.has_value());
+    EXPECT_EQ(lines_of(*queued).size(), 31u);
+
+    plat::engine().end_game();
+    h.frame();
+    ASSERT_TRUE(plat::engine().ended());
+    EXPECT_EQ(read_storage("Scorecard_1_5.txt"), *queued);
+    plat::PixelPicture pic;
+    EXPECT_TRUE(plat::picture_load_png(plat::storage_path("Scorecard_1_5.PNG"), pic)) << "the strip is not whole";
+    EXPECT_EQ(lines_of(read_storage("5_Report.txt")).at(3), "Number of Shoes = 1");
+    for (const char* dump : {"A_standard_deck.txt", "0 - eight decks.txt", "Laced_Shoe.txt", "Shoe_list.txt"})
+        EXPECT_NE(read_storage(dump), "") << dump;
+    plat::IniFile ini;
+    ini.open(shell::kSettingsFile);
+    EXPECT_EQ(shell::read_setting(ini, shell::key::Number), 5);
+    EXPECT_EQ(shell::read_run_setting(ini, shell::key::Cycles, 5), 1);
+    plat::set_background_writes(false);
+}
+
+}  // namespace

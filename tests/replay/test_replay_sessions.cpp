@@ -296,6 +296,7 @@ protected:
     }
     void TearDown() override {
         plat::engine().reset();
+        plat::set_background_writes(false);
         plat::gfx().shutdown();
         plat::sound_log_clear();
         plat::set_clock_override(false);
@@ -322,6 +323,9 @@ protected:
         plat::rng().seed_with(o.seed);
         plat::rng_seed_fixed() = true;
         plat::set_clock_override(true, o.start_date);
+        // Files go through the storage's writer thread, as in the app; the folder is looked at
+        // once the frame's writes are written out (see after_frame).
+        plat::set_background_writes(true);
         app::game_init();
         e.start("FirstScreen");
     }
@@ -359,9 +363,11 @@ TEST_P(Replay, MatchesTheRecording) {
     int line = 0;
     auto frame_now = [] { return static_cast<long long>(plat::engine().frame()); };
     Observer seen(folder);
+    plat::drain_writes();
     seen.update();
     rec.observe(frame_now(), label, line, seen.state());
     h.after_frame = [&] {
+        plat::drain_writes();
         if (seen.update()) rec.observe(frame_now(), label, line, seen.state());
     };
     // Which command ran each frame, to say where the replay was at a difference.
@@ -385,6 +391,7 @@ TEST_P(Replay, MatchesTheRecording) {
         }
     }
     h.after_frame = nullptr;
+    plat::drain_writes();
     seen.update();
     rec.finish(frame_now(), line, seen.state());
     const std::map<std::string, std::string> files = folder.texts();
