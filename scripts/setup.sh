@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      libsimpleini-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev
+      libsimpleini-dev libpng-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev
       clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
