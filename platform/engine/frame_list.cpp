@@ -117,20 +117,26 @@ void fill_clip(SDL_Renderer* r, uint8_t& has_clip, int clip[4]) {
 }
 }  // namespace
 
-void Gfx::put_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
-    if (!listing_now()) {
-        SDL_RenderCopyF(renderer_, t, src, &dst);
-        return;
-    }
+// A copy of a texture as listed: its blend mode and colour and alpha mods are part of what is drawn.
+Gfx::Cmd Gfx::copy_cmd(SDL_Texture* t, uint8_t op) {
     Cmd c;
     std::memset(&c, 0, sizeof c);
-    c.key.op = Cmd::Copy;
+    c.key.op = op;
     c.key.tex = t;
     SDL_BlendMode bm;
     SDL_GetTextureBlendMode(t, &bm);
     c.key.blend = static_cast<uint8_t>(bm);
     SDL_GetTextureColorMod(t, &c.key.r, &c.key.g, &c.key.b);
     SDL_GetTextureAlphaMod(t, &c.key.a);
+    return c;
+}
+
+void Gfx::put_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
+    if (!listing_now()) {
+        SDL_RenderCopyF(renderer_, t, src, &dst);
+        return;
+    }
+    Cmd c = copy_cmd(t, Cmd::Copy);
     int sw = 0, sh = 0;
     if (src) {
         c.key.has_src = 1;
@@ -152,15 +158,7 @@ void Gfx::put_copy_ex(SDL_Texture* t, const SDL_FRect& dst, double angle, const 
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    Cmd c;
-    std::memset(&c, 0, sizeof c);
-    c.key.op = Cmd::CopyEx;
-    c.key.tex = t;
-    SDL_BlendMode bm;
-    SDL_GetTextureBlendMode(t, &bm);
-    c.key.blend = static_cast<uint8_t>(bm);
-    SDL_GetTextureColorMod(t, &c.key.r, &c.key.g, &c.key.b);
-    SDL_GetTextureAlphaMod(t, &c.key.a);
+    Cmd c = copy_cmd(t, Cmd::CopyEx);
     c.key.dst[0] = dst.x, c.key.dst[1] = dst.y, c.key.dst[2] = dst.w, c.key.dst[3] = dst.h;
     c.key.angle = angle;
     c.key.center[0] = centre.x, c.key.center[1] = centre.y;

@@ -498,44 +498,36 @@ void Gfx::end_frame() {
 }
 
 void Gfx::compose_output() {
-    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
-    SDL_BlendMode old_blend;
-    SDL_GetRenderDrawBlendMode(renderer_, &old_blend);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // The bands: the screen's colour in a deeper shade (the felt seen in the dark beyond the table),
-    // deepest along the port's edges, as if the port cast a shadow on them.
-    auto shade = [this](double f) {
-        const auto ch = [&](int s) { return static_cast<Uint8>(std::lround(((band_color_ >> s) & 0xFF) * f)); };
-        return SDL_Color{ch(16), ch(8), ch(0), 255};
-    };
-    const SDL_Color base = shade(0.6), edge = shade(0.2);
-    SDL_SetRenderDrawColor(renderer_, base.r, base.g, base.b, 255);
-    SDL_RenderClear(renderer_);
-    const int right = port_x_ + w_;
-    const double reach = std::min<double>(std::max(6, w_ / 40), std::max(port_x_, out_w_ - right));
-    auto strip = [&](double from, double to) {
-        // From the edge colour at `from` (the port's edge) to the band's colour at `to`.
-        std::vector<SDL_Vertex> v;
-        push_band_vertex(v, from, 0, edge);
-        push_band_vertex(v, to, 0, base);
-        push_band_vertex(v, to, out_h_, base);
-        push_band_vertex(v, from, out_h_, edge);
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
-    };
-    if (port_x_ > 0) strip(port_x_, port_x_ - reach);
-    if (right < out_w_) strip(right, right + reach);
-    const SDL_Rect dst{port_x_, 0, w_, h_};
-    SDL_RenderCopy(renderer_, canvas_, nullptr, &dst);
-    SDL_SetRenderTarget(renderer_, old);
-    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
-    else SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, old_blend);
+    // Onto the display itself, the renderer put back as it was afterwards.
+    paint_into(renderer_, nullptr, [&] {
+        // The bands: the screen's colour in a deeper shade (the felt seen in the dark beyond the table),
+        // deepest along the port's edges, as if the port cast a shadow on them.
+        auto shade = [this](double f) {
+            const auto ch = [&](int s) {
+                return static_cast<Uint8>(std::lround(((band_color_ >> s) & 0xFF) * f));
+            };
+            return SDL_Color{ch(16), ch(8), ch(0), 255};
+        };
+        const SDL_Color base = shade(0.6), edge = shade(0.2);
+        SDL_SetRenderDrawColor(renderer_, base.r, base.g, base.b, 255);
+        SDL_RenderClear(renderer_);
+        const int right = port_x_ + w_;
+        const double reach = std::min<double>(std::max(6, w_ / 40), std::max(port_x_, out_w_ - right));
+        auto strip = [&](double from, double to) {
+            // From the edge colour at `from` (the port's edge) to the band's colour at `to`.
+            std::vector<SDL_Vertex> v;
+            push_band_vertex(v, from, 0, edge);
+            push_band_vertex(v, to, 0, base);
+            push_band_vertex(v, to, out_h_, base);
+            push_band_vertex(v, from, out_h_, edge);
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
+        };
+        if (port_x_ > 0) strip(port_x_, port_x_ - reach);
+        if (right < out_w_) strip(right, right + reach);
+        const SDL_Rect dst{port_x_, 0, w_, h_};
+        SDL_RenderCopy(renderer_, canvas_, nullptr, &dst);
+    });
 }
 
 // ---------------- primitives ----------------

@@ -255,6 +255,7 @@ private:
         bool exact;         // clipped anywhere, the pixels inside stay the same (an unscaled copy, a fill)
         bool volatile_;     // its texture's content changes (the screen copy): never equal to another
     };
+    static Cmd copy_cmd(SDL_Texture* t, uint8_t op);
     struct FrameList {
         std::vector<Cmd> cmds;
         std::vector<SDL_Vertex> verts;

@@ -10,6 +10,7 @@
 #include "platform/engine/gfx.h"
 #include "platform/engine/host.h"
 #include "platform/engine/sprite.h"
+#include "tests/common/half_scale_canvas.h"
 
 using plat::engine;
 
@@ -54,17 +55,8 @@ protected:
     plat::Harness h;
 
     void SetUp() override {
-        static bool sdl = plat::init_platform_headless();
-        ASSERT_TRUE(sdl);
-        engine().reset();
-        engine().raster = true;
-        engine().views[0] = plat::View{true, 0, 0, 720, 1280, 0, 0, 720, 1280};
-        std::string err;
-        plat::gfx().shutdown();
-        ASSERT_TRUE(plat::gfx().init_headless(360, 640, err)) << err;
-        plat::gfx().set_raster_scale(0.5);
-        engine().window_w = 360;
-        engine().window_h = 640;
+        start_half_scale_canvas();
+        if (HasFatalFailure()) return;
         squares("fl_two", {0xFF0000, 0x00FF00});
         squares("fl_blue", {0x0000FF});
         engine().add_screen(plat::ScreenDef{"A",

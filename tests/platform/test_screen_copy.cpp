@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/host.h"
+#include "tests/common/half_scale_canvas.h"
 
 using plat::engine;
 
@@ -34,17 +35,8 @@ public:
 };
 
 TEST(ScreenCopy, HoldsTheRoomLayerUnderOverlappingGuiDrawing) {
-    static bool sdl = plat::init_platform_headless();
-    ASSERT_TRUE(sdl);
-    engine().reset();
-    engine().raster = true;
-    engine().views[0] = plat::View{true, 0, 0, 720, 1280, 0, 0, 720, 1280};
-    std::string err;
-    plat::gfx().shutdown();
-    ASSERT_TRUE(plat::gfx().init_headless(360, 640, err)) << err;
-    plat::gfx().set_raster_scale(0.5);
-    engine().window_w = 360;
-    engine().window_h = 640;
+    start_half_scale_canvas();
+    if (HasFatalFailure()) return;
     Painter* p = nullptr;
     engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<Painter>(0, 0); }, {}, "", 1, 0});
     engine().start("A");
