@@ -175,13 +175,7 @@ void Gfx::resize(int w, int h) {
         headless_surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(headless_surface_);
     }
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = make_target(w, h);
-    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-    if (surf_) SDL_DestroyTexture(surf_);
-    surf_ = nullptr;
-    surf_valid_ = false;
-    surf_lazy_ = false;
+    make_canvas();
 }
 
 void Gfx::set_port(int left, int w) {
@@ -199,6 +193,11 @@ void Gfx::set_port(int left, int w) {
     // The canvas (and the screen copy, which has its size) is made anew at the port's size; the
     // pictures and texts made for the renderer stay. The next frame is drawn in full.
     drop_lists();
+    make_canvas();
+}
+
+// The canvas at the current size, and no screen copy until one is taken (it has the canvas's size).
+void Gfx::make_canvas() {
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = make_target(w_, h_);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);

@@ -256,6 +256,7 @@ private:
         bool volatile_;     // its texture's content changes (the screen copy): never equal to another
     };
     static Cmd copy_cmd(SDL_Texture* t, uint8_t op);
+    void make_canvas();
     struct FrameList {
         std::vector<Cmd> cmds;
         std::vector<SDL_Vertex> verts;
