@@ -1107,15 +1107,16 @@ bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
 }
 }  // namespace
 
+// The whole frame as the display shows it: the canvas, placed in its port when there is one.
+SDL_Surface* Gfx::read_whole_frame() {
+    if (!pillarboxed()) return read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    compose_output();
+    return read_target(renderer_, nullptr, SDL_Rect{0, 0, out_w_, out_h_});
+}
+
 bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {
     if (!renderer_) return false;
-    SDL_Surface* s = nullptr;
-    if (pillarboxed()) {
-        compose_output();
-        s = read_target(renderer_, nullptr, SDL_Rect{0, 0, out_w_, out_h_});
-    } else {
-        s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
-    }
+    SDL_Surface* s = read_whole_frame();
     const bool ok = surface_rgb(s, w, h, rgb);
     if (s) SDL_FreeSurface(s);
     return ok;
@@ -1130,13 +1131,7 @@ bool Gfx::png_pixels(const std::string& path, int& w, int& h, std::vector<uint32
 
 bool Gfx::save_frame_png(const std::string& path) {
     if (!renderer_) return false;
-    SDL_Surface* s = nullptr;
-    if (pillarboxed()) {
-        compose_output();
-        s = read_target(renderer_, nullptr, SDL_Rect{0, 0, out_w_, out_h_});
-    } else {
-        s = read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
-    }
+    SDL_Surface* s = read_whole_frame();
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

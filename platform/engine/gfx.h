@@ -257,6 +257,7 @@ private:
     };
     static Cmd copy_cmd(SDL_Texture* t, uint8_t op);
     void make_canvas();
+    SDL_Surface* read_whole_frame();
     struct FrameList {
         std::vector<Cmd> cmds;
         std::vector<SDL_Vertex> verts;
