@@ -57,13 +57,17 @@ TEST(TextWidth, EachTextFaceAndSizeKeepsItsOwnWidth) {
         EXPECT_EQ(first[9], 0);
         // Asked again, backwards and twice, each keeps its own.
         for (int round = 0; round < 2; ++round)
-            for (size_t n = cases.size(); n-- > 0;)
-                EXPECT_EQ(plat::gfx().text_width(cases[n].text, style_of(cases[n])), first[n]) << cases[n].text;
+            for (size_t n = cases.size(); n > 0; --n) {
+                const Case& c = cases[n - 1];
+                EXPECT_EQ(plat::gfx().text_width(c.text, style_of(c)), first[n - 1]) << c.text;
+            }
         // New fonts opened in the reverse order (so at other addresses, or at the old ones for other
         // sizes): measured anew, to the same widths.
         fresh_gfx(raster);
-        for (size_t n = cases.size(); n-- > 0;)
-            EXPECT_EQ(plat::gfx().text_width(cases[n].text, style_of(cases[n])), first[n]) << cases[n].text;
+        for (size_t n = cases.size(); n > 0; --n) {
+            const Case& c = cases[n - 1];
+            EXPECT_EQ(plat::gfx().text_width(c.text, style_of(c)), first[n - 1]) << c.text;
+        }
     }
     plat::gfx().shutdown();
 }
