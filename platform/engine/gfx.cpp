@@ -236,23 +236,26 @@ void Gfx::forget_texture(SDL_Texture* t) {
 namespace {
 // Paints into a texture of its own, then puts the renderer back as it was.
 template <class F>
-void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint) {
+void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint, Uint8 clear_alpha = 0) {
     SDL_Texture* old = SDL_GetRenderTarget(r);
     SDL_Rect old_clip;
     SDL_RenderGetClipRect(r, &old_clip);
     const bool had_clip = SDL_RenderIsClipEnabled(r);
     SDL_BlendMode old_blend;
     SDL_GetRenderDrawBlendMode(r, &old_blend);
+    Uint8 dr, dg, db, da;
+    SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
     SDL_SetRenderTarget(r, target);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, clear_alpha);
     SDL_RenderClear(r);
     paint();
     SDL_SetRenderTarget(r, old);
     if (had_clip) SDL_RenderSetClipRect(r, &old_clip);
     else SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, old_blend);
+    SDL_SetRenderDrawColor(r, dr, dg, db, da);
 }
 
 // Drops entries of a cache not drawn for a while.
@@ -386,25 +389,7 @@ bool Gfx::materialize_copy() {
     const FrameList& l = copy_from_current_ ? cur_ : prev_;
     SDL_Texture* full = make_target(w_, h_);
     if (!full) return false;
-    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
-    Uint8 dr, dg, db, da;
-    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
-    SDL_BlendMode dbm;
-    SDL_GetRenderDrawBlendMode(renderer_, &dbm);
-    SDL_SetRenderTarget(renderer_, full);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    run_list(l, 0, l.room_end, nullptr);
-    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
-    SDL_SetRenderDrawBlendMode(renderer_, dbm);
-    SDL_SetRenderTarget(renderer_, old);
-    if (had_clip) SDL_RenderSetClipRect(renderer_, &clip);
-    else SDL_RenderSetClipRect(renderer_, nullptr);
+    paint_into(renderer_, full, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
     retire_texture(surf_);
     surf_ = full;
     surf_lazy_ = false;
