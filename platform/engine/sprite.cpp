@@ -252,9 +252,27 @@ bool png_header_size(const std::string& bytes, long& w, long& h) {
     return true;
 }
 
+bool png_chunks_whole(const std::string& bytes) {
+    // After the signature, chunks of length, type, data and check follow one another up to IEND:
+    // each must lie within the file. A chunk claiming more bytes than are left (a file cut short, or
+    // made up) sends the decoder reading past the end, which it can take seconds over.
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = 8;
+    while (bytes.size() >= 12 && at <= bytes.size() - 12) {
+        const unsigned long len = (static_cast<unsigned long>(b[at]) << 24) |
+                                  (static_cast<unsigned long>(b[at + 1]) << 16) |
+                                  (static_cast<unsigned long>(b[at + 2]) << 8) | static_cast<unsigned long>(b[at + 3]);
+        if (len > bytes.size() - 12 - at) return false;
+        if (std::memcmp(b + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + len;
+    }
+    return false;
+}
+
 std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w, int max_h) {
     long w = 0, h = 0;
     if (!png_header_size(bytes, w, h) || w <= 0 || h <= 0 || w > max_w || h > max_h) return nullptr;
+    if (!png_chunks_whole(bytes)) return nullptr;
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;

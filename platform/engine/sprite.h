@@ -46,10 +46,13 @@ const Sprite* sprite_paint(const std::string& name, double w, double h, int fram
 // A picture from a PNG file (a path); null if it cannot be read.
 std::unique_ptr<Sprite> sprite_from_png(const std::string& path);
 // A picture from the bytes of a PNG file, decoded only when they are a PNG (by their signature)
-// whose header gives at most max_w x max_h pixels; null otherwise, without decoding anything.
+// whose header gives at most max_w x max_h pixels and whose chunks are whole; null otherwise,
+// without decoding anything.
 std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w, int max_h);
 // The pixel size a PNG's header gives; false when the bytes do not start as a PNG.
 bool png_header_size(const std::string& bytes, long& w, long& h);
+// True when the PNG's chunks each lie within the file, up to and including its IEND chunk.
+bool png_chunks_whole(const std::string& bytes);
 
 // Where the art lives (assets/ beside the binary, above it, or in the source tree).
 const std::string& assets_dir();

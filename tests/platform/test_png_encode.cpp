@@ -9,6 +9,7 @@
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/png_encode.h"
+#include "platform/engine/sprite.h"
 
 namespace {
 
@@ -42,6 +43,39 @@ TEST(PngEncode, DecodesToThePixelsItWasGiven) {
     std::string none;
     EXPECT_FALSE(plat::encode_png_rgba(px.data(), w, h, w * 4 - 1, none)) << "rows shorter than the width";
     EXPECT_TRUE(none.empty());
+}
+
+// A stored strip is decoded only when every chunk of it lies within the file, up to its end chunk:
+// a file cut short, or one whose chunk claims more bytes than there are, is refused before the
+// decoder reads past its end (which took it 13 seconds on a 355-byte file the fuzzer made).
+TEST(PngEncode, OnlyAWholeFileIsDecodedAsAStrip) {
+    std::vector<uint32_t> px(static_cast<size_t>(16 * 8), 0xFF336699u);
+    std::string png;
+    ASSERT_TRUE(plat::encode_png_rgba(px.data(), 16, 8, 16 * 4, png));
+    const size_t idat = png.find("IDAT") - 4;  // the IDAT chunk's length field
+    ASSERT_LT(idat, png.size());
+    const auto with_length = [&](size_t at, uint32_t len) {
+        std::string s = png;
+        for (int i = 0; i < 4; ++i) s[at + static_cast<size_t>(i)] = static_cast<char>(len >> (24 - 8 * i));
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"the whole file", png, true},
+        {"cut before its end chunk", png.substr(0, png.size() - 12), false},
+        {"cut inside its end chunk", png.substr(0, png.size() - 2), false},
+        {"cut inside its image data", png.substr(0, idat + 20), false},
+        {"image data longer than the whole file", with_length(idat, static_cast<uint32_t>(png.size())), false},
+        {"a chunk length near 2^32", with_length(idat, 0xFFFFFFF0u), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::png_chunks_whole(c.bytes), c.decoded) << c.what;
+        EXPECT_EQ(plat::sprite_from_png_data(c.bytes, 2880, 840) != nullptr, c.decoded) << c.what;
+    }
 }
 
 }  // namespace
