@@ -13,10 +13,20 @@
 
 namespace plat {
 
-struct IniFile::Impl {
-    std::string name;
+namespace {
+
+// A file's keys as parsed, and the version of the file's text they were parsed from or saved as.
+struct Parsed {
+    uint64_t version = 0;
     // Case-sensitive names: every key is spelled one way by its single writer and reader.
     CSimpleIniCaseA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+};
+
+}  // namespace
+
+struct IniFile::Impl {
+    std::string name;
+    std::shared_ptr<Parsed> parsed;
     bool dirty = false;
 };
 
@@ -133,6 +143,41 @@ std::string clean_ini_text(const std::string& text) {
     return out;
 }
 
+// The files parsed so far, by path, newest use last: an opening of a file whose text has not changed
+// since (see file_version) parses nothing, and a read is a lookup.
+constexpr size_t kKeptFiles = 4;
+long g_parses = 0;
+std::vector<std::pair<std::string, std::shared_ptr<Parsed>>>& kept_files() {
+    static std::vector<std::pair<std::string, std::shared_ptr<Parsed>>> kept;
+    return kept;
+}
+
+std::shared_ptr<Parsed> parsed_file(const std::string& name) {
+    const std::string path = storage_path(name);
+    const uint64_t version = file_version(name);
+    auto& kept = kept_files();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->first == path) {
+            auto p = it->second;
+            kept.erase(it);
+            if (p->version != version) break;
+            kept.emplace_back(path, p);
+            return p;
+        }
+    auto p = std::make_shared<Parsed>();
+    p->version = version;
+    ++g_parses;
+    if (auto text = file_read(name)) {
+        // Read by length, after the damaged lines are taken out (see clean_ini_text). A file that
+        // still does not parse acts as an empty one; it is replaced only if something is written.
+        const std::string clean = clean_ini_text(*text);
+        if (p->ini.LoadData(clean.data(), clean.size()) < 0) p->ini.Reset();
+    }
+    if (kept.size() >= kKeptFiles) kept.erase(kept.begin());
+    kept.emplace_back(path, p);
+    return p;
+}
+
 }  // namespace
 
 IniFile::IniFile() = default;
@@ -143,31 +188,28 @@ bool IniFile::open(const std::string& name) {
     if (!valid_file_name(name)) return false;
     impl_ = std::make_unique<Impl>();
     impl_->name = name;
-    if (auto text = file_read(name)) {
-        // Read by length, after the damaged lines are taken out (see clean_ini_text). A file that
-        // still does not parse acts as an empty one; it is replaced only if something is written.
-        const std::string clean = clean_ini_text(*text);
-        if (impl_->ini.LoadData(clean.data(), clean.size()) < 0) impl_->ini.Reset();
-    }
+    impl_->parsed = parsed_file(name);
     return true;
 }
+
+long IniFile::parse_count_for_tests() { return g_parses; }
 
 bool IniFile::is_open() const { return impl_ != nullptr; }
 
 bool IniFile::has_key(const std::string& section, const std::string& key) const {
-    return impl_ && impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+    return impl_ && impl_->parsed->ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
 }
 
 std::string IniFile::read_string(const std::string& section, const std::string& key,
                                  const std::string& def) const {
     if (!impl_) return def;
-    const char* v = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* v = impl_->parsed->ini.GetValue(section.c_str(), key.c_str(), nullptr);
     return v ? std::string(v) : def;
 }
 
 double IniFile::read_real(const std::string& section, const std::string& key, double def) const {
     if (!impl_) return def;
-    const char* v = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* v = impl_->parsed->ini.GetValue(section.c_str(), key.c_str(), nullptr);
     double out = 0;
     if (!v || !parse_number(v, out)) return def;
     return out;
@@ -175,7 +217,7 @@ double IniFile::read_real(const std::string& section, const std::string& key, do
 
 bool IniFile::write_string(const std::string& section, const std::string& key, const std::string& value) {
     if (!impl_ || !storable_section(section) || !storable_key(key) || !storable_value(value)) return false;
-    if (impl_->ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
+    if (impl_->parsed->ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
     impl_->dirty = true;
     return true;
 }
@@ -190,7 +232,11 @@ bool IniFile::close() {
     bool ok = true;
     if (impl_->dirty) {
         std::string text;
-        ok = impl_->ini.Save(text, /*addSignature=*/false) >= 0 && file_write(impl_->name, text);
+        ok = impl_->parsed->ini.Save(text, /*addSignature=*/false) >= 0 && file_write(impl_->name, text);
+        // The keys kept stand for the text just written; after a failed write the file's version
+        // has moved on, and the next opening reads the folder's text again.
+        impl_->parsed->version = file_version(impl_->name);
+        if (!ok) impl_->parsed->version = 0;
     }
     impl_.reset();
     return ok;

@@ -1,0 +1,118 @@
+// The ini store keeps a file's keys once parsed: openings of an unchanged file parse nothing, every
+// write through it is seen by the next reads and reaches the disk, and a file changed any other way
+// (by the storage calls, or beside them) or left as it was by a failed write is read again. Each
+// case runs with writes done at once and with writes queued, as the app does them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "platform/ini.h"
+#include "platform/storage.h"
+#include "tests/common/temp_storage.h"
+
+namespace {
+
+class KeptIni : public TempStorageTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        TempStorageTest::SetUp();
+        plat::set_background_writes(GetParam());
+    }
+    void TearDown() override {
+        plat::set_background_writes(false);
+        TempStorageTest::TearDown();
+    }
+    static bool write_key(const std::string& key, double v) {
+        plat::IniFile ini;
+        if (!ini.open("Bug.ini") || !ini.write_real("S", key, v)) return false;
+        return ini.close();
+    }
+    static double read_key(const std::string& key) {
+        plat::IniFile ini;
+        ini.open("Bug.ini");
+        return ini.read_real("S", key, -1);
+    }
+    std::string on_disk() const {
+        plat::drain_writes();
+        std::ifstream f(dir_ + "/Bug.ini", std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_P(KeptIni, AnUnchangedFileIsParsedOnceAndItsReadsSeeEveryWrite) {
+    ASSERT_TRUE(write_key("k", 1));
+    EXPECT_EQ(read_key("k"), 1);
+    const long parses = plat::IniFile::parse_count_for_tests();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(read_key("k"), 1);
+    ASSERT_TRUE(write_key("k", 2));
+    ASSERT_TRUE(write_key("other", 5));
+    EXPECT_EQ(read_key("k"), 2);
+    EXPECT_EQ(read_key("other"), 5);
+    EXPECT_EQ(on_disk(), "[S]\nk = 2\nother = 5\n");
+    // Once the writes are on the disk the kept keys still stand for the file.
+    EXPECT_EQ(read_key("k"), 2);
+    EXPECT_EQ(plat::IniFile::parse_count_for_tests(), parses);
+}
+
+TEST_P(KeptIni, AFileChangedBesideTheIniStoreIsReadAgain) {
+    const std::string path = dir_ + "/Bug.ini";
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        double expect;  // the key's value after the change, -1 for gone
+    };
+    const Change changes[] = {
+        {"file_write", [] { ASSERT_TRUE(plat::file_write("Bug.ini", "[S]\nk = 7\n")); }, 7},
+        {"file_append", [] { ASSERT_TRUE(plat::file_append("Bug.ini", "[S]\nk = 8\n")); }, 8},
+        {"file_delete", [] { ASSERT_TRUE(plat::file_delete("Bug.ini")); }, -1},
+        // Written in place: the file keeps its identity, its size and times tell.
+        {"rewritten in place",
+         [&] {
+             plat::drain_writes();
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\nk = 40\n";
+         },
+         40},
+        {"replaced by a rename",
+         [&] {
+             plat::drain_writes();
+             std::ofstream(path + ".new") << "[S]\nk = 9\n";
+             std::filesystem::rename(path + ".new", path);
+         },
+         9},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_key("k", 3));
+        ASSERT_EQ(read_key("k"), 3);
+        c.make();
+        EXPECT_EQ(read_key("k"), c.expect);
+        // And the keys kept from that reading stand for the file: a write keeps the change.
+        ASSERT_TRUE(write_key("n", 1));
+        EXPECT_EQ(read_key("k"), c.expect);
+    }
+}
+
+TEST_P(KeptIni, AFailedWriteLeavesTheReadsWithTheFileOnTheDisk) {
+    ASSERT_TRUE(write_key("k", 1));
+    ASSERT_EQ(read_key("k"), 1);
+    plat::drain_writes();
+    plat::set_fail_before_rename_for_tests(true);
+    const bool taken = write_key("k", 2);
+    // Written at once the failure is told by close(); queued, it is counted when it happens.
+    EXPECT_EQ(taken, GetParam());
+    plat::drain_writes();
+    plat::set_fail_before_rename_for_tests(false);
+    EXPECT_EQ(read_key("k"), 1);
+    EXPECT_EQ(on_disk(), "[S]\nk = 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(WritesAtOnceAndQueued, KeptIni, ::testing::Bool());
+
+}  // namespace
