@@ -1,7 +1,8 @@
 // The settings file at the sizes it can reach: what a read of one key, an option tick (one key
 // written) and a casino visit (the reads and writes of a table's opening and leaving) cost with a
 // small Bug.ini and with one of 50 MB, grown (many well-formed keys) or damaged (lines of bytes that
-// are no text). Background writes are on, as in the app. Run by hand: build/bench/bench_settings_file
+// are no text). Background writes are on, as in the app; the file was read once before, as start-up
+// does. Run by hand: build/bench/bench_settings_file
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -39,6 +40,8 @@ public:
         std::ofstream(dir_ + "/" + shell::kSettingsFile, std::ios::binary) << file_text(kind);
         plat::set_storage_dir(dir_);
         plat::set_background_writes(true);
+        // Start-up reads the file once before any of the uses timed here.
+        shell::load_startup();
     }
     ~Folder() {
         plat::set_background_writes(false);
@@ -54,7 +57,7 @@ void BM_ReadOneKey(benchmark::State& state) {
     Folder folder(static_cast<FileKind>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(shell::load_setting(shell::key::Sound));
 }
-BENCHMARK(BM_ReadOneKey)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneKey)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_OptionTick(benchmark::State& state) {
     Folder folder(static_cast<FileKind>(state.range(0)));
@@ -66,7 +69,7 @@ void BM_OptionTick(benchmark::State& state) {
     }
     plat::drain_writes();
 }
-BENCHMARK(BM_OptionTick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionTick)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A table's opening reads the start-up and menu keys and the balance; its leaving writes the balance.
 void BM_CasinoVisit(benchmark::State& state) {
@@ -87,6 +90,6 @@ void BM_CasinoVisit(benchmark::State& state) {
     }
     plat::drain_writes();
 }
-BENCHMARK(BM_CasinoVisit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CasinoVisit)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

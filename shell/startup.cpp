@@ -97,6 +97,7 @@ void ob_views::create() {
 
 void ob_splash::create() {
     alarm_set(0, 60);
+    alarm_set(2, 1);  // once the views (and so the raster scale) are set up
     sprite = plat::sprite_get("spr_logo");
 }
 
@@ -106,6 +107,13 @@ void ob_splash::alarm(int n) {
         alarm_set(1, alarm_get(1) + 1);
     } else if (n == 1) {
         plat::engine().goto_screen("SplashScreen");
+    } else if (n == 2) {
+        // The logo stands for a second: the rest of the art is rasterised meanwhile, the splash's
+        // first, then the start menu's and every other, so no later frame waits for it.
+        std::vector<std::string> art = {"bg_splash",   "spr_splash1",        "spr_splash2", "spr_splash3",
+                                        "spr_splash4", "spr_disclaimer_box", "spr_run_app", "bg_main"};
+        for (std::string& name : plat::all_svg_sprite_names()) art.push_back(std::move(name));
+        plat::rasterise_ahead(art);
     }
 }
 
