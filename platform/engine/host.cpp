@@ -40,6 +40,33 @@ bool parse_int(const std::string& s, long long& out) {
     return true;
 }
 
+// Unsigned whole numbers joined by `sep` and nothing else ("1080x2400", "2026-12-27"); false when a
+// field is missing, empty, signed or beyond an int.
+template <typename... Ints>
+bool read_fields(const std::string& s, char sep, Ints&... fields) {
+    const char* p = s.data();
+    const char* e = p + s.size();
+    bool ok = true, first = true;
+    auto one = [&](int& out) {
+        if (!ok) return;
+        if (!first && (p == e || (*p != sep && !(sep == 'x' && *p == 'X')))) {
+            ok = false;
+            return;
+        }
+        if (!first) ++p;
+        first = false;
+        if (p == e || *p < '0' || *p > '9') {
+            ok = false;
+            return;
+        }
+        const auto r = std::from_chars(p, e, out);
+        ok = r.ec == std::errc();
+        p = r.ptr;
+    };
+    (one(fields), ...);
+    return ok && p == e;
+}
+
 }  // namespace
 
 bool key_from_name(const std::string& n, KeyEvent& out) {
@@ -94,12 +121,11 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
                 return err.empty() ? (err = "--frames takes a whole number from 0 to 9223372036854775807", false) : false;
             o.frames = f;
         } else if (a == "--display") {
-            if (!value(v)) return false;
+            // No phone has a side beyond 4096 pixels; far larger ones overflow the rasteriser.
             int w = 0, h = 0;
-            char x = 0;
-            std::istringstream in(v);
-            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 0 || h < 0) {
-                err = "--display takes WxH";
+            if (!value(v)) return false;
+            if (!read_fields(v, 'x', w, h) || w < 1 || w > 4096 || h < 1 || h > 4096) {
+                err = "--display takes WxH, each from 1 to 4096";
                 return false;
             }
             o.display_set = true;
@@ -117,12 +143,12 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
         } else if (a == "--play") {
             if (!value(o.play_file)) return false;
         } else if (a == "--date") {
-            if (!value(v)) return false;
+            // Days of four-digit years from the date-time values' first year: what the date texts show.
             int y = 0, m = 0, d = 0;
-            char c1 = 0, c2 = 0;
-            std::istringstream in(v);
-            if (!(in >> y >> c1 >> m >> c2 >> d) || c1 != '-' || c2 != '-') {
-                err = "--date takes YYYY-MM-DD";
+            if (!value(v)) return false;
+            if (!read_fields(v, '-', y, m, d) || y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 ||
+                d != date_parts(date_create(y, m, d, 12, 0, 0)).day) {
+                err = "--date takes a day YYYY-MM-DD from 1900-01-01 to 9999-12-31";
                 return false;
             }
             o.start_date_set = true;
