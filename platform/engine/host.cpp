@@ -127,9 +127,9 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
                 return err.empty() ? (err = "--frames takes a whole number from 0 to 9223372036854775807", false) : false;
             o.frames = f;
         } else if (a == "--display") {
+            if (!value(v)) return false;
             // No phone has a side beyond 4096 pixels; far larger ones overflow the rasteriser.
             int w = 0, h = 0;
-            if (!value(v)) return false;
             if (!read_fields(v, 'x', w, h) || w < 1 || w > 4096 || h < 1 || h > 4096) {
                 err = "--display takes WxH, each from 1 to 4096";
                 return false;
@@ -150,9 +150,9 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
         } else if (a == "--play") {
             if (!value(o.play_file)) return false;
         } else if (a == "--date") {
+            if (!value(v)) return false;
             // Days of four-digit years from the date-time values' first year: what the date texts show.
             int y = 0, m = 0, d = 0;
-            if (!value(v)) return false;
             if (!read_fields(v, '-', y, m, d) || y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 ||
                 d != date_parts(date_create(y, m, d, 12, 0, 0)).day) {
                 err = "--date takes a day YYYY-MM-DD from 1900-01-01 to 9999-12-31";
