@@ -24,7 +24,7 @@ opts=(--headless --trace --seed 7 --date 2026-12-27)
 run() {  # run NAME BINARY WORKDIR [prefix command...]
   local name="$1" bin="$2" cwd="$3"; shift 3
   sed "s|SHOT|$dir/$name.png|" "$dir/menu.txt" > "$dir/$name.txt"
-  (cd "$cwd" && env -u BACCARAT_ASSETS -u BACCARAT_FONT_DIR "$@" "$bin" "${opts[@]}" --storage "$dir/$name.store" \
+  (cd "$cwd" && "$@" "$bin" "${opts[@]}" --storage "$dir/$name.store" \
      --play "$dir/$name.txt") 2> "$dir/$name.log" || { echo "$name: the app failed"; cat "$dir/$name.log"; exit 1; }
   grep -q '^screen StartMenu frame ' "$dir/$name.log" || { echo "$name: no start menu"; cat "$dir/$name.log"; exit 1; }
 }
