@@ -594,6 +594,14 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
                      static_cast<unsigned long long>(e.frame()));
     } else {
         drain_writes_when_sent_to_background();
+        // The lifecycle is followed as the system sends it (iOS ends an app that draws once it is in
+        // the background), not when the loop next polls.
+        SDL_AddEventWatch(
+            [](void*, SDL_Event* ev) {
+                on_app_event(ev->type);
+                return 0;
+            },
+            nullptr);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool quit = false;
@@ -605,7 +613,6 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
                 if (SDL_WaitEvent(&ev)) {
                     if (ev.type == SDL_QUIT) quit = true;
                     else if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) gfx().screen_copy_lose();
-                    else on_app_event(ev.type);
                 }
                 last = SDL_GetPerformanceCounter();
                 continue;
@@ -637,10 +644,6 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
                         if (k.key != Key::None) e.input_key_up(k);
                         break;
                     }
-                    case SDL_APP_WILLENTERBACKGROUND:
-                    case SDL_APP_DIDENTERBACKGROUND:
-                    case SDL_APP_WILLENTERFOREGROUND:
-                    case SDL_APP_DIDENTERFOREGROUND: on_app_event(ev.type); break;
                     case SDL_RENDER_TARGETS_RESET:
                     case SDL_RENDER_DEVICE_RESET:
                         // The canvas went with them: the next frame is drawn in full.
