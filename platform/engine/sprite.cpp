@@ -11,22 +11,16 @@
 #include <thread>
 #include <cstring>
 #include <limits>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <system_error>
 
+#include "platform/engine/assets.h"
 #include "platform/engine/gfx.h"
 
 namespace plat {
 namespace {
-
-bool file_readable(const std::string& p) {
-    std::ifstream f(p);
-    return f.good();
-}
 
 std::map<std::string, std::unique_ptr<Sprite>>& registry() {
     static std::map<std::string, std::unique_ptr<Sprite>> m;
@@ -40,15 +34,10 @@ std::map<std::string, std::pair<std::string, std::string>>& origins() {
     if (!loaded) {
         loaded = true;
         // origins.txt and every origins_*.txt beside it (one a subsystem).
-        std::vector<std::string> files;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(assets_dir() + "/sprites", ec)) {
-            const std::string n = entry.path().filename().string();
-            if (n.rfind("origins", 0) == 0 && entry.path().extension() == ".txt") files.push_back(entry.path().string());
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            std::ifstream f(file);
+        for (const auto& file : asset_names("sprites/origins")) {
+            std::string text;
+            if (file.size() < 4 || file.compare(file.size() - 4, 4, ".txt") != 0 || !asset_read(file, text)) continue;
+            std::istringstream f(text);
             std::string line;
             while (std::getline(f, line)) {
                 if (line.empty() || line[0] == '#') continue;
@@ -62,11 +51,9 @@ std::map<std::string, std::pair<std::string, std::string>>& origins() {
     return m;
 }
 
-bool svg_size(const std::string& path, double& w, double& h) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string s = ss.str();
+bool svg_size(const std::string& name, double& w, double& h) {
+    std::string s;
+    if (!asset_read(name, s)) return false;
     const auto start = s.find("<svg");
     if (start == std::string::npos) return false;
     const std::string head = s.substr(start, s.find('>', start) - start);
@@ -80,7 +67,7 @@ bool svg_size(const std::string& path, double& w, double& h) {
 }
 
 SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_RWops* rw = SDL_RWFromFile(asset_path(file).c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
     SDL_RWclose(rw);
@@ -198,26 +185,6 @@ int pixels(double units, double k) { return std::max(1, static_cast<int>(std::lr
 
 }  // namespace
 
-const std::string& assets_dir() {
-    static std::string dir = [] {
-        std::vector<std::string> candidates;
-        if (const char* env = SDL_getenv("BACCARAT_ASSETS")) candidates.emplace_back(env);
-        if (char* base = SDL_GetBasePath()) {
-            candidates.push_back(std::string(base) + "assets");
-            candidates.push_back(std::string(base) + "../assets");
-            candidates.push_back(std::string(base) + "../../assets");
-            SDL_free(base);
-        }
-#ifdef BACCARAT_SOURCE_DIR
-        candidates.emplace_back(BACCARAT_SOURCE_DIR "/assets");
-#endif
-        for (const auto& c : candidates)
-            if (file_readable(c + "/sprites/origins.txt")) return c;
-        return candidates.empty() ? std::string("assets") : candidates.back();
-    }();
-    return dir;
-}
-
 Sprite::~Sprite() { drop_textures(); }
 
 void Sprite::drop_textures() const {
@@ -307,11 +274,11 @@ const Sprite* sprite_get(const std::string& name) {
     if (it != reg.end()) return it->second.get();
     auto sp = std::make_unique<Sprite>();
     sp->name = name;
-    const std::string base = assets_dir() + "/sprites/" + name;
-    if (file_readable(base + ".svg")) {
+    const std::string base = "sprites/" + name;
+    if (asset_exists(base + ".svg")) {
         sp->svg_files.push_back(base + ".svg");
     } else {
-        for (int i = 0; file_readable(base + "_" + std::to_string(i) + ".svg"); ++i)
+        for (int i = 0; asset_exists(base + "_" + std::to_string(i) + ".svg"); ++i)
             sp->svg_files.push_back(base + "_" + std::to_string(i) + ".svg");
     }
     if (sp->svg_files.empty() || !svg_size(sp->svg_files[0], sp->width, sp->height)) {
@@ -437,19 +404,16 @@ void rasterise_ahead(const std::vector<std::string>& names) {
 
 std::vector<std::string> all_svg_sprite_names() {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(assets_dir() + "/sprites", ec)) {
-        if (entry.path().extension() != ".svg") continue;
-        std::string n = entry.path().stem().string();
+    for (const std::string& file : asset_names("sprites/")) {
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".svg") != 0) continue;
+        std::string n = file.substr(8, file.size() - 12);
         // NAME_0.svg, NAME_1.svg ... are the frames of NAME.
         const size_t u = n.find_last_of('_');
         if (u != std::string::npos && u + 1 < n.size() &&
-            n.find_first_not_of("0123456789", u + 1) == std::string::npos &&
-            !file_readable(assets_dir() + "/sprites/" + n + ".svg"))
+            n.find_first_not_of("0123456789", u + 1) == std::string::npos && !asset_exists(file.substr(0, 8) + n + ".svg"))
             n.resize(u);
         if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(std::move(n));
     }
-    std::sort(out.begin(), out.end());
     return out;
 }
 

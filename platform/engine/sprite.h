@@ -64,8 +64,6 @@ void rasterise_ahead(const std::vector<std::string>& names);
 // The names of every picture of our SVG art (NAME for NAME.svg and for NAME_0.svg, NAME_1.svg ...).
 std::vector<std::string> all_svg_sprite_names();
 
-// Where the art lives (assets/ beside the binary, above it, or in the source tree).
-const std::string& assets_dir();
 void drop_all_sprite_textures();
 
 }  // namespace plat
