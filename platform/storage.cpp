@@ -235,6 +235,9 @@ void note_deleted(const std::string& target) {
 // for, so a write keeps the folder it was asked in.
 struct Job {
     std::string name, target, tmpl, dir, text;
+    // Makes the text on the writer thread, when set; nothing made leaves the file alone.
+    std::function<std::optional<std::string>()> make;
+    bool nothing = false;
 };
 
 // True when the file in the folder holds exactly `text`.
@@ -348,18 +351,16 @@ public:
 
     // The text of the newest queued write of the name, if any.
     std::optional<std::string> text_of(const std::string& name) {
-        std::lock_guard<std::mutex> l(m_);
-        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
-            if (it->name == name) return it->text;
-        return std::nullopt;
+        std::unique_lock<std::mutex> l(m_);
+        const Job* j = newest(name, l);
+        return j ? std::optional<std::string>(j->text) : std::nullopt;
     }
 
     // Whether the text is that of the newest queued write of the name; nullopt when none is queued.
     std::optional<bool> queued_text_is(const std::string& name, const std::string& text) {
-        std::lock_guard<std::mutex> l(m_);
-        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
-            if (it->name == name) return it->text == text;
-        return std::nullopt;
+        std::unique_lock<std::mutex> l(m_);
+        const Job* j = newest(name, l);
+        return j ? std::optional<bool>(j->text == text) : std::nullopt;
     }
 
     bool has(const std::string& name) {
@@ -377,6 +378,21 @@ public:
     }
 
 private:
+    // The newest queued write of the name that will write a text, its text made (waited for).
+    const Job* newest(const std::string& name, std::unique_lock<std::mutex>& l) {
+        for (;;) {
+            const Job* found = nullptr;
+            for (auto it = queue_.rbegin(); it != queue_.rend() && !found; ++it)
+                if (it->name == name && !it->nothing) found = &*it;
+            if (!found || !found->make) return found;
+            if (held_) {
+                held_ = false;  // a test holding the writer cannot hold a read that waits for it
+                wake_.notify_all();
+            }
+            made_.wait(l);
+        }
+    }
+
     void run() {
         std::vector<std::string> written_dirs;
         std::unique_lock<std::mutex> l(m_);
@@ -384,9 +400,24 @@ private:
             wake_.wait(l, [this] { return (!queue_.empty() && !held_) || (stop_ && queue_.empty()); });
             if (queue_.empty()) return;
             // References to the front stay good while others are added at the back.
-            const Job& j = queue_.front();
+            Job& j = queue_.front();
+            if (j.make) {
+                auto make = std::move(j.make);
+                l.unlock();
+                std::optional<std::string> text = make();
+                l.lock();
+                if (text) {
+                    j.text = std::move(*text);
+                    queued_bytes_ += j.text.size();
+                } else {
+                    j.nothing = true;
+                }
+                j.make = nullptr;
+                made_.notify_all();
+            }
             l.unlock();
-            if (replace_file(j, /*sync_folder=*/false) &&
+            if (j.nothing) note_write_done(j.target, true);
+            else if (replace_file(j, /*sync_folder=*/false) &&
                 std::find(written_dirs.begin(), written_dirs.end(), j.dir) == written_dirs.end())
                 written_dirs.push_back(j.dir);
             l.lock();
@@ -406,7 +437,7 @@ private:
     }
 
     std::mutex m_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable wake_, idle_, made_;
     static constexpr size_t kMaxQueuedBytes = 16u << 20;
     std::deque<Job> queue_;
     size_t queued_bytes_ = 0;  // the texts of the queue
@@ -453,6 +484,28 @@ bool file_write(const std::string& name, const std::string& text) {
     if (writer().queued_text_is(name, text).value_or(false)) return true;
     note_write_asked(target);
     return writer().push(j) || replace_file(j, /*sync_folder=*/true);
+}
+
+bool file_write_made(const std::string& name, std::function<std::optional<std::string>()> make) {
+    if (!g_background) {
+        if (!valid_file_name(name)) return false;
+        std::optional<std::string> text = make();
+        return text && file_write(name, *text);
+    }
+    const std::string target = storage_path(name);
+    std::string tmpl = storage_path("." + name + ".XXXXXX");
+    if (target.empty() || tmpl.empty()) return false;
+    Job j{name, target, std::move(tmpl), g_dir, "", std::move(make)};
+    note_write_asked(target);
+    if (writer().push(j)) return true;
+    // No writer thread: made and written at once.
+    std::optional<std::string> text = j.make();
+    if (!text) {
+        note_write_done(target, true);
+        return false;
+    }
+    j.text = std::move(*text);
+    return replace_file(j, /*sync_folder=*/true);
 }
 
 bool file_append(const std::string& name, const std::string& text) {

@@ -22,6 +22,7 @@
 // background.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ void drain_writes();
 // Replaces the file with `text` (created when missing), atomically. With background writing on the
 // write is queued, and true means it was taken (a failure is counted when it happens).
 [[nodiscard]] bool file_write(const std::string& name, const std::string& text);
+// Replaces the file as file_write does with the text `make` gives, made by the writer thread when
+// background writing is on (so that the caller does not wait while a picture is encoded), at once
+// otherwise. A read of the file meanwhile waits for the text. When `make` gives nothing the file is
+// left as it was. True when the write was taken (or, done at once, done).
+[[nodiscard]] bool file_write_made(const std::string& name, std::function<std::optional<std::string>()> make);
 // Adds `text` at the end of the file (created when missing): the old text and the new one are written
 // together in one atomic replace, so a kill leaves the file as it was before or after.
 [[nodiscard]] bool file_append(const std::string& name, const std::string& text);

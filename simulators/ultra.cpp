@@ -281,10 +281,9 @@ void obj_bvuhss_ctrl::alarm(int n) {
             break;
         case 3: {
             const plat::View& v = plat::engine().views[0];
-            // Encoded in memory, then stored by the one atomic replace: never half written.
-            std::string png;
-            if (plat::gfx().screen_copy_encode_png(v.x, y0 + 300, v.w, 210, png))
-                (void)plat::file_write(g::img_filename, png);
+            // Encoded by the writer thread, then stored by the one atomic replace: never half written,
+            // and no frame waits for the encoding.
+            (void)plat::gfx().screen_copy_write_png(g::img_filename, v.x, y0 + 300, v.w, 210);
             plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = true; });
             alarm_set(4, 15);
             break;

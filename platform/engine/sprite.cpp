@@ -163,6 +163,7 @@ private:
             if (s) done_.emplace_back(busy_work_, s);
             busy_ = false;
             idle_.notify_all();
+
         }
     }
 
@@ -400,21 +401,6 @@ void rasterise_ahead(const std::vector<std::string>& names) {
         for (const std::string& file : sp->svg_files) work.push_back({file, pixels(sp->width, k), pixels(sp->height, k)});
     }
     ahead().add(std::move(work));
-}
-
-std::vector<std::string> all_svg_sprite_names() {
-    std::vector<std::string> out;
-    for (const std::string& file : asset_names("sprites/")) {
-        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".svg") != 0) continue;
-        std::string n = file.substr(8, file.size() - 12);
-        // NAME_0.svg, NAME_1.svg ... are the frames of NAME.
-        const size_t u = n.find_last_of('_');
-        if (u != std::string::npos && u + 1 < n.size() &&
-            n.find_first_not_of("0123456789", u + 1) == std::string::npos && !asset_exists(file.substr(0, 8) + n + ".svg"))
-            n.resize(u);
-        if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(std::move(n));
-    }
-    return out;
 }
 
 }  // namespace plat

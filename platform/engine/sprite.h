@@ -61,8 +61,6 @@ bool png_chunks_whole(const std::string& bytes);
 // already. Call it while the screen stands idle ahead of the screens that use them (the logo, the
 // splash). Does nothing without a renderer or with drawing off.
 void rasterise_ahead(const std::vector<std::string>& names);
-// The names of every picture of our SVG art (NAME for NAME.svg and for NAME_0.svg, NAME_1.svg ...).
-std::vector<std::string> all_svg_sprite_names();
 
 void drop_all_sprite_textures();
 
