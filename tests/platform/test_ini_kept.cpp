@@ -4,29 +4,19 @@
 // case runs with writes done at once and with writes queued, as the app does them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "platform/ini.h"
 #include "platform/storage.h"
-#include "tests/common/temp_storage.h"
+#include "tests/common/writes_at_once_or_queued.h"
 
 namespace {
 
-class KeptIni : public TempStorageTest, public ::testing::WithParamInterface<bool> {
+class KeptIni : public WritesAtOnceOrQueued {
 protected:
-    void SetUp() override {
-        TempStorageTest::SetUp();
-        plat::set_background_writes(GetParam());
-    }
-    void TearDown() override {
-        plat::set_background_writes(false);
-        TempStorageTest::TearDown();
-    }
     static bool write_key(const std::string& key, double v) {
         plat::IniFile ini;
         if (!ini.open("Bug.ini") || !ini.write_real("S", key, v)) return false;
@@ -36,13 +26,6 @@ protected:
         plat::IniFile ini;
         ini.open("Bug.ini");
         return ini.read_real("S", key, -1);
-    }
-    std::string on_disk() const {
-        plat::drain_writes();
-        std::ifstream f(dir_ + "/Bug.ini", std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
     }
 };
 
@@ -55,7 +38,7 @@ TEST_P(KeptIni, AnUnchangedFileIsParsedOnceAndItsReadsSeeEveryWrite) {
     ASSERT_TRUE(write_key("other", 5));
     EXPECT_EQ(read_key("k"), 2);
     EXPECT_EQ(read_key("other"), 5);
-    EXPECT_EQ(on_disk(), "[S]\nk = 2\nother = 5\n");
+    EXPECT_EQ(on_disk("Bug.ini"), "[S]\nk = 2\nother = 5\n");
     // Once the writes are on the disk the kept keys still stand for the file.
     EXPECT_EQ(read_key("k"), 2);
     EXPECT_EQ(plat::IniFile::parse_count_for_tests(), parses);
@@ -110,7 +93,7 @@ TEST_P(KeptIni, AFailedWriteLeavesTheReadsWithTheFileOnTheDisk) {
     plat::drain_writes();
     plat::set_fail_before_rename_for_tests(false);
     EXPECT_EQ(read_key("k"), 1);
-    EXPECT_EQ(on_disk(), "[S]\nk = 1\n");
+    EXPECT_EQ(on_disk("Bug.ini"), "[S]\nk = 1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(WritesAtOnceAndQueued, KeptIni, ::testing::Bool());

@@ -5,37 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/storage.h"
-#include "tests/common/temp_storage.h"
+#include "tests/common/writes_at_once_or_queued.h"
 
 namespace {
 
-class MadeWrites : public TempStorageTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        TempStorageTest::SetUp();
-        plat::set_background_writes(GetParam());
-    }
-    void TearDown() override {
-        plat::hold_background_writer_for_tests(false);
-        plat::set_background_writes(false);
-        TempStorageTest::TearDown();
-    }
-    std::string on_disk(const std::string& name) const {
-        plat::drain_writes();
-        std::ifstream f(dir_ + "/" + name, std::ios::binary);
-        if (!f) return "<missing>";
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-};
+using MadeWrites = WritesAtOnceOrQueued;
 
 TEST_P(MadeWrites, AReadSeesTheMadeTextAndTheWritesLandInTheOrderAsked) {
     const std::thread::id caller = std::this_thread::get_id();
