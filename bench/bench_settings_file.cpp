@@ -18,6 +18,13 @@ namespace {
 
 enum class FileKind { small, grown, damaged };
 
+// Few iterations: every benchmark makes its 50 MB file anew. BACCARAT_BENCH_ITERATIONS sets them
+// (1 times the first use after start-up alone).
+const int kIterations = [] {
+    const char* n = std::getenv("BACCARAT_BENCH_ITERATIONS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 5;
+}();
+
 std::string file_text(FileKind kind) {
     std::string text = "[Settings]\nSound=1\nOpt_Bonfires=1\n[Balance]\nNormal=46384\n";
     constexpr size_t kSize = 50u << 20;
@@ -57,7 +64,7 @@ void BM_ReadOneKey(benchmark::State& state) {
     Folder folder(static_cast<FileKind>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(shell::load_setting(shell::key::Sound));
 }
-BENCHMARK(BM_ReadOneKey)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneKey)->Arg(0)->Arg(1)->Arg(2)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
 void BM_OptionTick(benchmark::State& state) {
     Folder folder(static_cast<FileKind>(state.range(0)));
@@ -69,7 +76,7 @@ void BM_OptionTick(benchmark::State& state) {
     }
     plat::drain_writes();
 }
-BENCHMARK(BM_OptionTick)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionTick)->Arg(0)->Arg(1)->Arg(2)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
 // A table's opening reads the start-up and menu keys and the balance; its leaving writes the balance.
 void BM_CasinoVisit(benchmark::State& state) {
@@ -90,6 +97,6 @@ void BM_CasinoVisit(benchmark::State& state) {
     }
     plat::drain_writes();
 }
-BENCHMARK(BM_CasinoVisit)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CasinoVisit)->Arg(0)->Arg(1)->Arg(2)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
 }  // namespace

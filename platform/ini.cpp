@@ -6,6 +6,8 @@
 #include <SimpleIni.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 #include <optional>
 
 #include "platform/storage.h"
@@ -16,11 +18,78 @@ namespace plat {
 namespace {
 
 // A file's keys as parsed, and the version of the file's text they were parsed from or saved as.
+using Ini = CSimpleIniCaseA;
+Ini new_ini() {
+    // Case-sensitive names: every key is spelled one way by its single writer and reader.
+    return Ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+}
+
 struct Parsed {
     uint64_t version = 0;
-    // Case-sensitive names: every key is spelled one way by its single writer and reader.
-    CSimpleIniCaseA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+    Ini ini = new_ini();
+    // The saved text of each section (its comment, header and keys) not written since, by name:
+    // a save makes anew only the sections written to, so a file grown large costs its copy, not
+    // the making of its text.
+    std::map<std::string, std::string> saved;
 };
+
+// A section's text as the whole file's save writes it. Without comments it is its header and a
+// "key = value" line a key, in the order they were loaded or made; with any, the library's own
+// save of the section alone makes it.
+std::string section_text(const Ini& ini, const Ini::Entry& section) {
+    Ini::TNamesDepend keys;
+    ini.GetAllKeys(section.pItem, keys);
+    keys.sort(Ini::Entry::LoadOrder());
+    bool comments = section.pComment != nullptr;
+    for (auto it = keys.begin(); it != keys.end() && !comments; ++it) comments = it->pComment != nullptr;
+    if (!comments) {
+        std::string out;
+        if (*section.pItem) out.append("[").append(section.pItem).append("]\n");
+        for (const Ini::Entry& key : keys) {
+            const char* value = ini.GetValue(section.pItem, key.pItem, "");
+            out.append(key.pItem).append(" = ").append(value).append("\n");
+        }
+        return out;
+    }
+    Ini one = new_ini();
+    one.SetValue(section.pItem, nullptr, nullptr, section.pComment);
+    for (const Ini::Entry& key : keys) {
+        Ini::TNamesDepend values;
+        ini.GetAllValues(section.pItem, key.pItem, values);
+        for (const Ini::Entry& value : values) one.SetValue(section.pItem, key.pItem, value.pItem, value.pComment);
+    }
+    std::string out;
+    if (one.Save(out, /*addSignature=*/false) < 0) out.clear();
+    return out;
+}
+
+// The whole file's text, as the library's save of it writes it: the sections in the order they
+// were loaded or made (one without a name first), a blank line between two.
+std::string file_text(Parsed& p) {
+    Ini::TNamesDepend sections;
+    p.ini.GetAllSections(sections);
+    sections.sort(Ini::Entry::LoadOrder());
+    for (auto it = sections.begin(); it != sections.end(); ++it)
+        if (!*it->pItem) {
+            sections.splice(sections.begin(), sections, it);
+            break;
+        }
+    std::vector<const std::string*> parts;
+    size_t size = 0;
+    for (const Ini::Entry& section : sections) {
+        auto at = p.saved.find(section.pItem);
+        if (at == p.saved.end()) at = p.saved.emplace(section.pItem, section_text(p.ini, section)).first;
+        parts.push_back(&at->second);
+        size += at->second.size() + 2;
+    }
+    std::string out;
+    out.reserve(size);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += "\n\n";
+        out += *parts[i];
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -218,6 +287,7 @@ double IniFile::read_real(const std::string& section, const std::string& key, do
 bool IniFile::write_string(const std::string& section, const std::string& key, const std::string& value) {
     if (!impl_ || !storable_section(section) || !storable_key(key) || !storable_value(value)) return false;
     if (impl_->parsed->ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
+    impl_->parsed->saved.erase(section);
     impl_->dirty = true;
     return true;
 }
@@ -231,8 +301,7 @@ bool IniFile::close() {
     if (!impl_) return true;
     bool ok = true;
     if (impl_->dirty) {
-        std::string text;
-        ok = impl_->parsed->ini.Save(text, /*addSignature=*/false) >= 0 && file_write(impl_->name, text);
+        ok = file_write(impl_->name, file_text(*impl_->parsed));
         // The keys kept stand for the text just written; after a failed write the file's version
         // has moved on, and the next opening reads the folder's text again.
         impl_->parsed->version = file_version(impl_->name);

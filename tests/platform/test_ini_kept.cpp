@@ -99,3 +99,54 @@ TEST_P(KeptIni, AFailedWriteLeavesTheReadsWithTheFileOnTheDisk) {
 INSTANTIATE_TEST_SUITE_P(WritesAtOnceAndQueued, KeptIni, ::testing::Bool());
 
 }  // namespace
+
+namespace {
+
+// A write saves the whole file as before: every section, comment and key in its place, whichever
+// sections were written to since the file was read, in one opening or over several.
+TEST_P(KeptIni, AWriteSavesEverySectionAsTheFileHadIt) {
+    const std::string start =
+        "top = 1\n"
+        "; about the settings\n"
+        "[Settings]\n"
+        "; the sound\n"
+        "Sound = 1\n"
+        "Music=0\n"
+        "[Balance]\n"
+        "Normal = 5\n"
+        "# runs\n"
+        "[Runs]\n"
+        "Cycles1 = 38\n";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> writes;  // section and key, one opening each
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"one section written",
+         {{"Balance", "Normal"}},
+         "top = 1\n\n\n; about the settings\n[Settings]\n\n; the sound\nSound = 1\nMusic = 0\n\n\n"
+         "[Balance]\nNormal = 9\n\n\n# runs\n[Runs]\nCycles1 = 38\n"},
+        {"two sections, one after the other, then the first again",
+         {{"Runs", "Cycles2"}, {"Settings", "Sound"}, {"Runs", "Cycles1"}},
+         "top = 1\n\n\n; about the settings\n[Settings]\n\n; the sound\nSound = 9\nMusic = 0\n\n\n"
+         "[Balance]\nNormal = 5\n\n\n# runs\n[Runs]\nCycles1 = 9\nCycles2 = 9\n"},
+        {"a new section and a key outside any",
+         {{"New", "k"}, {"", "top"}},
+         "top = 9\n\n\n; about the settings\n[Settings]\n\n; the sound\nSound = 1\nMusic = 0\n\n\n"
+         "[Balance]\nNormal = 5\n\n\n# runs\n[Runs]\nCycles1 = 38\n\n\n[New]\nk = 9\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(plat::file_write("Bug.ini", start));
+        for (const auto& [section, key] : c.writes) {
+            plat::IniFile ini;
+            ASSERT_TRUE(ini.open("Bug.ini"));
+            ASSERT_TRUE(ini.write_real(section, key, 9));
+            ASSERT_TRUE(ini.close());
+        }
+        EXPECT_EQ(on_disk("Bug.ini"), c.expect);
+    }
+}
+
+}  // namespace
