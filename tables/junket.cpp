@@ -51,12 +51,18 @@ void write_junket_file(const char* name, double amount) {
     (void)plat::file_write(name, core::balance_file_text(amount));
 }
 
+void write_junket_balances(double fund, double wallet) {
+    // One unit: a kill between the two files would store a wallet and a fund that never stood
+    // together (the junket's win counted and the table's not).
+    (void)plat::file_write_set(
+        {{kFundFile, core::balance_file_text(fund)}, {kWalletFile, core::balance_file_text(wallet)}});
+}
+
 void save_junket_balances() {
     // What the ledger stores; nothing before the table's files were read this visit.
     const core::ledger_store s = core::ledger_stored(ledger());
     if (!s.write) return;
-    write_junket_file(kFundFile, s.fund);
-    write_junket_file(kWalletFile, s.wallet);
+    write_junket_balances(s.fund, s.wallet);
 }
 
 namespace {
@@ -365,8 +371,7 @@ void obj_junket_proceed::proceed() {
     image_index = 0;
     if (!junket_files_present()) {
         plat::engine().debug("/-----/DEBUG/-----/ Creating Fresh Balances...");
-        write_junket_file(kFundFile, core::kJunketFundStart);
-        write_junket_file(kWalletFile, core::kJunketWalletStart);
+        write_junket_balances(core::kJunketFundStart, core::kJunketWalletStart);
         g::junket_balance_str = shell::money_text(static_cast<int64_t>(g::junket_balance));
     }
     // The table's money is now what its files hold.

@@ -55,8 +55,7 @@ void junket_branch() {
     const core::ledger_store s = core::ledger_stored(ledger());
     if (!s.write) return;
     plat::engine().debug("Junket Writing...?");
-    write_junket_file(kFundFile, s.fund);
-    write_junket_file(kWalletFile, s.wallet);
+    write_junket_balances(s.fund, s.wallet);
     plat::engine().debug("Junket Should be Written.");
 }
 

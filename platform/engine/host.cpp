@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -39,6 +41,10 @@ bool parse_int(const std::string& s, long long& out) {
     out = static_cast<long long>(v);
     return true;
 }
+
+// Set by SIGTERM and SIGINT in a headless run: the harness ends the game at the next frame.
+std::atomic<bool> g_quit_signal{false};
+void on_quit_signal(int) { g_quit_signal = true; }
 
 }  // namespace
 
@@ -201,6 +207,8 @@ bool Harness::stopped() const {
 
 void Harness::frames(long long n) {
     for (long long i = 0; i < n && !stopped(); ++i) {
+        // A quit signal ends the game as the window's close does: its end events run in this frame.
+        if (g_quit_signal.exchange(false)) engine().end_game();
         engine().set_delta_seconds(1.0 / 60.0);
         engine().run_frame();
         advance_clock_override(1.0 / 60.0);
@@ -405,6 +413,13 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         SDL_Quit();
         return 1;
     }
+    // One running copy per folder: a second would overwrite the first one's money when it leaves.
+    if (!lock_storage_dir()) {
+        std::fprintf(stderr, "another copy of the app is running on the storage folder %s: close it first\n",
+                     storage_dir().c_str());
+        SDL_Quit();
+        return 3;
+    }
     // Files are written by the storage's writer thread, so no frame waits for the disk.
     set_background_writes(true);
 
@@ -441,6 +456,9 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
 
     int code = 0;
     if (o.headless) {
+        // The window hears these through SDL's quit event; here nothing reads that queue.
+        std::signal(SIGTERM, on_quit_signal);
+        std::signal(SIGINT, on_quit_signal);
         Harness hz;
         hz.frame_limit = o.frames;
         if (!o.play_file.empty()) {

@@ -63,6 +63,8 @@ void GameTest::boot(const Start& s) {
     plat::rng_seed_fixed() = true;
     plat::set_clock_override(true, plat::date_create(2026, 12, 27, 12, 0, 0));
     if (s.agreed) write_storage("Bug.ini", "[Settings]\nAgreement = 1\n");
+    // Files are written by the storage's writer thread, as the app ships.
+    plat::set_background_writes(true);
     screens.clear();
     e.set_screen_change_hook([this](const std::string& n, uint64_t f) { screens.emplace_back(n, f); });
     app::game_init();
@@ -90,6 +92,8 @@ void GameTest::drag(double x1, double y1, double x2, double y2, int steps) {
 }
 
 std::string GameTest::read_storage(const std::string& name) const {
+    // What the disk holds once the writes asked for so far are done.
+    plat::drain_writes();
     std::ifstream f(fs::path(storage) / name, std::ios::binary);
     if (!f) return "";
     std::stringstream ss;
@@ -98,6 +102,8 @@ std::string GameTest::read_storage(const std::string& name) const {
 }
 
 void GameTest::write_storage(const std::string& name, const std::string& text) const {
+    // A queued write of the name would land over the planted text.
+    plat::drain_writes();
     std::ofstream f(fs::path(storage) / name, std::ios::binary);
     f << text;
 }

@@ -306,6 +306,7 @@ TEST_F(FileSafety, ShoeDumpsAreReplacedWholeOrNotAtAll) {
     core::script_generate_deck();
     core::script_generate_shoe_list();
     core::script_save_shoe_to_file();
+    plat::drain_writes();
     plat::set_fail_before_rename_for_tests(false);
     for (size_t i = 0; i < std::size(dumps); ++i) EXPECT_EQ(read_storage(dumps[i]), before[i]) << dumps[i];
     // And the next good shoe replaces them all.
@@ -319,8 +320,10 @@ TEST_F(FileSafety, ShoeDumpsAreReplacedWholeOrNotAtAll) {
 TEST_F(FileSafety, EachShoeDumpIsWrittenInOneReplace) {
     boot_to_start_menu();
     core::script_generate_deck();
+    plat::drain_writes();
     const long before = plat::replace_count_for_tests();
     core::script_generate_shoe_list();
+    plat::drain_writes();
     // Eight decks, eight shuffled decks, the joined shoe, the shuffled shoe, the random cut.
     EXPECT_EQ(plat::replace_count_for_tests() - before, 5);
     for (const char* d : {"0 - eight decks.txt", "1 - eight shuffled decks.txt"}) {
@@ -367,7 +370,9 @@ TEST_F(FileSafety, UnwritableFolderIsToldInTheApp) {
     // A save that fails later is told again once the first notice is ten seconds old.
     h.frames(600);
     EXPECT_FALSE(notice_shown());
-    EXPECT_FALSE(shell::save_setting(shell::key::Speed, 3));
+    // Queued, as the app writes: the failure is counted when the writer meets it.
+    EXPECT_TRUE(shell::save_setting(shell::key::Speed, 3));
+    plat::drain_writes();
     h.frames(2);
     EXPECT_TRUE(notice_shown());
     if (ro != "/proc") fs::permissions(ro, fs::perms::owner_all);
