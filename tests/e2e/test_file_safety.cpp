@@ -163,6 +163,7 @@ TEST_F(FileSafety, ANewRunNeverTakesTheNumberOfAStoredRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case starts from an empty folder.
+        plat::drain_writes();
         for (const auto& e : fs::directory_iterator(storage)) fs::remove(e.path());
         open_ultra();
         store_run(c.stored, 38, 38, plat::date_create(2024, 1, 2, 3, 4));
@@ -275,6 +276,7 @@ TEST_F(FileSafety, StripReplacesALinkAtItsNameAndIsWhole) {
     fs::create_symlink(outside(), fs::path(storage) / simulators::strip_name(1, 1));
     pick_at(80);
     run_out(4000);
+    plat::drain_writes();
     std::ifstream in(outside());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "outside");

@@ -174,6 +174,7 @@ TEST_F(Layout, TheDisclaimerAndTheStartMenuStayAboveTheBannerAndTheRunButton) {
         s.display_h = z.h;
         s.raster = true;
         s.agreed = false;
+        plat::drain_writes();
         std::filesystem::remove(storage + "/Bug.ini");
         boot(s);
         plat::engine().raster = false;

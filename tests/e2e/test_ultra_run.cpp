@@ -74,6 +74,7 @@ TEST_F(UltraGame, ARunOfOneShoeRecordsItsScorecardStripAndReportThenOpensTheHist
 
     // The strip: 720 by 210 units of the screen copy.
     ASSERT_TRUE(plat::file_exists("Scorecard_1_5.PNG"));
+    plat::drain_writes();
     auto strip = plat::sprite_from_png(plat::storage_path("Scorecard_1_5.PNG"));
     ASSERT_NE(strip, nullptr);
     EXPECT_NEAR(strip->width / strip->height, 720.0 / 210.0, 0.02);
