@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::printf(
                 "usage: baccarat [--headless] [--storage DIR] [--seed N] [--frames N] [--display WxH]\n"
-                "                [--system android|ios|desktop] [--play FILE] [--trace] [--date YYYY-MM-DD]\n");
+                "                [--system android|ios|desktop] [--play FILE] [--trace] [--date YYYY-MM-DD]\n"
+                "                [--write-log FILE] [--exit-at-write-step N]\n");
             return 0;
         }
     plat::HostOptions o;

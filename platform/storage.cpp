@@ -42,6 +42,29 @@ constexpr size_t kTmpSuffix = 6;
 constexpr const char* kJournalName = ".file-set";
 constexpr const char* kLockName = ".lock";
 int g_lock_fd = -1;
+int g_log_fd = -1;
+std::atomic<long> g_log_seq{0};
+
+// One record of the write log, in one write(2) so that a kill leaves it whole or absent.
+void log_record(const std::string& rec) {
+    if (g_log_fd < 0) return;
+    const char* p = rec.data();
+    size_t left = rec.size();
+    while (left > 0) {
+        const ssize_t n = ::write(g_log_fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+// The texts of the log: a file's name and text, or only its name for a large one.
+constexpr size_t kLogTextMax = 64 * 1024;
+std::string log_file(const std::string& name, const std::string& text) {
+    if (text.size() > kLogTextMax) return name + " -1\n";
+    return name + " " + std::to_string(text.size()) + "\n" + text + "\n";
+}
 std::function<void()> g_listing_pause;
 
 void report_failure(const std::string& name, const std::string& dir, int err) {
@@ -191,6 +214,7 @@ struct Job {
     // A set of writes made as one unit: `name` and `text` are then the journal's, and the members
     // are written after it (see file_write_set).
     std::vector<Job> members;
+    long log_seq = 0;  // its number in the write log (0: not logged)
 };
 
 // True when the file in the folder holds exactly `text`.
@@ -297,7 +321,21 @@ bool write_set(const Job& j) {
     return ok;
 }
 
-bool carry_out(const Job& j, bool sync_folder) { return j.members.empty() ? replace_file(j, sync_folder) : write_set(j); }
+bool carry_out(const Job& j, bool sync_folder) {
+    const bool ok = j.members.empty() ? replace_file(j, sync_folder) : write_set(j);
+    if (j.log_seq > 0) log_record("done " + std::to_string(j.log_seq) + "\n");
+    return ok;
+}
+
+// Logs a write as it is asked for (see set_write_log).
+void log_ask(Job& j) {
+    if (g_log_fd < 0) return;
+    j.log_seq = ++g_log_seq;
+    std::string rec = "ask " + std::to_string(j.log_seq) + " " + std::to_string(j.members.empty() ? 1 : j.members.size()) + "\n";
+    if (j.members.empty()) rec += log_file(j.name, j.text);
+    for (const Job& m : j.members) rec += log_file(m.name, m.text);
+    log_record(rec);
+}
 
 // The queue of background writes and the one thread that carries them out, oldest first. A job
 // stays at the front of the queue until its rename is done, so that the queue and the folder
@@ -469,11 +507,15 @@ bool make_job(const std::string& name, const std::string& text, Job& j) {
 bool file_write(const std::string& name, const std::string& text) {
     Job j;
     if (!make_job(name, text, j)) return false;
-    if (!g_background) return replace_file(j, /*sync_folder=*/true);
+    if (!g_background) {
+        log_ask(j);
+        return carry_out(j, /*sync_folder=*/true);
+    }
     // The same text as the newest queued write of the name needs no second write; any other text
     // is compared with the folder's file by the writer, when the writes before it are done.
     if (writer().queued_text_is(name, text).value_or(false)) return true;
-    return writer().push(j) || replace_file(j, /*sync_folder=*/true);
+    log_ask(j);
+    return writer().push(j) || carry_out(j, /*sync_folder=*/true);
 }
 
 bool file_write_set(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -486,6 +528,7 @@ bool file_write_set(const std::vector<std::pair<std::string, std::string>>& file
     // The journal's temporary is ".file-set.XXXXXX": a dot is not doubled.
     Job j{kJournalName, storage_path(kJournalName), storage_path(std::string(kJournalName) + ".XXXXXX"), g_dir,
           journal_text(members), std::move(members)};
+    log_ask(j);
     if (!g_background) return carry_out(j, /*sync_folder=*/true);
     return writer().push(j) || carry_out(j, /*sync_folder=*/true);
 }
@@ -531,6 +574,27 @@ bool lock_storage_dir() {
     if (g_lock_fd >= 0) ::close(g_lock_fd);
     g_lock_fd = fd;
     return true;
+}
+
+bool set_write_log(const std::string& path) {
+    drain_writes();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (g_log_fd >= 0) ::close(g_log_fd);
+    g_log_fd = fd;
+    // The folder as the writes find it.
+    std::vector<std::string> names = file_list();
+    std::string rec = "base " + std::to_string(names.size()) + "\n";
+    for (const std::string& n : names) {
+        const auto text = file_read_at_most(n, kLogTextMax);
+        rec += text ? log_file(n, *text) : n + " -1\n";
+    }
+    log_record(rec);
+    return true;
+}
+
+void write_log_note(const std::string& text) {
+    if (g_log_fd >= 0) log_record("note " + text + "\n");
 }
 
 bool is_storage_file_name(const std::string& name) { return name == kJournalName || name == kLockName; }

@@ -95,6 +95,15 @@ bool is_storage_file_name(const std::string& name);
 // True for the name of a temporary file of a replacing write (".NAME.XXXXXX").
 bool is_temporary_name(const std::string& name);
 
+// Test hook: from now on every write asked for is logged to the file at `path` (replaced), each in
+// one append: first "base N" and the folder's files, then for each write "ask SEQ N" and its files,
+// and "done SEQ" once it is carried out. A file is logged as "NAME LENGTH", a line break, its text and
+// a line break; a file over 64 KiB as "NAME -1" alone. False when the log cannot be made.
+bool set_write_log(const std::string& path);
+// Adds "note TEXT" to the write log, when there is one (TEXT on one line): what the app means the
+// writes asked so far to store, for a test to hold the folder to.
+void write_log_note(const std::string& text);
+
 // Test hooks. While on, every replacing write fails just before its rename (after the temporary
 // file is complete), as a crash at the worst moment would; the temporary file is removed.
 void set_fail_before_rename_for_tests(bool on);

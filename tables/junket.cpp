@@ -44,6 +44,15 @@ double read_junket_file(const char* name) {
     return text ? core::parse_balance_text(*text) : 0;
 }
 
+namespace {
+// The pair the two files stand for once the writes asked so far are done, in a test's write log:
+// a stored pair must be one of them. Told where a wallet and a fund are meant to stand together.
+void note_junket_pair() {
+    const auto wallet = plat::file_read_first_line(kWalletFile), fund = plat::file_read_first_line(kFundFile);
+    plat::write_log_note(std::string("junket ") + (wallet ? *wallet : "<none>") + " " + (fund ? *fund : "<none>"));
+}
+}  // namespace
+
 void write_junket_file(const char* name, double amount) {
     // The replacing write never leaves the file half written or missing, which a delete followed by a
     // fresh write could.
@@ -56,6 +65,7 @@ void write_junket_balances(double fund, double wallet) {
     // together (the junket's win counted and the table's not).
     (void)plat::file_write_set(
         {{kFundFile, core::balance_file_text(fund)}, {kWalletFile, core::balance_file_text(wallet)}});
+    note_junket_pair();
 }
 
 void save_junket_balances() {
@@ -211,6 +221,7 @@ void obj_junket_ctrl::refresh_check() {
         core::ledger_set_wallet(ledger(), core::kJunketWalletStart);
         mirror_wallet();
         write_junket_file(kWalletFile, g::balance);
+        note_junket_pair();
         shell::write_setting(ini, shell::key::Actual, now);
         shell::write_setting(ini, shell::key::Next, plat::date_add_days(now, core::kJunketRefreshDays));
     }
@@ -434,6 +445,7 @@ void obj_rtn_to_menu2::tap_press() {
     if (g::mode == "Junket") {
         const core::ledger_store st = core::ledger_stored(ledger());
         if (st.write) write_junket_file(kFundFile, st.fund);
+        note_junket_pair();
     }
 }
 

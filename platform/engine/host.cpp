@@ -84,6 +84,13 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             o.headless = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--write-log") {
+            if (!value(o.write_log)) return false;
+        } else if (a == "--exit-at-write-step") {
+            long long n = 0;
+            if (!value(v) || !parse_int(v, n) || n < 0)
+                return err.empty() ? (err = "--exit-at-write-step takes a whole number from 0", false) : false;
+            o.exit_at_write_step = static_cast<long>(n);
         } else if (a == "--storage") {
             if (!value(o.storage)) return false;
         } else if (a == "--seed") {
@@ -420,6 +427,14 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         SDL_Quit();
         return 3;
     }
+    // A set of writes a kill cut short is finished before anything reads the folder, or logs it.
+    finish_interrupted_writes();
+    if (!o.write_log.empty() && !set_write_log(o.write_log)) {
+        std::fprintf(stderr, "cannot write the log %s\n", o.write_log.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (o.exit_at_write_step >= 0) set_exit_at_write_step_for_tests(o.exit_at_write_step);
     // Files are written by the storage's writer thread, so no frame waits for the disk.
     set_background_writes(true);
 
