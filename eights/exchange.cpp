@@ -135,7 +135,7 @@ void ob_change_now::create() {
 }
 
 void ob_change_now::tap_release() {
-    // The chips held are exchanged for chips of the same value, while nothing is staked.
+    // The chips held are exchanged while nothing is staked.
     if (core::ledger_exchange(tables::ledger(), working())) {
         tables::mirror_money();
         eights_save();

@@ -96,7 +96,7 @@ void honor_rule() {
     const core::honor_result r = core::honor_step(in);
     // At the casino table the ledger keeps the net winnings (never below 0); elsewhere the loaded
     // figure is floored here.
-    if (!ledger().counts_won) g::balance_won = r.balance_won;
+    if (!(ledger_on_screen() && ledger().counts_won)) g::balance_won = r.balance_won;
     if (!r.raised) return;
     g::normal_level = r.level;
     shell::show_message_async_new(core::honor_message(r.level));

@@ -34,43 +34,63 @@ double* const kCounters[core::kSpotCount][core::kLedgerKinds] = {
     {&g::bet_player_888chips, &g::bet_player_8888chips, &g::bet_player_88888chips, &g::bet_player_888888chips},
     {&g::bet_banker_888chips, &g::bet_banker_8888chips, &g::bet_banker_88888chips, &g::bet_banker_888888chips}};
 
+// The names of the globals above, made once (the check runs every frame and allocates nothing).
+struct money_names {
+    std::string stake[core::kSpotCount], ret[core::kSpotCount], j_stake[core::kSpotCount];
+    std::string holding[core::kLedgerKinds], counter[core::kSpotCount][core::kLedgerKinds];
+};
+const money_names& names() {
+    static const money_names n = [] {
+        static const char* const spot[] = {"player9", "banker9", "player8", "banker8", "tie", "player", "banker"};
+        static const char* const ret[] = {"p9_total",  "b9_total",     "p8_total",    "b8_total",
+                                          "tie_total", "player_total", "banker_total"};
+        static const char* const kind[] = {"888", "8888", "88888", "888888"};
+        money_names m;
+        for (size_t i = 0; i < core::kSpotCount; ++i) {
+            m.stake[i] = std::string("bet_") + spot[i];
+            m.ret[i] = ret[i];
+            m.j_stake[i] = std::string("J_bet_") + spot[i];
+            for (size_t k = 0; k < core::kLedgerKinds; ++k)
+                m.counter[i][k] = std::string("bet_") + spot[i] + "_" + kind[k] + "chips";
+        }
+        for (size_t k = 0; k < core::kLedgerKinds; ++k) m.holding[k] = std::string("num_") + kind[k] + "_chips_bal";
+        return m;
+    }();
+    return n;
+}
+
 // Walks every money global of the ledger's table with its name and the ledger's value; `fn` returns
 // false to stop.
 template <class Fn>
 void each_money_global(const table_ledger& l, Fn&& fn) {
-    static const char* const spot[] = {"player9", "banker9", "player8", "banker8", "tie", "player", "banker"};
-    static const char* const ret[] = {"p9_total", "b9_total", "p8_total", "b8_total", "tie_total", "player_total",
-                                      "banker_total"};
-    static const char* const kind[] = {"888", "8888", "88888", "888888"};
-    auto go = [&fn](double* g, const std::string& name, double v) { return fn(*g, name, v); };
-    if (!go(&g::balance, "balance", l.wallet)) return;
-    if (!go(&g::bet_total, "bet_total", core::ledger_total_laid(l))) return;
+    static const std::string balance = "balance", bet_total = "bet_total", won = "balance_won",
+                             fund = "junket_balance", j_total = "J_bet_total", comm = "house_comm";
+    const money_names& n = names();
+    if (!fn(g::balance, balance, l.wallet)) return;
+    if (!fn(g::bet_total, bet_total, core::ledger_total_laid(l))) return;
     for (size_t i = 0; i < core::kSpotCount; ++i) {
-        if (!go(kStakes[i], std::string("bet_") + spot[i], l.stake[i])) return;
-        if (!go(kReturns[i], ret[i], l.ret[i])) return;
+        if (!fn(*kStakes[i], n.stake[i], l.stake[i])) return;
+        if (!fn(*kReturns[i], n.ret[i], l.ret[i])) return;
     }
-    if (l.counts_won && !go(&g::balance_won, "balance_won", l.won)) return;
+    if (l.counts_won && !fn(g::balance_won, won, l.won)) return;
     if (l.has_fund) {
-        if (!go(&g::junket_balance, "junket_balance", l.fund)) return;
-        double j_total = 0;
+        if (!fn(g::junket_balance, fund, l.fund)) return;
+        double total = 0;
         for (size_t i = 0; i < core::kSpotCount; ++i) {
-            j_total += l.j_stake[i];
-            if (!go(kJunketStakes[i], std::string("J_bet_") + spot[i], l.j_stake[i])) return;
+            total += l.j_stake[i];
+            if (!fn(*kJunketStakes[i], n.j_stake[i], l.j_stake[i])) return;
         }
-        if (!go(&g::J_bet_total, "J_bet_total", j_total)) return;
+        if (!fn(g::J_bet_total, j_total, total)) return;
     }
     if (l.has_chips) {
-        if (!go(&g::house_comm, "house_comm", l.comm)) return;
+        if (!fn(g::house_comm, comm, l.comm)) return;
         for (size_t k = 0; k < core::kLedgerKinds; ++k) {
-            if (!go(kHoldings[k], std::string("num_") + kind[k] + "_chips_bal", l.holdings[k])) return;
+            if (!fn(*kHoldings[k], n.holding[k], l.holdings[k])) return;
             for (size_t i = 0; i < core::kSpotCount; ++i)
-                if (!go(kCounters[i][k], std::string("bet_") + spot[i] + "_" + kind[k] + "chips", l.chips[i][k]))
-                    return;
+                if (!fn(*kCounters[i][k], n.counter[i][k], l.chips[i][k])) return;
         }
     }
 }
-
-bool shown(const table_ledger& l) { return l.loaded && plat::engine().screen_name() == visit_screen(); }
 
 std::function<void(const std::string&)>& reporter() {
     static std::function<void(const std::string&)> r;
@@ -82,6 +102,8 @@ bool& reported() {
 }
 
 }  // namespace
+
+bool ledger_on_screen() { return ledger().loaded && plat::engine().screen_name() == visit_screen(); }
 
 core::table_ledger& ledger() {
     static core::table_ledger l;
@@ -111,7 +133,7 @@ void ledger_lose_spot(int spot) {
 
 std::string money_mismatch() {
     const table_ledger& l = ledger();
-    if (!shown(l)) return "";
+    if (!ledger_on_screen()) return {};
     std::string out;
     each_money_global(l, [&out](double& g, const std::string& name, double v) {
         if (g == v) return true;

@@ -15,6 +15,8 @@ core::table_ledger& ledger();
 void begin_table_visit();
 // Copies the ledger into the money globals of its table (nothing before the table's money is read).
 void mirror_money();
+// True while the table whose money the ledger holds is on screen, its money read.
+bool ledger_on_screen();
 // A natural side bet closed as lost by the dealing (spot 0..3).
 void ledger_lose_spot(int spot);
 

@@ -190,7 +190,6 @@ void ledger_end_hand(table_ledger& l) {
 
 bool ledger_exchange(table_ledger& l, const chip_counts& holdings) {
     if (l.state != hand_state::betting || sum(l.stake) != 0) return false;
-    if (eights::value_of(holdings) != eights::value_of(l.holdings)) return false;
     l.holdings = holdings;
     l.wallet = eights::value_of(holdings);
     return true;

@@ -93,8 +93,8 @@ void ledger_mark_settled(table_ledger& l);
 double ledger_credit(table_ledger& l);
 // The credited hand is over and the next one starts empty (nothing changes before the credit).
 void ledger_end_hand(table_ledger& l);
-// Eights exchange: the chips held become `holdings`, of the same value. Refused while any chip is
-// staked or when the value would change.
+// Eights exchange: the chips held become `holdings` and the wallet their value. Refused while any
+// chip is staked or a hand is dealt.
 bool ledger_exchange(table_ledger& l, const chip_counts& holdings);
 // Eights new shoe: the commission tally starts again from 0.
 void ledger_reset_comm(table_ledger& l);
