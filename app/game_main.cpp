@@ -8,6 +8,7 @@
 #include "simulators/record.h"
 #include "simulators/screens.h"
 #include "tables/screens.h"
+#include "tables/visit_ledger.h"
 
 namespace app {
 
@@ -43,6 +44,8 @@ void game_init() {
     tables::register_screens();
     simulators::register_screens();
     eights::register_screens();
+    // Debug and monkey runs of the binary compare the money globals with the ledger every frame.
+    tables::money_check_from_environment();
 }
 
 }  // namespace app

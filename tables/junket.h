@@ -161,9 +161,9 @@ public:
 };
 // The refund of a CLEAR BETS release (also what leaving the screen with open stakes does to money).
 void junket_refund();
-// Clears the junket stakes, their texts and the rate family.
+// Clears the junket stake texts and the rate family (the stakes are the ledger's).
 void clear_junket_stakes();
-// The junket stakes, their texts, J_bet_total and the fund from the visit's ledger.
+// The money globals from the visit's ledger, with the junket stake and fund texts made from it.
 void mirror_junket_stakes();
 
 // ---- chip rack and spot chips ----

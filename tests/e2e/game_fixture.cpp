@@ -12,6 +12,7 @@
 #include "platform/engine/sound.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "tables/visit_ledger.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,9 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    // A test that sent the app to the background leaves it in the foreground for the next.
+    plat::push_app_event(plat::AppEvent::DidEnterForeground);
+    plat::handle_app_events();
     plat::engine().reset();
     // A test that turned background writing on leaves no queue behind for the next.
     plat::hold_background_writer_for_tests(false);
@@ -68,7 +72,16 @@ void GameTest::boot(const Start& s) {
     screens.clear();
     e.set_screen_change_hook([this](const std::string& n, uint64_t f) { screens.emplace_back(n, f); });
     app::game_init();
+    // After every frame each money global of the table on screen equals its ledger's value.
+    tables::set_money_check([](const std::string& m) { ADD_FAILURE() << "money global apart from the ledger at " << m; });
     e.start("FirstScreen");
+}
+
+void GameTest::money_set_by_hand() { tables::set_money_check({}); }
+
+void GameTest::set_wallet(double v) {
+    tables::ledger().wallet = v;
+    tables::mirror_money();
 }
 
 bool GameTest::run_until_screen(const std::string& name, int max_frames) {

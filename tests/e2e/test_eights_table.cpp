@@ -368,3 +368,33 @@ TEST_F(EightsTable, NineChipsCannotTradeUp) {
     h.frames(2);
     EXPECT_EQ(g::plaques_888, 9);
 }
+
+namespace {
+
+// A lost natural side bet that was the hand's only stake: the hand is stored when it settles (the
+// chip gone), and after Clear nothing of it stays in "Total Bets" or comes into the next hand.
+TEST_F(EightsTable, ALostSideBetThatWasTheOnlyStakeLeavesNothingAfterTheClear) {
+    open_table();
+    select(0);
+    tap_spot(core::bet_spot::b8);
+    answer("obj_1unit");
+    ASSERT_EQ(g::bet_banker8, 888);
+    force_cards({"s3", "h3", "c4", "d4"});  // Player 7, Banker 7: no natural, the Banker 8 bet lost
+    deal_hand();
+    h.frames(2);
+    // Stored as it settled, before any Clear: one 888 chip fewer (9 held at the start).
+    EXPECT_EQ(ini_value("c_888"), 8);
+    clear_hand();
+    EXPECT_EQ(g::bet_total, 0) << "the lost side bet stays in Total Bets";
+    EXPECT_EQ(g::bet_banker8, 0);
+    ASSERT_TRUE(until([] { return plat::instance_exists<eights::obj_deal_button_L>(); }, 100));
+    h.frames(2);
+    select(0);
+    tap_spot(core::bet_spot::tie);
+    answer("obj_1unit");
+    EXPECT_EQ(g::bet_tie, 888);
+    EXPECT_EQ(g::bet_total, 888) << "one 888 chip on Tie";
+    EXPECT_EQ(g::balance, 7 * 888 + 9 * 8888 + 6 * 88888 + 2 * 888888);
+}
+
+}  // namespace

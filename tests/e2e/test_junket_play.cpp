@@ -198,7 +198,7 @@ TEST_F(JunketPlay, RackGreysByTheWalletAndTakesNoChoiceOutsideBetting) {
     // While the hand is dealt no selector can be chosen.
     ASSERT_TRUE(h.tap_on("obj_deal_button"));
     ASSERT_TRUE(run_until([] { return !plat::instance_exists<tables::obj_deal_button>(); }, 100));
-    g::balance = 5000;
+    set_wallet(5000);
     ASSERT_TRUE(h.tap_on("obj_J_disp_5K"));
     EXPECT_NE(g::current_amt, 5000);
 }
