@@ -383,6 +383,11 @@ public:
         idle_.wait(l, [this] { return queue_.empty() && !syncing_; });
     }
 
+    bool held() {
+        std::lock_guard<std::mutex> l(m_);
+        return held_;
+    }
+
     void hold(bool on) {
         {
             std::lock_guard<std::mutex> l(m_);
@@ -492,6 +497,7 @@ void drain_writes() {
     if (g_background) writer().drain();
 }
 void hold_background_writer_for_tests(bool on) { writer().hold(on); }
+bool background_writer_held_for_tests() { return writer().held(); }
 
 namespace {
 // The job that replaces one file of the folder; false for a refused name.

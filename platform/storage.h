@@ -118,5 +118,6 @@ long replace_count_for_tests();
 // Holds the writer thread before it takes its next write while on, so a test can look at the
 // folder while writes are queued.
 void hold_background_writer_for_tests(bool on);
+bool background_writer_held_for_tests();
 
 }  // namespace plat

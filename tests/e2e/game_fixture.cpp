@@ -105,8 +105,9 @@ void GameTest::drag(double x1, double y1, double x2, double y2, int steps) {
 }
 
 std::string GameTest::read_storage(const std::string& name) const {
-    // What the disk holds once the writes asked for so far are done.
-    plat::drain_writes();
+    // What the disk holds once the writes asked for so far are done (a test that holds the writer
+    // looks at the disk as it stands).
+    if (!plat::background_writer_held_for_tests()) plat::drain_writes();
     std::ifstream f(fs::path(storage) / name, std::ios::binary);
     if (!f) return "";
     std::stringstream ss;
@@ -116,7 +117,7 @@ std::string GameTest::read_storage(const std::string& name) const {
 
 void GameTest::write_storage(const std::string& name, const std::string& text) const {
     // A queued write of the name would land over the planted text.
-    plat::drain_writes();
+    if (!plat::background_writer_held_for_tests()) plat::drain_writes();
     std::ofstream f(fs::path(storage) / name, std::ios::binary);
     f << text;
 }
