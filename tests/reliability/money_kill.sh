@@ -29,10 +29,28 @@ fresh() {
   printf '1000000000' > "$1/junket_balance.dat"
 }
 
+# The money files as they stand before a run.
+money_files=(Bug.ini global_balance.dat junket_balance.dat)
+snapshot() {
+  rm -rf "$work/before"; mkdir -p "$work/before"
+  for f in "${money_files[@]}"; do [ -f "$1/$f" ] && cp "$1/$f" "$work/before/"; done
+  return 0
+}
+
 # After an end: a start-up that plays no frame, then the checks. $1 folder, $2 log, $3 what ended it.
 after_end() {
   runs=$((runs + 1))
   "$bin" --headless --frames 0 --storage "$1" 2>/dev/null
+  # Killed before its log began: it had written nothing, so the money files are as they were.
+  if ! grep -q '^base ' "$2" 2>/dev/null; then
+    for f in "${money_files[@]}"; do
+      if ! cmp -s "$1/$f" "$work/before/$f" && { [ -f "$1/$f" ] || [ -f "$work/before/$f" ]; }; then
+        bad=$((bad + 1)); echo "$3: $f changed before the run logged a write"
+      fi
+    done
+    "$check" "$1" --runs-whole > "$work/check" || { bad=$((bad + 1)); echo "$3: $(grep -v 'files checked' "$work/check" | head -3 | tr '\n' ';')"; }
+    return 0
+  fi
   if ! "$check" "$1" --runs-whole --write-log "$2" > "$work/check"; then
     bad=$((bad + 1)); echo "$3: $(grep -v 'files checked' "$work/check" | head -3 | tr '\n' ';')"
   fi
@@ -48,6 +66,8 @@ for t in junket ultra; do
   step=0
   while :; do
     fresh "$work/s"
+    snapshot "$work/s"
+    rm -f "$work/log"
     "$bin" --headless --seed "$seed" --date 2026-12-27 --storage "$work/s" --write-log "$work/log" \
       --exit-at-write-step "$step" --play "$here/play_money_$t.txt" 2> "$work/err"
     grep -q '^headless run ended' "$work/err" && break
@@ -70,6 +90,8 @@ fresh "$work/k"
 for ((i = 1; i <= kills; i++)); do
   t=${tables[RANDOM % 3]}
   ms=$(( (RANDOM * 32768 + RANDOM) % span[$t] ))
+  snapshot "$work/k"
+  rm -f "$work/log"
   "$bin" --headless --seed "$((seed + i))" --date 2026-12-27 --storage "$work/k" --write-log "$work/log" \
     --play "$here/play_money_$t.txt" 2>/dev/null &
   pid=$!
