@@ -569,9 +569,12 @@ int finish_interrupted_writes() {
 
 bool lock_storage_dir() {
     const std::string path = storage_path(kLockName);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A link planted at the name is removed, never followed.
+    if (fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     // A folder where no lock file can be made (read-only) cannot be written over by a second copy.
-    if (fd < 0) return errno != ELOOP;
+    if (fd < 0) return true;
     // The lock belongs to the open file: the system lets it go when the process ends, however it ends.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

@@ -203,3 +203,19 @@ TEST_F(TempStorageTest, OneProcessHoldsTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link planted at the lock's name is replaced by a lock file of the folder; what it pointed to
+// stays as it was.
+TEST_F(TempStorageTest, ALinkAtTheLockNameIsNotFollowed) {
+    const std::string outside = dir_ + "_outside_lock";
+    put("/", outside.substr(1), "outside\n");
+    ASSERT_EQ(::symlink(outside.c_str(), (dir_ + "/.lock").c_str()), 0);
+    EXPECT_TRUE(plat::lock_storage_dir());
+    EXPECT_FALSE(fs::is_symlink(dir_ + "/.lock"));
+    EXPECT_EQ(on_disk("/", outside.substr(1)), "outside\n");
+    fs::remove(outside);
+}
+
+}  // namespace
