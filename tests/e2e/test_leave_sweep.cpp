@@ -1134,3 +1134,31 @@ TEST_F(LeaveHands, MenuHeldOpenOptionsAndAboutStoreTheModelsMoney) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kill between the settlement and the payout keeps the hand: the settled hand is stored in the
+// frame its Clear button is made, and the payout's credit stores nothing new.
+TEST_F(MoneyFault, ASettledHandIsStoredBeforeItsClearIsPressed) {
+    for (table which : {table::casino, table::junket, table::eights}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        open(which);
+        const money start = stored();
+        lay_stakes();
+        if (HasFatalFailure()) return;
+        force_hand();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        // Every frame of the open hand stores nothing new, less the side bet once it is closed.
+        while (!stands(clear_kind())) {
+            const money s = stored();
+            EXPECT_TRUE(s == start || s == start + side_bet()) << "stored mid-hand " << s;
+            h.frame();
+            ASSERT_LT(plat::engine().screen_frame(), 5000u);
+        }
+        EXPECT_EQ(stored(), start + net()) << "the settled hand, as the frame its Clear button stands";
+        play_out();
+        EXPECT_EQ(stored(), start + net()) << "the payout stores the same";
+    }
+}
+
+}  // namespace
