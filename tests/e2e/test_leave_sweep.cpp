@@ -984,24 +984,15 @@ protected:
                 tap_row(0);
                 break;
             case leave_path::options_then_home:
-                decided = plat::engine().frame() + 1;
-                tap_menu_button();
-                h.frame();
-                tap_row(1);
-                h.frames(20);
-                tap_menu_button();
-                h.frame();
-                tap_row(0);
-                break;
             case leave_path::about_then_home:
+                // The row's page stands 20 frames over the frozen table; then the menu's Home.
                 decided = plat::engine().frame() + 1;
-                tap_menu_button();
-                h.frame();
-                tap_row(2);
-                h.frames(20);
-                tap_menu_button();
-                h.frame();
-                tap_row(0);
+                for (int row : {p == leave_path::options_then_home ? 1 : 2, 0}) {
+                    tap_menu_button();
+                    h.frame();
+                    tap_row(row);
+                    if (row != 0) h.frames(20);
+                }
                 break;
         }
         EXPECT_TRUE(until_screen("StartMenu", 60)) << path_name(p) << " did not leave";
