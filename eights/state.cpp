@@ -19,23 +19,10 @@ namespace {
 
 size_t idx(bet_spot s) { return static_cast<size_t>(s); }
 
-double* counter_table[core::kSpotCount][core::eights::kKinds] = {
-    {&g::bet_player9_888chips, &g::bet_player9_8888chips, &g::bet_player9_88888chips, &g::bet_player9_888888chips},
-    {&g::bet_banker9_888chips, &g::bet_banker9_8888chips, &g::bet_banker9_88888chips, &g::bet_banker9_888888chips},
-    {&g::bet_player8_888chips, &g::bet_player8_8888chips, &g::bet_player8_88888chips, &g::bet_player8_888888chips},
-    {&g::bet_banker8_888chips, &g::bet_banker8_8888chips, &g::bet_banker8_88888chips, &g::bet_banker8_888888chips},
-    {&g::bet_tie_888chips, &g::bet_tie_8888chips, &g::bet_tie_88888chips, &g::bet_tie_888888chips},
-    {&g::bet_player_888chips, &g::bet_player_8888chips, &g::bet_player_88888chips, &g::bet_player_888888chips},
-    {&g::bet_banker_888chips, &g::bet_banker_8888chips, &g::bet_banker_88888chips, &g::bet_banker_888888chips}};
-double* stake_table[core::kSpotCount] = {&g::bet_player9, &g::bet_banker9, &g::bet_player8, &g::bet_banker8,
-                                         &g::bet_tie,     &g::bet_player,  &g::bet_banker};
 double* winnings_table[core::kSpotCount] = {&g::p9_winnings, &g::b9_winnings, &g::p8_winnings, &g::b8_winnings,
                                             &g::t_winnings,  &g::p_winnings,  &g::b_winnings};
 double* won_table[core::kSpotCount] = {&g::p9_won, &g::b9_won, &g::p8_won, &g::b8_won,
                                        &g::t_won,  &g::p_won,  &g::b_won};
-double* holding_table[core::eights::kKinds] = {&g::num_888_chips_bal, &g::num_8888_chips_bal,
-                                               &g::num_88888_chips_bal, &g::num_888888_chips_bal};
-
 plat::Handle<>* badge_handle(bet_spot s) {
     plat::Handle<>* t[core::kSpotCount] = {&g::p9_outcome, &g::b9_outcome, &g::p8_outcome, &g::b8_outcome,
                                            &g::t_outcome,  &g::p_outcome,  &g::b_outcome};
@@ -56,15 +43,14 @@ shell::EightsValues stored_values(const core::stored_money& s) {
 
 }  // namespace
 
-double holding(int kind) { return *holding_table[kind]; }
-double counter(bet_spot s, int kind) { return *counter_table[idx(s)][kind]; }
-double stake(bet_spot s) { return *stake_table[idx(s)]; }
+// Read from the visit's ledger, whose copies the globals are.
+double holding(int kind) { return tables::ledger().holdings[static_cast<size_t>(kind)]; }
+double counter(bet_spot s, int kind) { return tables::ledger().chips[idx(s)][static_cast<size_t>(kind)]; }
+double stake(bet_spot s) { return tables::ledger().stake[idx(s)]; }
 double& spot_winnings(bet_spot s) { return *winnings_table[idx(s)]; }
 double& won_flag(bet_spot s) { return *won_table[idx(s)]; }
 
-core::eights::Holdings holdings() {
-    return {g::num_888_chips_bal, g::num_8888_chips_bal, g::num_88888_chips_bal, g::num_888888_chips_bal};
-}
+core::eights::Holdings holdings() { return tables::ledger().holdings; }
 
 void eights_save() {
     const core::stored_money s = core::ledger_money_to_store(tables::ledger());

@@ -135,7 +135,10 @@ void ledger_deal(table_ledger& l) {
 }
 
 void ledger_lose(table_ledger& l, bet_spot s) {
-    if (l.state != hand_state::dealt) return;
+    // The dealing closes the side bets a few frames after the hand may already be settled; a spot
+    // settled with a return is not lost.
+    const bool lost_in_settlement = l.state == hand_state::settled && l.ret[at(s)] == 0;
+    if (l.state != hand_state::dealt && !lost_in_settlement) return;
     l.lost[at(s)] += l.stake[at(s)];
     l.stake[at(s)] = 0;
     l.j_stake[at(s)] = 0;

@@ -76,7 +76,8 @@ bool ledger_rate(table_ledger& l, double rate);
 double ledger_refund(table_ledger& l);
 // The deal press.
 void ledger_deal(table_ledger& l);
-// A natural side bet closed as lost while the hand is dealt: its stake is gone for good.
+// A natural side bet closed as lost while the hand is dealt (or settled, the spot without a return):
+// its stake is gone for good, still counted in the hand's total.
 void ledger_lose(table_ledger& l, bet_spot s);
 // A spot of a dealt table settled on the hand's totals: its return from its own stake, and its
 // junket stake's return at the same odds. The first call of a hand moves it to settled. The value
