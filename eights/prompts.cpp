@@ -34,7 +34,7 @@ void close_prompts() {
 }
 
 // Moves `chips` of the selected kind from the holding onto the spot `bet_area` (negative: back),
-// keeping stake, bet_total and balance in step; with `mark` a marker is made where none stands.
+// through the ledger (the stake, the total and the wallet follow it); with `mark` a marker is made where none stands.
 void move_chips(int chips, bool mark) {
     const std::optional<bet_spot> spot = core::eights::spot_of(g::bet_area);
     const std::optional<int> kind = core::eights::kind_of(g::chip_selected);
@@ -42,12 +42,7 @@ void move_chips(int chips, bool mark) {
     if (!core::ledger_stake_chips(tables::ledger(), *spot, *kind, core::eights::kChipValue[static_cast<size_t>(*kind)],
                                   chips))
         return;
-    const double v = core::eights::kChipValue[static_cast<size_t>(*kind)] * chips;
-    stake(*spot) += v;
-    g::bet_total += v;
-    g::balance -= v;
-    holding(*kind) -= chips;
-    counter(*spot, *kind) += chips;
+    tables::mirror_money();
     if (mark && plat::engine().first_of(marker_kind(*spot, *kind)) == nullptr) {
         double mx = 0, my = 0;
         marker_point(*spot, *kind, true, mx, my);

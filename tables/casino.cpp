@@ -80,8 +80,9 @@ void obj_min_bet_selection::alarm(int n) {
         show_scoreboard(false);
         plat::IniFile ini;
         ini.open(shell::kSettingsFile);
-        g::balance = shell::read_setting(ini, key::Normal_Play);
-        core::ledger_load(ledger(), g::balance);
+        // The casino's money: its wallet and the net winnings that set the honor level.
+        core::ledger_load_casino(ledger(), shell::read_setting(ini, key::Normal_Play), g::balance_won);
+        mirror_money();
         const core::topup_dates stored{shell::read_setting(ini, key::Actual_normal),
                                        shell::read_setting(ini, key::Next_normal)};
         const core::topup_load load = core::topup_on_load(stored, now);
@@ -101,8 +102,8 @@ void obj_min_bet_selection::alarm(int n) {
         const core::topup_check c = core::topup_on_check(g::balance, stored, amount, now);
         if (c.granted) {
             core::ledger_set_wallet(ledger(), c.balance);
-            mirror_wallet();
-            shell::write_setting(ini, key::Normal_Play, g::balance);
+            mirror_money();
+            shell::write_setting(ini, key::Normal_Play, ledger().wallet);
             topped_up_ = true;
             amount_ = amount;
         }
@@ -132,8 +133,7 @@ void obj_min_bet_selection::alarm(int n) {
 void obj_normal_ctrl::create() {
     visible = false;
     // Stakes and chip state.
-    g::bet_player9 = g::bet_player8 = g::bet_banker9 = g::bet_banker8 = 0;
-    g::bet_tie = g::bet_player = g::bet_banker = g::bet_total = 0;
+    mirror_money();
     g::chip_selected_status = 0;
     g::chips_created = 0;
     g::show_place_bet_msg = 1;
@@ -145,8 +145,6 @@ void obj_normal_ctrl::create() {
     g::fires.game_over = 0;
     g::time_delay = 4;
     g::clear_lose_bets = g::clear_win_bets = g::clear_tie_bets = 0;
-    g::p9_total = g::b9_total = g::p8_total = g::b8_total = 0;
-    g::tie_total = g::player_total = g::banker_total = 0;
     g::clear_natural_bets = 0;
     g::eos.EOS_processed = 0;
 }

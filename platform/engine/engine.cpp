@@ -548,6 +548,7 @@ void Engine::run_frame() {
         // The game is over: whatever it saved reaches the disk before the program goes on to end.
         drain_writes();
         ended_ = true;
+        if (on_frame_end_) on_frame_end_();
         return;
     }
     if (pending_change_) {
@@ -555,6 +556,7 @@ void Engine::run_frame() {
         end_screen();
         build_screen(pending_);
     }
+    if (on_frame_end_) on_frame_end_();
 }
 
 void Engine::draw_phase() {

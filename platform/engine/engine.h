@@ -263,6 +263,9 @@ public:
     uint64_t frame() const { return frame_; }                // frames since the app started
     uint64_t screen_frame() const { return frame_ - screen_start_frame_; }
     void set_screen_change_hook(std::function<void(const std::string&, uint64_t)> h) { on_screen_ = std::move(h); }
+    // Called at the very end of every frame, after a pending screen change (a check that tests and
+    // debug runs install; empty: none). Kept across reset().
+    void set_frame_end_hook(std::function<void()> h) { on_frame_end_ = std::move(h); }
 
     // Views (0 = the world, 1 = the screen copy's view, 2 = a side panel).
     std::array<View, 8> views{};
@@ -354,6 +357,7 @@ private:
     int current_view_ = 0;
     const Instance* drawing_ = nullptr;
     std::function<void(const std::string&, uint64_t)> on_screen_;
+    std::function<void()> on_frame_end_;
 
     struct Touch {
         bool held = false, pressed = false, released = false;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -45,6 +47,10 @@ bool parse_int(const std::string& s, long long& out) {
     out = static_cast<long long>(v);
     return true;
 }
+
+// Set by SIGTERM and SIGINT in a headless run: the harness ends the game at the next frame.
+std::atomic<bool> g_quit_signal{false};
+void on_quit_signal(int) { g_quit_signal = true; }
 
 // Unsigned whole numbers joined by `sep` and nothing else ("1080x2400", "2026-12-27"); false when a
 // field is missing, empty, signed or beyond an int.
@@ -111,6 +117,13 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             o.headless = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--write-log") {
+            if (!value(o.write_log)) return false;
+        } else if (a == "--exit-at-write-step") {
+            long long n = 0;
+            if (!value(v) || !parse_int(v, n) || n < 0)
+                return err.empty() ? (err = "--exit-at-write-step takes a whole number from 0", false) : false;
+            o.exit_at_write_step = static_cast<long>(n);
         } else if (a == "--storage") {
             if (!value(o.storage)) return false;
         } else if (a == "--seed") {
@@ -234,6 +247,8 @@ bool Harness::stopped() const {
 
 void Harness::frames(long long n) {
     for (long long i = 0; i < n && !stopped(); ++i) {
+        // A quit signal ends the game as the window's close does: its end events run in this frame.
+        if (g_quit_signal.exchange(false)) engine().end_game();
         handle_app_events();
         if (in_background()) continue;
         engine().set_delta_seconds(1.0 / 60.0);
@@ -530,6 +545,21 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         SDL_Quit();
         return 1;
     }
+    // One running copy per folder: a second would overwrite the first one's money when it leaves.
+    if (!lock_storage_dir()) {
+        std::fprintf(stderr, "another copy of the app is running on the storage folder %s: close it first\n",
+                     storage_dir().c_str());
+        SDL_Quit();
+        return 3;
+    }
+    // A set of writes a kill cut short is finished before anything reads the folder, or logs it.
+    finish_interrupted_writes();
+    if (!o.write_log.empty() && !set_write_log(o.write_log)) {
+        std::fprintf(stderr, "cannot write the log %s\n", o.write_log.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (o.exit_at_write_step >= 0) set_exit_at_write_step_for_tests(o.exit_at_write_step);
     // Files are written by the storage's writer thread, so no frame waits for the disk.
     set_background_writes(true);
 
@@ -569,6 +599,9 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
 
     int code = 0;
     if (o.headless) {
+        // The window hears these through SDL's quit event; here nothing reads that queue.
+        std::signal(SIGTERM, on_quit_signal);
+        std::signal(SIGINT, on_quit_signal);
         Harness hz;
         hz.frame_limit = o.frames;
         if (!o.play_file.empty()) {

@@ -24,6 +24,8 @@ struct HostOptions {
     SystemType system = SystemType::Desktop;
     std::string play_file;
     bool trace = false;
+    std::string write_log;  // tests: the storage's log of the writes asked for and done (see set_write_log)
+    long exit_at_write_step = -1;  // tests: the process ends at this write step, as a kill would
     bool start_date_set = false;
     double start_date = 0;  // headless: the clock's start (date-time value)
 };

@@ -18,6 +18,7 @@
 #include "tables/chips.h"
 #include "tables/honor.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ TEST_F(CasinoTable, TheTopUpMessageHoldsTheCeremonyUntilItIsClosed) {
 TEST_F(CasinoTable, TheControllerResetsTheShoeAndLaysOutTheTableFiveFramesLater) {
     open_casino();
     ASSERT_TRUE(run_setup());
+    money_set_by_hand();  // left-over stakes are set by hand
     // Left-overs of an earlier shoe that the controller must clear.
     g::bet_player = 5000;
     g::bet_total = 5000;
@@ -319,18 +321,20 @@ TEST_F(CasinoTable, HonorLevelRisesWithTheWinningsOnceTheTableStands) {
     g::balance_max = 1000000;
     // During the ceremony (no badge yet) winnings are kept from going below 0 but raise nothing.
     ASSERT_TRUE(run_setup());
-    g::balance = 9000000;
-    g::balance_won = -100000;
-    h.frame();
-    EXPECT_EQ(g::balance_won, 0);
-    g::balance_won = 8000000;
+    // The winnings are the casino ledger's (never below 0); the test sets them there.
+    auto set_won = [](double won) {
+        tables::ledger().won = won;
+        tables::mirror_money();
+    };
+    set_wallet(9000000);
+    set_won(8000000);
     h.frame();
     EXPECT_EQ(g::normal_level, 1);
-    g::balance = 1000000;  // at balance_max: the badge's arrival raises nothing
+    set_wallet(1000000);  // at balance_max: the badge's arrival raises nothing
     ASSERT_TRUE(run_to_table());
     h.frame();
     EXPECT_EQ(g::normal_level, 1);
-    g::balance = 9000000;
+    set_wallet(9000000);
     h.frame();
     EXPECT_EQ(g::normal_level, 3) << "1 to 3 in one frame";
     ASSERT_NE(message(), nullptr);
@@ -342,12 +346,12 @@ TEST_F(CasinoTable, HonorLevelRisesWithTheWinningsOnceTheTableStands) {
     h.frame();
     EXPECT_EQ(plat::instance_first<tables::ob_level_normal>()->image_index, 3);
     // No second message while the level stands; a wallet at balance_max holds the next rise back.
-    g::balance_won = 13000000;
-    g::balance = 1000000;
+    set_won(13000000);
+    set_wallet(1000000);
     h.frames(3);
     EXPECT_EQ(g::normal_level, 3);
     EXPECT_EQ(message(), nullptr);
-    g::balance = 1000001;
+    set_wallet(1000001);
     h.frame();
     EXPECT_EQ(g::normal_level, 4);
     ASSERT_NE(message(), nullptr);
@@ -362,7 +366,7 @@ TEST_F(CasinoTable, TheHonorRuleDoesNothingOutsideTheCasinoMode) {
     h.frame();
     ASSERT_EQ(plat::engine().screen_name(), "Tracker");
     g::balance_won = -100000;
-    g::balance = 5e7;
+    g::balance = 5e7;  // no table on screen
     g::normal_level = 1;
     h.frames(3);
     EXPECT_EQ(g::balance_won, -100000);
@@ -382,7 +386,7 @@ TEST_F(CasinoTable, TheHonorRuleDoesNothingOutsideTheCasinoMode) {
 TEST_F(CasinoTable, TheBadgeShowsEachLevel) {
     open_casino();
     ASSERT_TRUE(run_to_table());
-    g::balance = 0;  // no rise while the test sets the level
+    set_wallet(0);  // no rise while the test sets the level
     for (int level = 1; level <= 6; ++level) {
         g::normal_level = level;
         h.frame();
@@ -408,7 +412,7 @@ TEST_F(CasinoTable, TheWalletIsSavedWhenTheTableIsLeftAndRestoredOnTheNextVisit)
     ASSERT_EQ(plat::engine().screen_name(), "StartMenu");
     EXPECT_EQ(stored(key::Normal_Play), 750000);
     // A second visit loads it (after the start menu reset the wallet for the other modes).
-    g::balance = 123;
+    set_wallet(123);
     g::mode = "Normal_Play";
     plat::engine().goto_screen("NormalPlay");
     h.frame();

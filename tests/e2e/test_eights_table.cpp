@@ -368,3 +368,60 @@ TEST_F(EightsTable, NineChipsCannotTradeUp) {
     h.frames(2);
     EXPECT_EQ(g::plaques_888, 9);
 }
+
+namespace {
+
+// A lost natural side bet that was the hand's only stake: the hand is stored when it settles (the
+// chip gone), and after Clear nothing of it stays in "Total Bets" or comes into the next hand.
+TEST_F(EightsTable, ALostSideBetThatWasTheOnlyStakeLeavesNothingAfterTheClear) {
+    open_table();
+    select(0);
+    tap_spot(core::bet_spot::b8);
+    answer("obj_1unit");
+    ASSERT_EQ(g::bet_banker8, 888);
+    force_cards({"s3", "h3", "c4", "d4"});  // Player 7, Banker 7: no natural, the Banker 8 bet lost
+    deal_hand();
+    h.frames(2);
+    // Stored as it settled, before any Clear: one 888 chip fewer (9 held at the start).
+    EXPECT_EQ(ini_value("c_888"), 8);
+    h.frames(60);
+    EXPECT_EQ(g::bet_banker8, 0) << "closed by the dealing";
+    EXPECT_EQ(g::bet_banker8_888chips, 0);
+    EXPECT_EQ(g::bet_total, 888) << "the hand's Total Bets still counts it";
+    clear_hand();
+    EXPECT_EQ(g::bet_total, 0) << "the lost side bet stays in Total Bets";
+    EXPECT_EQ(g::bet_banker8, 0);
+    ASSERT_TRUE(until([] { return plat::instance_exists<eights::obj_deal_button_L>(); }, 100));
+    h.frames(2);
+    select(0);
+    tap_spot(core::bet_spot::tie);
+    answer("obj_1unit");
+    EXPECT_EQ(g::bet_tie, 888);
+    EXPECT_EQ(g::bet_total, 888) << "one 888 chip on Tie";
+    EXPECT_EQ(g::balance, 7 * 888 + 9 * 8888 + 6 * 88888 + 2 * 888888);
+}
+
+// The wallet is the value of the chips held in every frame: at the Clear press of a won hand the
+// chips coming back and the wallet move together (it lagged them by 25 frames).
+TEST_F(EightsTable, TheWalletMovesWithTheChipsComingBackAtTheClear) {
+    open_table();
+    select(0);
+    tap_spot(core::bet_spot::player);
+    answer("obj_1unit");
+    force_cards({"s4", "h3", "c4", "d4"});  // Player natural 8 over Banker 7
+    deal_hand();
+    h.frames(2);
+    ASSERT_TRUE(h.tap_on("obj_clear_button_L"));
+    // One 888 staked comes back as two: ten held.
+    const double wallet = 10 * 888 + 9 * 8888 + 6 * 88888 + 2 * 888888;
+    for (int f = 0; f < 30; ++f) {
+        h.frame();
+        if (g::num_888_chips_bal != 10) continue;
+        EXPECT_EQ(g::balance, wallet) << "frame " << f << " after the press";
+    }
+    EXPECT_EQ(g::num_888_chips_bal, 10);
+    EXPECT_EQ(g::balance, wallet);
+}
+
+}  // namespace
+

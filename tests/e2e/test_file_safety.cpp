@@ -163,6 +163,7 @@ TEST_F(FileSafety, ANewRunNeverTakesTheNumberOfAStoredRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case starts from an empty folder.
+        plat::drain_writes();
         for (const auto& e : fs::directory_iterator(storage)) fs::remove(e.path());
         open_ultra();
         store_run(c.stored, 38, 38, plat::date_create(2024, 1, 2, 3, 4));
@@ -275,6 +276,7 @@ TEST_F(FileSafety, StripReplacesALinkAtItsNameAndIsWhole) {
     fs::create_symlink(outside(), fs::path(storage) / simulators::strip_name(1, 1));
     pick_at(80);
     run_out(4000);
+    plat::drain_writes();
     std::ifstream in(outside());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "outside");
@@ -306,6 +308,7 @@ TEST_F(FileSafety, ShoeDumpsAreReplacedWholeOrNotAtAll) {
     core::script_generate_deck();
     core::script_generate_shoe_list();
     core::script_save_shoe_to_file();
+    plat::drain_writes();
     plat::set_fail_before_rename_for_tests(false);
     for (size_t i = 0; i < std::size(dumps); ++i) EXPECT_EQ(read_storage(dumps[i]), before[i]) << dumps[i];
     // And the next good shoe replaces them all.
@@ -319,8 +322,10 @@ TEST_F(FileSafety, ShoeDumpsAreReplacedWholeOrNotAtAll) {
 TEST_F(FileSafety, EachShoeDumpIsWrittenInOneReplace) {
     boot_to_start_menu();
     core::script_generate_deck();
+    plat::drain_writes();
     const long before = plat::replace_count_for_tests();
     core::script_generate_shoe_list();
+    plat::drain_writes();
     // Eight decks, eight shuffled decks, the joined shoe, the shuffled shoe, the random cut.
     EXPECT_EQ(plat::replace_count_for_tests() - before, 5);
     for (const char* d : {"0 - eight decks.txt", "1 - eight shuffled decks.txt"}) {
@@ -367,7 +372,9 @@ TEST_F(FileSafety, UnwritableFolderIsToldInTheApp) {
     // A save that fails later is told again once the first notice is ten seconds old.
     h.frames(600);
     EXPECT_FALSE(notice_shown());
-    EXPECT_FALSE(shell::save_setting(shell::key::Speed, 3));
+    // Queued, as the app writes: the failure is counted when the writer meets it.
+    EXPECT_TRUE(shell::save_setting(shell::key::Speed, 3));
+    plat::drain_writes();
     h.frames(2);
     EXPECT_TRUE(notice_shown());
     if (ro != "/proc") fs::permissions(ro, fs::perms::owner_all);

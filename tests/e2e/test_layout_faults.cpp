@@ -149,6 +149,7 @@ TEST_F(Layout, TheTotalOfTheTableLimitIsNotUnderClearBets) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.table.screen) + " " + z.name);
             open_table(c.table);
+            money_set_by_hand();  // the total is set for the picture
             plat::Instance* button = first(c.clear_bets);
             ASSERT_NE(button, nullptr);
             auto total = [&c](bool on) { g::bet_total = on ? c.total : 0; };
@@ -174,6 +175,7 @@ TEST_F(Layout, TheDisclaimerAndTheStartMenuStayAboveTheBannerAndTheRunButton) {
         s.display_h = z.h;
         s.raster = true;
         s.agreed = false;
+        plat::drain_writes();
         std::filesystem::remove(storage + "/Bug.ini");
         boot(s);
         plat::engine().raster = false;
@@ -750,6 +752,7 @@ TEST_F(EightsLayout, TheShoesEndIsSignedAndTheWalletAndTallyStayOnTheirPlaces) {
         plat::Instance* exchange = first("ob_color_up");
         ASSERT_NE(exchange, nullptr);
         EXPECT_EQ(label_at_right_end(probe::bounds_of(exchange), 9), 0) << "EXCHANGE runs past its plate";
+        money_set_by_hand();  // the wallet is blanked for the picture
         const double held = g::balance;
         auto wallet = [held](bool on) { g::balance = on ? held : 0; };
         EXPECT_EQ(probe::look_under(h, wallet, exchange, probe::bounds_of(exchange)).covered, 0);
