@@ -52,6 +52,8 @@ ob_modal::~ob_modal() = default;
 
 void ob_modal::open_modal() {
     depth = kDialogDepth;
+    // The touch that opened the dialog is the dialog's: its hold and its lift answer nothing.
+    plat::engine().take_touch();
     bg_pause = plat::gfx().screen_copy_picture();  // null before the first copy or after it was lost
     plat::Engine& e = plat::engine();
     recorded.clear();
@@ -330,10 +332,27 @@ void ob_keyboard::alarm(int n) {
 
 void ob_keyboard::key_press(const plat::KeyEvent& k) {
     // Back cancels without an answer; once the keypad is closing nothing changes its outcome.
-    if (k.key == plat::Key::Back && dir != Dir::closing) {
+    if (dir == Dir::closing) return;
+    if (k.key == plat::Key::Back) {
         cancel = true;
         dir = Dir::closing;
+        return;
     }
+    // A keyboard's keys do what the keypad's own do: a digit appends while the value is valid,
+    // Backspace removes the last one, Enter is Go.
+    if (k.key == plat::Key::Char && k.ch >= '0' && k.ch <= '9') {
+        validate();
+        if (valid) input_str += k.ch;
+    } else if (k.key == plat::Key::Backspace) {
+        if (!input_str.empty()) input_str.pop_back();
+    } else if (k.key == plat::Key::Enter) {
+        validate();
+        if (valid) {
+            answer = input_str;
+            dir = Dir::closing;
+        }
+    }
+    validate();
 }
 
 void ob_keyboard::step() {
