@@ -97,10 +97,12 @@ void paint_markers() {
         star(15, 14, 2, a);
         star(78, 36, 2, 1.1 - a);
     });
-    sprite_paint("spr_marker_won_msg", 318, 44, 1, 0, 0, [](int) {
+    // Frame 0: won by the called bonfire; frame 1: won by the end-of-shoe advice.
+    sprite_paint("spr_marker_won_msg", 318, 44, 2, 0, 0, [](int f) {
         plate(318, 44, 10, 0x2B6A45, 0x123D27, look::gold);
         gx().text(159, 13.5, "SHOE WON", look::text(Face::SerifBold, 11, look::gold));
-        gx().text(159, 30.5, "the called bonfire is complete", look::text(Face::Sans, 10.5, look::ivory));
+        const char* why = f == 0 ? "the called bonfire is complete" : kEosWonReason;
+        gx().text(159, 30.5, why, look::text(Face::Sans, 10.5, look::ivory));
     });
     sprite_paint("spr_marker_lost", 92, 58, 4, 0, 0, [](int f) {
         const double a = glow(f);

@@ -134,6 +134,8 @@ class obj_won : public plat::Instance {
 public:
     void create() override;
 };
+// The won message's reason on a shoe won by the end-of-shoe advice (its frame 1).
+inline constexpr const char* kEosWonReason = "the end-of-shoe bet has won";
 class obj_won_msg : public plat::Instance {
     BACCARAT_KIND(obj_won_msg, plat::Instance)
 public:

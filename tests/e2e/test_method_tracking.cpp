@@ -85,6 +85,7 @@ TEST_F(MethodTracking, CalledBonfireAdvisesATieKeepsItAndTheAdvisedDecisionWins)
     EXPECT_EQ(sounds(), std::vector<std::string>{"won"});
     expect_at(only<obj_won>(), 344, y0 + 466);
     expect_at(only<obj_won_msg>(), 21, y0 + 469);
+    EXPECT_EQ(only<obj_won_msg>()->image_index, 0);  // won by the called bonfire
     EXPECT_EQ(plat::instance_number<obj_prompt>() + plat::instance_number<calling_marker>() +
                   plat::instance_number<advice_marker>(),
               0);
@@ -268,6 +269,7 @@ TEST_F(MethodTracking, EndOfShoeAdviceAndBothOutcomes) {
             EXPECT_EQ(sounds(), std::vector<std::string>{"won"});
             expect_at(only<obj_won>(), 344, y0 + 466);
             expect_at(only<obj_won_msg>(), 18, y0 + 467);
+            EXPECT_EQ(only<obj_won_msg>()->image_index, 1);  // won by the end-of-shoe bet
             EXPECT_EQ(plat::instance_number<eos_message>() + plat::instance_number<obj_bet_tie1>() +
                           plat::instance_number<advice_marker>(),
                       0);
