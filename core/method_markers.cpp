@@ -298,6 +298,7 @@ void obj_msg_nextbet::alarm(int n) {
 
 void obj_SRA25::create() {
     still(*this, "spr_marker_sra25", 0.1);
+    y_rel_ = y - g::y0;
     lock_entry_buttons();
     if (const plat::Kind* k = plat::engine().kind_by_name("obj_new_shoe_button"))
         for (plat::Instance* b : plat::engine().of_kind(k)) b->image_index = 0;
@@ -308,9 +309,8 @@ void obj_SRA25::create() {
 }
 
 void obj_SRA25::end_step() {
-    const double w = sprite ? sprite->width : 0;
-    x = 360 - w / 2;
-    y = g::y0 + 300;
+    // The layout's top may move (the view set-up): the message keeps its place under the board.
+    y = g::y0 + y_rel_;
 }
 
 void obj_SRA25::alarm(int n) {
