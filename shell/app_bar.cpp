@@ -299,9 +299,7 @@ void ob_bar::global_release() {
 
 void ob_bar::key_press(const plat::KeyEvent& k) {
     if (k.key != plat::Key::Back) return;
-    // An open dialog answers Back itself (the keypad cancels, a question answers No, a message
-    // closes); leaving the screen as well would throw away what the answer was meant to keep.
-    if (keypad_open() || message_open()) return;
+    if (keypad_open()) return;  // the keypad cancels itself
     if (options_open()) {
         fade_in(this, 3);
         return;

@@ -82,8 +82,13 @@ TEST_F(EightsTable, UnitsAndSwitchPromptsStakeOneOrEight) {
     ASSERT_TRUE(h.tap_on("obj_deal_button_L"));
     h.frames(30);
     EXPECT_FALSE(plat::instance_exists<core::obj_P1>());
+    // A tap on another spot stakes nothing there and closes the prompt without staking.
     tap_spot(bet_spot::player);
     EXPECT_EQ(stake(bet_spot::player), 0);
+    EXPECT_FALSE(eights::prompt_open());
+    h.frames(8);
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt>());
 
     answer("obj_1unit");
     EXPECT_EQ(g::bet_tie_8888chips, 1);

@@ -48,7 +48,8 @@ TEST_F(TrackerNewShoe, AReleaseRestartsTheScreenAtOnceByMode) {
 
 TEST_F(TrackerNewShoe, WithEntriesItAsksFirstAndOnlyYesClearsTheShoe) {
     // Fifteen typed entries: the release opens the question and clears nothing; only Yes starts the
-    // next shoe. No, and Back as No, keep every entry and the tracker takes the next one.
+    // next shoe. No keeps every entry and the tracker takes the next one; Back answers No too, and
+    // leaves the screen as Back does everywhere, starting no new shoe on the way.
     const std::string typed = "PBPPBTBBPBPBBPP";
     for (const char* how : {"yes", "no", "back"}) {
         SCOPED_TRACE(how);
@@ -77,6 +78,9 @@ TEST_F(TrackerNewShoe, WithEntriesItAsksFirstAndOnlyYesClearsTheShoe) {
         if (answer == "yes") {
             EXPECT_EQ(tracker_starts(), before + 1);
             EXPECT_EQ(g::board.seq_count, 0);
+        } else if (answer == "back") {
+            EXPECT_TRUE(run_until_screen("StartMenu", 60));
+            EXPECT_EQ(tracker_starts(), before);
         } else {
             EXPECT_EQ(tracker_starts(), before);
             EXPECT_EQ(g::board.sequence, typed);
