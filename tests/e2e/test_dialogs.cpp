@@ -213,7 +213,22 @@ struct KeypadCase {
 
 void PrintTo(const KeypadCase& c, std::ostream* os) { *os << c.name; }
 
-class DialogsKeypad : public Dialogs, public ::testing::WithParamInterface<KeypadCase> {};
+class DialogsKeypad : public Dialogs, public ::testing::WithParamInterface<KeypadCase> {
+protected:
+    // After the keys: the keypad closes, and the asker got the case's text on timer 1, or nothing.
+    void expect_handed_back(const KeypadCase& c) {
+        ASSERT_GE(frames_until_gone<shell::ob_keyboard>(), 0) << c.name << ": the keypad stayed open";
+        h.frames(3);
+        if (!c.answered) {
+            EXPECT_TRUE(asker->fired.empty()) << c.name;
+            EXPECT_EQ(asker->input_str, "untouched") << c.name;
+            return;
+        }
+        ASSERT_EQ(asker->fired.size(), 1u) << c.name;
+        EXPECT_EQ(asker->fired[0], 1);
+        EXPECT_EQ(asker->fired_input[0], c.handed_back) << c.name;
+    }
+};
 
 TEST_P(DialogsKeypad, HandsBackTheCheckedText) {
     const KeypadCase c = GetParam();
@@ -225,16 +240,7 @@ TEST_P(DialogsKeypad, HandsBackTheCheckedText) {
             tap_key(k);
         h.frame();
     }
-    ASSERT_GE(frames_until_gone<shell::ob_keyboard>(), 0) << c.name << ": the keypad stayed open";
-    h.frames(3);
-    if (!c.answered) {
-        EXPECT_TRUE(asker->fired.empty()) << c.name;
-        EXPECT_EQ(asker->input_str, "untouched") << c.name;
-        return;
-    }
-    ASSERT_EQ(asker->fired.size(), 1u) << c.name;
-    EXPECT_EQ(asker->fired[0], 1);
-    EXPECT_EQ(asker->fired_input[0], c.handed_back) << c.name;
+    expect_handed_back(c);
 }
 
 TEST_P(DialogsKeypad, HandsBackTheSameTextTypedOnAKeyboard) {
@@ -249,15 +255,7 @@ TEST_P(DialogsKeypad, HandsBackTheSameTextTypedOnAKeyboard) {
         else e = plat::KeyEvent{plat::Key::Char, static_cast<char>('0' + k)};
         h.key(e);
     }
-    ASSERT_GE(frames_until_gone<shell::ob_keyboard>(), 0) << c.name << ": the keypad stayed open";
-    h.frames(3);
-    if (!c.answered) {
-        EXPECT_TRUE(asker->fired.empty()) << c.name;
-        EXPECT_EQ(asker->input_str, "untouched") << c.name;
-        return;
-    }
-    ASSERT_EQ(asker->fired.size(), 1u) << c.name;
-    EXPECT_EQ(asker->fired_input[0], c.handed_back) << c.name;
+    expect_handed_back(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
