@@ -211,6 +211,17 @@ TEST_F(EightsTable, EitherPromptClosesWithoutStakingOnAPressBesideIt) {
     h.tap(l + 6, t + 6);
     h.frames(20);
     EXPECT_TRUE(eights::prompt_open());
+    // Between the press on "no" and its closing five frames later, a press beside closes it at
+    // once; nothing is left to close a later prompt.
+    ASSERT_TRUE(h.tap_on("obj_no"));
+    tap_spot(bet_spot::banker);
+    EXPECT_FALSE(eights::prompt_open());
+    EXPECT_EQ(g::bet_total, 8888);
+    h.frames(10);
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(eights::prompt_open());
+    h.frames(20);
+    EXPECT_TRUE(eights::prompt_open()) << "a stray answer closed the next prompt";
 }
 
 TEST_F(EightsTable, TapWithoutAKindPlaysTheCueOnlyOnTheMat) {
