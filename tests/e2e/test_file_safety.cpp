@@ -380,7 +380,8 @@ TEST_F(FileSafety, UnwritableFolderIsToldInTheApp) {
 TEST_F(FileSafety, TheStorageNoticeNamesItsCauseAndFitsEveryDisplay) {
     // The folder removed under the app: the next save fails and the notice says it is gone.
     boot_to_start_menu();
-    h.frames(2);
+    h.frames(700);  // past any notice of an earlier test's failures (told at most once in 10 s)
+    shell::instance_destroy_object<shell::ob_toast>();
     fs::remove_all(storage);
     EXPECT_FALSE(shell::save_setting(shell::key::Speed, 3));
     EXPECT_EQ(plat::last_write_trouble(), plat::WriteTrouble::gone);
