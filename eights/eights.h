@@ -165,15 +165,18 @@ public:
 };
 
 // ---- prompts ----
+// A press on the spots beside a prompt closes it without staking.
 class obj_tambel_prompt : public plat::Instance {
     BACCARAT_KIND(obj_tambel_prompt, plat::Instance)
 public:
     void create() override;
+    void global_press() override;
 };
 class obj_tambel_prompt2 : public plat::Instance {
     BACCARAT_KIND(obj_tambel_prompt2, plat::Instance)
 public:
     void create() override;
+    void global_press() override;
 };
 class obj_1unit : public plat::Instance {
     BACCARAT_KIND(obj_1unit, plat::Instance)

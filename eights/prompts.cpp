@@ -2,6 +2,7 @@
 // eight or lower it from eight to one), with their four answer buttons.
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
+#include "core/rules/eights_rules.h"
 #include "platform/engine/sprite.h"
 #include "shell/globals.h"
 #include "shell/routines.h"
@@ -70,6 +71,25 @@ void answer_units(int units) {
     close_prompts();
 }
 
+// The press that answers a prompt is the prompt's: its hold and its lift reach nothing under the
+// buttons (the mat would count the lift as a tap on the spot below).
+void take_answer_touch() { plat::engine().take_touch(); }
+
+// A press on the mat's spots off the prompt and its buttons closes the prompt without staking; the
+// touch is the prompt's, so its lift stakes nothing either.
+void close_on_press_beside(plat::Instance& prompt) {
+    plat::Engine& e = plat::engine();
+    const double px = e.mouse_x(), py = e.mouse_y(), rel = py - g::y0;
+    if (!core::eights::spot_at(px, rel) && !core::eights::in_mat(px, rel)) return;
+    if (prompt.contains_point(px, py)) return;
+    for (const plat::Kind* k : {obj_1unit::static_kind(), obj_8units::static_kind(), obj_yes::static_kind(),
+                                obj_no::static_kind()})
+        for (plat::Instance* b : e.of_kind(k))
+            if (b->contains_point(px, py)) return;
+    close_prompts();
+    e.take_touch();
+}
+
 }  // namespace
 
 bool prompt_open() {
@@ -81,6 +101,10 @@ void obj_tambel_prompt::create() {
     sprite = plat::sprite_get("spr_eights_prompt_units");
     lock_other_kinds();
 }
+
+void obj_tambel_prompt::global_press() { close_on_press_beside(*this); }
+
+void obj_tambel_prompt2::global_press() { close_on_press_beside(*this); }
 
 void obj_tambel_prompt2::create() {
     x -= 50;
@@ -96,7 +120,10 @@ void obj_1unit::create() {
     depth = -21;
     sprite = plat::sprite_get("spr_eights_1unit");
 }
-void obj_1unit::tap_press() { answer_units(1); }
+void obj_1unit::tap_press() {
+    answer_units(1);
+    take_answer_touch();
+}
 
 void obj_8units::create() {
     x += 25;
@@ -104,7 +131,10 @@ void obj_8units::create() {
     depth = -21;
     sprite = plat::sprite_get("spr_eights_8units");
 }
-void obj_8units::tap_press() { answer_units(8); }
+void obj_8units::tap_press() {
+    answer_units(8);
+    take_answer_touch();
+}
 
 void obj_yes::create() {
     x -= 65;
@@ -116,6 +146,7 @@ void obj_yes::tap_press() {
     const selection s = current();
     if (s.on_spot >= 0) move_chips(core::eights::yes_answer(static_cast<int>(g::previous_units), s.on_spot, s.held), false);
     close_prompts();
+    take_answer_touch();
 }
 
 void obj_no::create() {
@@ -126,6 +157,7 @@ void obj_no::create() {
 }
 void obj_no::tap_press() {
     if (alarm_idle(0)) alarm_set(0, 5);
+    take_answer_touch();
 }
 void obj_no::alarm(int n) {
     if (n == 0) close_prompts();

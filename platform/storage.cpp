@@ -35,6 +35,12 @@ void crash_point_for_tests() {
 std::atomic<long> g_replace_count{0};
 bool g_writable = true;
 std::atomic<long> g_write_failures{0};
+std::atomic<int> g_trouble{static_cast<int>(WriteTrouble::none)};
+
+void note_trouble(int err, const std::string& dir) {
+    std::error_code ec;
+    g_trouble = static_cast<int>(write_trouble_of(err, std::filesystem::is_directory(dir, ec)));
+}
 
 // Temporaries are ".NAME.XXXXXX", the six characters chosen by mkstemp.
 constexpr size_t kTmpSuffix = 6;
@@ -68,6 +74,7 @@ std::string log_file(const std::string& name, const std::string& text) {
 std::function<void()> g_listing_pause;
 
 void report_failure(const std::string& name, const std::string& dir, int err) {
+    note_trouble(err, dir);
     ++g_write_failures;
     std::fprintf(stderr, "cannot save %s in the storage folder %s: %s\n", name.c_str(), dir.c_str(),
                  std::strerror(err != 0 ? err : EIO));
@@ -109,14 +116,19 @@ bool read_fd(int fd, std::string& out, size_t limit, size_t max_lines = 0) {
     return true;
 }
 
-// Makes and removes a temporary file: whether the folder takes new files at all.
+// Makes and removes a temporary file: whether the folder takes new files at all (the cause of a
+// refusal is noted).
 bool probe_writable() {
     std::string tmpl = storage_path(".probe.XXXXXX");
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const int fd = ::mkstemp(buf.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        note_trouble(errno, g_dir);
+        return false;
+    }
     const bool ok = ::write(fd, "x", 1) == 1;
+    if (!ok) note_trouble(errno, g_dir);
     ::close(fd);
     ::unlink(buf.data());
     return ok;
@@ -158,6 +170,7 @@ bool set_storage_dir(const std::string& path) {
     g_dir = path;
     // Keep one form: no trailing separator (except for the root itself).
     while (g_dir.size() > 1 && g_dir.back() == '/') g_dir.pop_back();
+    g_trouble = static_cast<int>(WriteTrouble::none);
     g_writable = probe_writable();
     if (!g_writable)
         std::fprintf(stderr, "the storage folder %s cannot be written: settings and results will not be saved\n",
@@ -168,6 +181,13 @@ bool set_storage_dir(const std::string& path) {
 const std::string& storage_dir() { return g_dir; }
 bool storage_writable() { return g_writable; }
 long write_failure_count() { return g_write_failures; }
+WriteTrouble last_write_trouble() { return static_cast<WriteTrouble>(g_trouble.load()); }
+
+WriteTrouble write_trouble_of(int err, bool folder_exists) {
+    if (!folder_exists) return WriteTrouble::gone;
+    if (err == ENOSPC || err == EDQUOT) return WriteTrouble::full;
+    return WriteTrouble::not_writable;
+}
 
 int remove_stale_temporaries() {
     // The temporaries of queued writes are not stale.

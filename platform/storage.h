@@ -48,6 +48,14 @@ bool lock_storage_dir();
 bool storage_writable();
 // Replacing writes and appends that failed since the program started.
 long write_failure_count();
+// Why saving fails: the folder takes no new files, the disk is full, or the folder is gone.
+enum class WriteTrouble { none, not_writable, full, gone };
+// The cause of the latest failed write, or of the folder found unwritable when it was set; none
+// while nothing has failed.
+WriteTrouble last_write_trouble();
+// The cause a failed write's error number names, given whether the folder still stands: a missing
+// folder is gone whatever the error; no space or quota left is full; anything else is not writable.
+WriteTrouble write_trouble_of(int err, bool folder_exists);
 // The folder in use; "." until set_storage_dir is called.
 const std::string& storage_dir();
 

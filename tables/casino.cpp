@@ -10,10 +10,12 @@
 #include "core/shoe_prep.h"
 #include "core/tracking.h"
 #include "platform/datetime.h"
+#include "platform/engine/gfx.h"
 #include "platform/ini.h"
 #include "shell/app_bar.h"
 #include "shell/dialogs.h"
 #include "shell/globals.h"
+#include "shell/look.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
 #include "shell/screens.h"
@@ -28,6 +30,9 @@ namespace tables {
 namespace {
 
 namespace key = shell::key;
+
+// When the next free top-up is due, as the set-up step of this shoe left the dates.
+double g_next_topup = 0;
 
 void show_scoreboard(bool shown) {
     plat::with_all<core::ob_scoreboard>([shown](core::ob_scoreboard& b) {
@@ -111,6 +116,7 @@ void obj_min_bet_selection::alarm(int n) {
             shell::write_setting(ini, key::Actual_normal, c.dates.actual);
             shell::write_setting(ini, key::Next_normal, c.dates.next);
         }
+        g_next_topup = c.dates.next;
         // Written back as read, so a missing amount is stored with its default.
         shell::write_setting(ini, key::Auto_normal, amount);
         ini.close();
@@ -126,6 +132,31 @@ void obj_min_bet_selection::alarm(int n) {
         if (topped_up_) shell::show_message_async_new(core::topup_message(amount_));
         plat::instance_destroy(this);
     }
+}
+
+// ---------------- out of chips ----------------
+
+bool casino_out_of_chips() {
+    return g::mode == "Normal_Play" && plat::engine().screen_name() == "NormalPlay" && g::min_bet > 0 &&
+           g::balance < g::min_bet && g::bet_total == 0 && g::playing_hand == 0;
+}
+
+void obj_topup_notice::create() { depth = -5; }
+
+void obj_topup_notice::draw() {
+    if (!casino_out_of_chips()) return;
+    const double now = plat::date_now();
+    const int64_t minute = plat::date_second_span(0, now) / 60;
+    if (minute != shown_minute_) {
+        shown_minute_ = minute;
+        line_ = core::topup_wait_text(g_next_topup, now);
+    }
+    plat::Gfx& gx = plat::gfx();
+    const double top = y, bottom = y + 74, left = 60, right = 660;
+    gx.round_rect(left, top, right, bottom, 16, look::navy_deep, 0.92);
+    gx.round_rect(left, top, right, bottom, 16, look::gold_mid, 1, true, 2);
+    gx.text(360, top + 22, "NO CHIPS LEFT TO STAKE", look::text(plat::Face::SansBold, 13, look::gold_light));
+    gx.text(360, top + 50, line_, look::fitted(line_, look::text(plat::Face::Sans, 13, look::ivory), right - left - 32));
 }
 
 // ---------------- controller ----------------
@@ -171,6 +202,7 @@ void obj_normal_ctrl::alarm(int n) {
     instance_create<ob_level_normal>(150, y0 + 334);
     instance_create<shell::obj_show_stats>(622, y0 + 15);
     instance_create<ob_clear_bets>(120, y0 + 756);
+    instance_create<obj_topup_notice>(0, y0 + 912);
     shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;
     create_chip_rack(kCasinoRackX);
@@ -182,7 +214,8 @@ void obj_normal_ctrl::alarm(int n) {
 
 void register_casino() {
     plat::engine().set_screen_content("NormalPlay", place_casino_table, setup_casino_table);
-    for (const plat::Kind* k : {obj_min_bet_selection::static_kind(), obj_normal_ctrl::static_kind()})
+    for (const plat::Kind* k :
+         {obj_min_bet_selection::static_kind(), obj_normal_ctrl::static_kind(), obj_topup_notice::static_kind()})
         plat::register_kind(k);
     core::make_min_bet_selection = [](double x, double y) { return plat::instance_create<obj_min_bet_selection>(x, y); };
     core::register_mode_controller("Normal_Play", [] { return plat::instance_create<obj_normal_ctrl>(17, 0); });

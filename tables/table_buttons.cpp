@@ -17,6 +17,7 @@
 #include "shell/rules/settings.h"
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
+#include "tables/casino.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
 #include "tables/practice.h"
@@ -131,9 +132,20 @@ void obj_deal_button::create() {
     new_shoe_frame(core::obj_new_shoe_button::kReady);
     g::playing_hand = 0;
     g::hand_finished = 0;
+    grey_when_out_of_chips();
+}
+
+void obj_deal_button::begin_step() { grey_when_out_of_chips(); }
+
+void obj_deal_button::grey_when_out_of_chips() {
+    // At rest only: the press animation keeps its frames.
+    if (image_speed != 0) return;
+    if (casino_out_of_chips()) image_index = 2;
+    else if (image_index == 2) image_index = 0;
 }
 
 void obj_deal_button::tap_press() {
+    if (casino_out_of_chips()) return;
     image_index = 0;
     image_speed = 0.3;
     shell::play_sound(shell::snd::click);

@@ -65,7 +65,7 @@ struct Kind {
     }
 };
 
-enum class Key { None, Back, Left, Right, Up, Down, Enter, Space, Char };
+enum class Key { None, Back, Left, Right, Up, Down, Enter, Space, Char, Backspace };
 
 struct KeyEvent {
     Key key = Key::None;
@@ -296,9 +296,17 @@ public:
     void input_key_up(KeyEvent k);
 
     // Touch 0 this frame, in GUI pixels and in room units of view 0.
-    bool touch_held() const { return touch_.held; }
-    bool touch_pressed() const { return touch_.pressed; }
-    bool touch_released() const { return touch_.released; }
+    bool touch_held() const { return touch_.held && !touch_.taken; }
+    bool touch_pressed() const { return touch_.pressed && !touch_.taken; }
+    bool touch_released() const { return touch_.released && !touch_.taken; }
+    // Takes the touch in progress for the instance that acted on it (a prompt that opened, an answer
+    // pressed): from this call until the finger lifts, no instance gets its tap or global events and
+    // touch_held, touch_pressed and touch_released read false, so the rest of the press, its hold and
+    // its lift reach nothing under it. The next touch is free again. No touch in progress: nothing.
+    void take_touch() {
+        if (touch_.held || touch_.pressed || touch_.released) touch_.taken = true;
+    }
+    bool touch_taken() const { return touch_.taken; }
     double touch_gui_x() const { return touch_.gx; }
     double touch_gui_y() const { return touch_.gy; }
     double mouse_x() const;  // room units of view 0
@@ -362,6 +370,7 @@ private:
     struct Touch {
         bool held = false, pressed = false, released = false;
         bool down_event = false, up_event = false;
+        bool taken = false;    // taken by take_touch until the next touch goes down
         bool in_band = false;  // went down in a band beside the port: dropped until the next touch
         double gx = 0, gy = 0;
     } touch_;

@@ -92,6 +92,7 @@ bool key_from_name(const std::string& n, KeyEvent& out) {
     else if (s == "down") out.key = Key::Down;
     else if (s == "enter") out.key = Key::Enter;
     else if (s == "space") out.key = Key::Space;
+    else if (s == "backspace") out.key = Key::Backspace;
     else if (s.size() == 1 && std::isalnum(static_cast<unsigned char>(s[0]))) {
         out.key = Key::Char;
         out.ch = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
@@ -370,8 +371,23 @@ KeyEvent key_from_sdl(const SDL_Keysym& ks) {
         case SDL_SCANCODE_RIGHT: k.key = Key::Right; break;
         case SDL_SCANCODE_UP: k.key = Key::Up; break;
         case SDL_SCANCODE_DOWN: k.key = Key::Down; break;
-        case SDL_SCANCODE_RETURN: k.key = Key::Enter; break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: k.key = Key::Enter; break;
         case SDL_SCANCODE_SPACE: k.key = Key::Space; break;
+        case SDL_SCANCODE_BACKSPACE: k.key = Key::Backspace; break;
+        case SDL_SCANCODE_KP_0: k.key = Key::Char; k.ch = '0'; break;
+        case SDL_SCANCODE_KP_1:
+        case SDL_SCANCODE_KP_2:
+        case SDL_SCANCODE_KP_3:
+        case SDL_SCANCODE_KP_4:
+        case SDL_SCANCODE_KP_5:
+        case SDL_SCANCODE_KP_6:
+        case SDL_SCANCODE_KP_7:
+        case SDL_SCANCODE_KP_8:
+        case SDL_SCANCODE_KP_9:
+            k.key = Key::Char;
+            k.ch = static_cast<char>('1' + (ks.scancode - SDL_SCANCODE_KP_1));
+            break;
         default:
             if (ks.sym >= 'a' && ks.sym <= 'z') {
                 k.key = Key::Char;

@@ -68,7 +68,8 @@ public:
     bool stopped() const;
 };
 
-// Key names of scripts and the window: "back", "left", "right", "up", "down", "enter", "space", or a
+// Key names of scripts and the window: "back", "left", "right", "up", "down", "enter", "space",
+// "backspace", or a
 // single letter or digit.
 bool key_from_name(const std::string& name, KeyEvent& out);
 

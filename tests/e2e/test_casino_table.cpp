@@ -17,6 +17,7 @@
 #include "tables/casino.h"
 #include "tables/chips.h"
 #include "tables/honor.h"
+#include "tables/table_buttons.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
@@ -423,6 +424,50 @@ TEST_F(CasinoTable, TheWalletIsSavedWhenTheTableIsLeftAndRestoredOnTheNextVisit)
 }  // namespace
 
 namespace {
+
+// A wallet that buys no chip, with nothing staked: DEAL is grey from the table's first frame and
+// deals nothing, and the notice under the statistics board says when the next free top-up comes.
+// A wallet with a chip's worth deals as before and shows no notice.
+TEST_F(CasinoTable, OutOfChipsDealIsGreyAndTheNextTopUpIsTold) {
+    struct Case {
+        double wallet;
+        bool out;
+    };
+    for (const Case c : {Case{0, true}, Case{999, true}, Case{1000, false}}) {
+        SCOPED_TRACE(c.wallet);
+        open_casino("[Balance]\nNormal_Play = " + real(c.wallet) + "\n[Refresh]\nActual_normal = " +
+                    real(days_from_now(-1)) + "\nNext_normal = " + real(days_from_now(2)) + "\n");
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_deal_button>(); }, 200));
+        auto* deal = plat::instance_first<tables::obj_deal_button>();
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(deal->image_index, c.out ? 2 : 0) << "frame " << f;
+            h.frame();
+        }
+        EXPECT_EQ(tables::casino_out_of_chips(), c.out);
+        ASSERT_TRUE(h.tap_on("obj_deal_button"));
+        h.frames(60);
+        EXPECT_EQ(plat::instance_exists<core::obj_P1>(), !c.out) << "a hand is dealt";
+        if (!c.out) continue;
+        EXPECT_EQ(deal->image_index, 2);
+        auto* notice = plat::instance_first<tables::obj_topup_notice>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->line(), "Next free top-up in 1 day 23 hours");
+        // Once the top-up is due it waits for the next shoe, which grants it: DEAL is ready again.
+        plat::advance_clock_override(2 * 86400);
+        h.frame();
+        EXPECT_EQ(notice->line(), "Free top-up due: start a new shoe to collect it");
+        const int starts = static_cast<int>(screens.size());
+        ASSERT_TRUE(h.tap_on("obj_new_shoe_button"));
+        ASSERT_TRUE(run_until([&] { return static_cast<int>(screens.size()) > starts; }, 60));
+        ASSERT_TRUE(run_setup());
+        close_message();
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_deal_button>(); }, 300));
+        EXPECT_EQ(g::balance, 1000000);
+        EXPECT_FALSE(tables::casino_out_of_chips());
+        h.frame();
+        EXPECT_EQ(plat::instance_first<tables::obj_deal_button>()->image_index, 0);
+    }
+}
 
 // A new shoe at the table: the open stake goes back, the wallet is saved, and the next shoe's set-up
 // loads what was saved (the top-up check runs again with it).

@@ -82,8 +82,13 @@ TEST_F(EightsTable, UnitsAndSwitchPromptsStakeOneOrEight) {
     ASSERT_TRUE(h.tap_on("obj_deal_button_L"));
     h.frames(30);
     EXPECT_FALSE(plat::instance_exists<core::obj_P1>());
+    // A tap on another spot stakes nothing there and closes the prompt without staking.
     tap_spot(bet_spot::player);
     EXPECT_EQ(stake(bet_spot::player), 0);
+    EXPECT_FALSE(eights::prompt_open());
+    h.frames(8);
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt>());
 
     answer("obj_1unit");
     EXPECT_EQ(g::bet_tie_8888chips, 1);
@@ -122,6 +127,101 @@ TEST_F(EightsTable, UnitsAndSwitchPromptsStakeOneOrEight) {
     EXPECT_EQ(g::bet_banker_8888chips, 8);
     EXPECT_EQ(holding(1), 7);
     EXPECT_EQ(g::balance, core::eights::value_of(held()));
+}
+
+// Presses a prompt's button, holds it for `frames` and lifts it where it went down.
+static void hold_on(plat::Harness& h, const char* kind, int frames) {
+    plat::Instance* b = plat::engine().first_of(plat::engine().kind_by_name(kind));
+    ASSERT_NE(b, nullptr) << kind;
+    double l = 0, t = 0, r = 0, bo = 0;
+    ASSERT_TRUE(b->bounds(l, t, r, bo));
+    h.press((l + r) / 2, (t + bo) / 2);
+    h.frames(frames);
+    h.release((l + r) / 2, (t + bo) / 2);
+    h.frames(20);
+}
+
+TEST_F(EightsTable, AnAnswerHeldDownNeverReachesTheSpotUnderIt) {
+    // However long the answer is held, its lift stakes nothing on the spot under the button and
+    // opens no second prompt: only the answer's stake stands.
+    struct Case {
+        const char* button;
+        int hold;
+        double tie_chips;  // on the tie spot after the answer
+    };
+    for (const Case c : {Case{"obj_1unit", 0, 1}, Case{"obj_1unit", 6, 1}, Case{"obj_1unit", 30, 1},
+                         Case{"obj_8units", 12, 8}, Case{"obj_yes", 12, 8}, Case{"obj_no", 20, 1}}) {
+        SCOPED_TRACE(std::string(c.button) + " held " + std::to_string(c.hold));
+        open_table({9, 16, 6, 2});
+        select(1);
+        tap_spot(bet_spot::tie);
+        ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt>());
+        const bool switch_answer = std::string(c.button) == "obj_yes" || std::string(c.button) == "obj_no";
+        if (switch_answer) {
+            answer("obj_1unit");
+            tap_spot(bet_spot::tie);
+            ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt2>());
+        }
+        hold_on(h, c.button, c.hold);
+        EXPECT_FALSE(eights::prompt_open());
+        EXPECT_EQ(g::bet_tie_8888chips, c.tie_chips);
+        EXPECT_EQ(holding(1), 16 - c.tie_chips);
+        EXPECT_EQ(g::bet_total, c.tie_chips * 8888);
+        EXPECT_EQ(markers(), 1);
+        // The table takes taps again: the next tap on the spot opens its prompt.
+        tap_spot(bet_spot::tie);
+        EXPECT_TRUE(eights::prompt_open());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(EightsTable, EitherPromptClosesWithoutStakingOnAPressBesideIt) {
+    open_table({9, 16, 6, 2});
+    select(1);
+    // The units prompt over the tie spot; a tap on the Player spot below closes it, stakes nothing
+    // there or on the tie spot, and opens nothing.
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt>());
+    tap_spot(bet_spot::player);
+    h.frames(20);
+    EXPECT_FALSE(eights::prompt_open());
+    EXPECT_FALSE(plat::instance_exists<eights::obj_1unit>());
+    EXPECT_EQ(g::bet_total, 0);
+    EXPECT_EQ(holding(1), 16);
+    EXPECT_EQ(markers(), 0);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(eights::selector(k)->selectable, 1);
+    // The switch prompt likewise keeps the one chip staked.
+    tap_spot(bet_spot::tie);
+    answer("obj_1unit");
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt2>());
+    tap_spot(bet_spot::banker);
+    h.frames(20);
+    EXPECT_FALSE(eights::prompt_open());
+    EXPECT_EQ(g::bet_tie_8888chips, 1);
+    EXPECT_EQ(g::bet_total, 8888);
+    EXPECT_EQ(stake(bet_spot::banker), 0);
+    // A press on the prompt itself, between its buttons, leaves it standing.
+    tap_spot(bet_spot::tie);
+    auto* p = plat::instance_first<eights::obj_tambel_prompt2>();
+    ASSERT_NE(p, nullptr);
+    double l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(p->bounds(l, t, r, b));
+    h.tap(l + 6, t + 6);
+    h.frames(20);
+    EXPECT_TRUE(eights::prompt_open());
+    // Between the press on "no" and its closing five frames later, a press beside closes it at
+    // once; nothing is left to close a later prompt.
+    ASSERT_TRUE(h.tap_on("obj_no"));
+    tap_spot(bet_spot::banker);
+    EXPECT_FALSE(eights::prompt_open());
+    EXPECT_EQ(g::bet_total, 8888);
+    h.frames(10);
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(eights::prompt_open());
+    h.frames(20);
+    EXPECT_TRUE(eights::prompt_open()) << "a stray answer closed the next prompt";
 }
 
 TEST_F(EightsTable, TapWithoutAKindPlaysTheCueOnlyOnTheMat) {

@@ -20,6 +20,8 @@
 #include "platform/engine/sprite.h"
 #include "platform/storage.h"
 #include "shell/app_wide.h"
+#include "shell/dialogs.h"
+#include "shell/routines.h"
 #include "test_eights_fixture.h"
 #include "test_junket_fixture.h"
 #include "test_ultra_fixture.h"
@@ -378,6 +380,73 @@ TEST_F(FileSafety, UnwritableFolderIsToldInTheApp) {
     h.frames(2);
     EXPECT_TRUE(notice_shown());
     if (ro != "/proc") fs::permissions(ro, fs::perms::owner_all);
+}
+
+// The notice names the cause from the write's error, and fits on every display: wrapped onto more
+// lines where one is too wide, never running past the display's (or the port's) edges.
+TEST_F(FileSafety, TheStorageNoticeNamesItsCauseAndFitsEveryDisplay) {
+    // The folder removed under the app: the next save fails and the notice says it is gone.
+    boot_to_start_menu();
+    h.frames(700);  // past any notice of an earlier test's failures (told at most once in 10 s)
+    shell::instance_destroy_object<shell::ob_toast>();
+    fs::remove_all(storage);
+    EXPECT_FALSE(shell::save_setting(shell::key::Speed, 3));
+    EXPECT_EQ(plat::last_write_trouble(), plat::WriteTrouble::gone);
+    h.frames(2);
+    auto* t = plat::instance_first<shell::ob_toast>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, shell::storage_notice(plat::WriteTrouble::gone));
+    fs::create_directories(storage);
+    // One text for each cause, all different.
+    const std::string texts[] = {shell::storage_notice(plat::WriteTrouble::not_writable),
+                                 shell::storage_notice(plat::WriteTrouble::full),
+                                 shell::storage_notice(plat::WriteTrouble::gone)};
+    EXPECT_EQ(texts[0], shell::kStorageNotice);
+    EXPECT_NE(texts[0], texts[1]);
+    EXPECT_NE(texts[1], texts[2]);
+    EXPECT_NE(texts[0], texts[2]);
+
+    struct Display {
+        plat::SystemType system;
+        int w, h;
+    };
+    for (const Display d : {Display{plat::SystemType::Desktop, 480, 854}, Display{plat::SystemType::Android, 480, 854},
+                            Display{plat::SystemType::Android, 720, 1280}, Display{plat::SystemType::Android, 1080, 2400},
+                            Display{plat::SystemType::Android, 1440, 3200}, Display{plat::SystemType::Android, 1200, 1600},
+                            Display{plat::SystemType::Ios, 1536, 2048}}) {
+        Start s;
+        s.system = d.system;
+        s.display_w = d.w;
+        s.display_h = d.h;
+        s.raster = true;
+        boot_to_start_menu(s);
+        h.frames(2);
+        const plat::Engine& e = plat::engine();
+        const double left = 0, right = e.gui_w();  // the records are the port's
+        for (const std::string& text : texts) {
+            char where[200];
+            std::snprintf(where, sizeof where, "%s at %dx%d", text.c_str(), d.w, d.h);
+            shell::instance_destroy_object<shell::ob_toast>();
+            shell::toast(text, 3);
+            h.frames(30);  // fully shown
+            plat::gfx().record_draws(true);
+            h.frame();
+            std::string shown;
+            int lines = 0;
+            for (const plat::DrawRecord& r : plat::gfx().draw_records()) {
+                if (r.by != "ob_toast" || r.kind != plat::DrawRecord::Text) continue;
+                ++lines;
+                shown += (shown.empty() ? "" : " ") + r.what;
+                EXPECT_GE(r.x1, left + 1) << where;
+                EXPECT_LE(r.x2, right - 1) << where;
+                EXPECT_GE(r.y1, 0) << where;
+                EXPECT_LE(r.y2, e.gui_h()) << where;
+            }
+            plat::gfx().record_draws(false);
+            EXPECT_EQ(shown, text) << where << ": every word is shown, in order";
+            EXPECT_GE(lines, 1) << where;
+        }
+    }
 }
 
 // Chip counts beyond what a count can hold read as the largest count: staking still works and the
