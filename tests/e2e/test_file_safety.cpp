@@ -390,7 +390,9 @@ TEST_F(FileSafety, TheStorageNoticeNamesItsCauseAndFitsEveryDisplay) {
     h.frames(700);  // past any notice of an earlier test's failures (told at most once in 10 s)
     shell::instance_destroy_object<shell::ob_toast>();
     fs::remove_all(storage);
-    EXPECT_FALSE(shell::save_setting(shell::key::Speed, 3));
+    // Queued, as the app writes: the cause is known once the writer meets the failure.
+    shell::save_setting(shell::key::Speed, 3);
+    plat::drain_writes();
     EXPECT_EQ(plat::last_write_trouble(), plat::WriteTrouble::gone);
     h.frames(2);
     auto* t = plat::instance_first<shell::ob_toast>();

@@ -437,11 +437,15 @@ TEST_F(Layout, ShoeRejectedStandsBesideTheBoardItJudges) {
             auto* board = plat::instance_first<core::ob_scoreboard>();
             ASSERT_NE(board, nullptr);
             EXPECT_FALSE(overlap(mb, probe::bounds_of(board))) << "SHOE REJECTED lies on the board";
-            if (auto* stats = plat::instance_first<core::obj_info_board>())
+            if (auto* stats = plat::instance_first<core::obj_info_board>()) {
                 EXPECT_FALSE(overlap(mb, probe::bounds_of(stats))) << "SHOE REJECTED lies on the statistics board";
-            for (const char* k : controls)
-                if (plat::Instance* c = first(k))
-                    if (c->visible) EXPECT_FALSE(overlap(mb, probe::bounds_of(c))) << "SHOE REJECTED lies on " << k;
+            }
+            for (const char* k : controls) {
+                plat::Instance* c = first(k);
+                if (c != nullptr && c->visible) {
+                    EXPECT_FALSE(overlap(mb, probe::bounds_of(c))) << "SHOE REJECTED lies on " << k;
+                }
+            }
             const probe::Box v = view_box();
             const double banner = plat::gfx().banner_shown ? plat::gfx().banner_h() / plat::gfx().raster_scale() : 0;
             EXPECT_GE(mb.l, v.l);

@@ -103,7 +103,9 @@ TEST_F(TrackerEndOfShoe, TheFinalEntryIsJudgedAgainstTheAdviceAndEndsTheShoe) {
         EXPECT_EQ(g::eos.EOS_not_completed, c.win ? 0 : 1);
         EXPECT_EQ(count("obj_won"), c.win ? 1 : 0);
         // The won message names the end-of-shoe bet as what won, not the called bonfire.
-        if (c.win) EXPECT_EQ(frame_of("obj_won_msg"), 1);
+        if (c.win) {
+            EXPECT_EQ(frame_of("obj_won_msg"), 1);
+        }
         EXPECT_EQ(count("obj_lost"), c.win ? 0 : 1);
         EXPECT_EQ(g::success, c.win ? 1 : 0);
         EXPECT_EQ(g::fires.frozen_count, fires_before.frozen_count);
