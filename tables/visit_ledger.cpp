@@ -75,10 +75,13 @@ void each_money_global(const table_ledger& l, Fn&& fn) {
     if (l.counts_won && !fn(g::balance_won, won, l.won)) return;
     if (l.has_fund) {
         if (!fn(g::junket_balance, fund, l.fund)) return;
+        // The junket stakes laid this hand: a side bet the dealing closed keeps its figure, as its
+        // table stake does in the total.
         double total = 0;
         for (size_t i = 0; i < core::kSpotCount; ++i) {
-            total += l.j_stake[i];
-            if (!fn(*kJunketStakes[i], n.j_stake[i], l.j_stake[i])) return;
+            const double laid = core::ledger_junket_laid(l, static_cast<core::bet_spot>(i));
+            total += laid;
+            if (!fn(*kJunketStakes[i], n.j_stake[i], laid)) return;
         }
         if (!fn(g::J_bet_total, j_total, total)) return;
     }

@@ -14,6 +14,7 @@ void clear_hand(table_ledger& l) {
     l.stake.fill(0);
     l.lost.fill(0);
     l.j_stake.fill(0);
+    l.j_lost.fill(0);
     l.ret.fill(0);
     l.j_ret.fill(0);
     for (chip_counts& c : l.chips) c.fill(0);
@@ -79,6 +80,7 @@ bool ledger_set_wallet(table_ledger& l, double wallet) {
 }
 
 double ledger_total_laid(const table_ledger& l) { return sum(l.stake) + sum(l.lost); }
+double ledger_junket_laid(const table_ledger& l, bet_spot s) { return l.j_stake[at(s)] + l.j_lost[at(s)]; }
 double ledger_open_total(const table_ledger& l) { return open(l) ? sum(l.stake) : 0; }
 double ledger_open_junket_total(const table_ledger& l) { return open(l) ? sum(l.j_stake) : 0; }
 
@@ -140,6 +142,7 @@ void ledger_lose(table_ledger& l, bet_spot s) {
     const bool lost_in_settlement = l.state == hand_state::settled && l.ret[at(s)] == 0;
     if (l.state != hand_state::dealt && !lost_in_settlement) return;
     l.lost[at(s)] += l.stake[at(s)];
+    l.j_lost[at(s)] += l.j_stake[at(s)];
     l.stake[at(s)] = 0;
     l.j_stake[at(s)] = 0;
     l.chips[at(s)].fill(0);

@@ -35,6 +35,7 @@ struct table_ledger {
     std::array<double, kSpotCount> stake{};    // open stake of each spot
     std::array<double, kSpotCount> lost{};     // natural side bets closed as lost during the deal
     std::array<double, kSpotCount> j_stake{};  // junket stake of each spot (taken from the fund)
+    std::array<double, kSpotCount> j_lost{};   // junket stakes of the side bets closed as lost
     std::array<chip_counts, kSpotCount> chips{};      // eights chips staked on each spot, by kind
     std::array<double, kSpotCount> ret{};             // settled return of each spot (stake included)
     std::array<double, kSpotCount> j_ret{};           // settled junket return of each spot
@@ -56,8 +57,10 @@ void ledger_load_eights(table_ledger& l, const chip_counts& holdings, double com
 // A top-up, refresh or refill that sets the wallet outright; only while no stake is open.
 bool ledger_set_wallet(table_ledger& l, double wallet);
 
-// The stakes laid in this hand, lost side bets included (the table's "Total Bets").
+// The stakes laid in this hand, lost side bets included (the table's "Total Bets"); the junket
+// stakes laid on a spot in this hand, its junket stake lost with a closed side bet included.
 double ledger_total_laid(const table_ledger& l);
+double ledger_junket_laid(const table_ledger& l, bet_spot s);
 double ledger_open_total(const table_ledger& l);
 double ledger_open_junket_total(const table_ledger& l);
 
