@@ -304,11 +304,21 @@ bool IniFile::close() {
         ok = file_write(impl_->name, file_text(*impl_->parsed));
         // The keys kept stand for the text just written; after a failed write the file's version
         // has moved on, and the next opening reads the folder's text again.
-        impl_->parsed->version = file_version(impl_->name);
-        if (!ok) impl_->parsed->version = 0;
+        impl_->parsed->version = ok ? file_version(impl_->name) : 0;
     }
     impl_.reset();
     return ok;
+}
+
+void IniFile::close_into(std::vector<std::pair<std::string, std::string>>& files) {
+    if (!impl_) return;
+    if (impl_->dirty) {
+        files.emplace_back(impl_->name, file_text(*impl_->parsed));
+        // The caller writes the text with the others as one unit, which may yet fail: the next
+        // opening reads the file again.
+        impl_->parsed->version = 0;
+    }
+    impl_.reset();
 }
 
 }  // namespace plat

@@ -12,7 +12,6 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/png_encode.h"
 #include "platform/engine/sprite.h"
-#include "platform/storage.h"
 
 namespace plat {
 namespace {
@@ -1036,44 +1035,22 @@ bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, doub
     return std::fclose(f) == 0 && ok;
 }
 
-SDL_Surface* Gfx::screen_copy_region(double x, double y, double w, double h) {
-    if (!renderer_ || !materialize_copy()) return nullptr;
+bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
+    out.clear();
+    if (!renderer_ || !materialize_copy()) return false;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
     SDL_Rect all{0, 0, w_, h_};
     SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &all, &clipped)) return nullptr;
-    return read_target(renderer_, surf_, clipped);
-}
-
-namespace {
-// read_target gives 0xAARRGGBB pixels.
-bool encode_surface(SDL_Surface* s, std::string& out) {
+    if (!SDL_IntersectRect(&r, &all, &clipped)) return false;
+    SDL_Surface* s = read_target(renderer_, surf_, clipped);
+    if (!s) return false;
+    // read_target gives 0xAARRGGBB pixels.
     const bool ok = encode_png_rgba(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch, out);
+    SDL_FreeSurface(s);
     if (!ok) out.clear();
     return ok;
-}
-}  // namespace
-
-bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
-    out.clear();
-    SDL_Surface* s = screen_copy_region(x, y, w, h);
-    if (!s) return false;
-    const bool ok = encode_surface(s, out);
-    SDL_FreeSurface(s);
-    return ok;
-}
-
-bool Gfx::screen_copy_write_png(const std::string& name, double x, double y, double w, double h) {
-    SDL_Surface* s = screen_copy_region(x, y, w, h);
-    if (!s) return false;
-    std::shared_ptr<SDL_Surface> pixels(s, SDL_FreeSurface);
-    return file_write_made(name, [pixels]() -> std::optional<std::string> {
-        std::string png;
-        if (!encode_surface(pixels.get(), png)) return std::nullopt;
-        return png;
-    });
 }
 
 bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {

@@ -149,9 +149,6 @@ public:
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // The same region as the bytes of a PNG file, for a write through the storage layer.
     bool screen_copy_encode_png(double x, double y, double w, double h, std::string& out);
-    // The same region written as a PNG file of the storage folder: the pixels are read now, and
-    // encoded and written by the storage's writer thread (see file_write_made), off the frame.
-    bool screen_copy_write_png(const std::string& name, double x, double y, double w, double h);
     // Saves the last complete frame as shown (room and GUI layers) as PNG.
     bool save_frame_png(const std::string& path);
     // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows), in
@@ -233,7 +230,6 @@ private:
     bool surf_lazy_ = false;
     bool copy_from_current_ = false;
     bool materialize_copy();
-    SDL_Surface* screen_copy_region(double x, double y, double w, double h);  // null when none
     bool surf_enabled_ = false;
 
     // The frame list: every draw onto the canvas between begin_frame and end_frame, as a command

@@ -150,3 +150,33 @@ TEST_P(KeptIni, AWriteSavesEverySectionAsTheFileHadIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys handed to a set of writes with other files: the reads after it see them, they reach the
+// disk with the set, and a set that fails leaves the reads with the file on disk.
+TEST_P(KeptIni, KeysWrittenInASetOfFilesAreKeptAsTheSetLands) {
+    const auto write_in_set = [](double v) {
+        std::vector<std::pair<std::string, std::string>> files = {{"card.txt", "scorecard"}};
+        plat::IniFile ini;
+        ini.open("Bug.ini");
+        ini.write_real("S", "k", v);
+        ini.close_into(files);
+        return plat::file_write_set(files);
+    };
+    ASSERT_TRUE(write_key("k", 1));
+    ASSERT_EQ(read_key("k"), 1);
+    ASSERT_TRUE(write_in_set(2));
+    EXPECT_EQ(read_key("k"), 2);
+    EXPECT_EQ(on_disk("Bug.ini"), "[S]\nk = 2\n");
+    EXPECT_EQ(on_disk("card.txt"), "scorecard");
+    EXPECT_EQ(read_key("k"), 2);
+
+    plat::set_fail_before_rename_for_tests(true);
+    (void)write_in_set(3);
+    plat::drain_writes();
+    plat::set_fail_before_rename_for_tests(false);
+    EXPECT_EQ(read_key("k"), 2);
+}
+
+}  // namespace
