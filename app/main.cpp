@@ -12,7 +12,11 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::printf(
                 "usage: baccarat [--headless] [--storage DIR] [--seed N] [--frames N] [--display WxH]\n"
-                "                [--system android|ios|desktop] [--play FILE] [--trace] [--date YYYY-MM-DD]\n");
+                "                [--system android|ios|desktop] [--play FILE] [--trace] [--date YYYY-MM-DD]\n"
+                "                [--frame-times FILE]\n"
+                "  --frame-times FILE  writes one line a frame: its number, the screen it ran on and the\n"
+                "                      milliseconds spent in logic and in drawing (a window's drawing\n"
+                "                      includes handing the frame to the display)\n");
             return 0;
         }
     plat::HostOptions o;
