@@ -76,9 +76,12 @@ bool run_session(const std::string& name, const std::string& size, const fs::pat
         std::string err;
         if (!plat::parse_host_options(args, o, err)) {
             std::fprintf(stderr, "%s\n", err.c_str());
+            std::fflush(stderr);
             std::_Exit(2);
         }
-        std::_Exit(plat::host_main(o, app::game_init, "FirstScreen"));
+        const int code = plat::host_main(o, app::game_init, "FirstScreen");
+        std::fflush(stderr);
+        std::_Exit(code);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -87,8 +90,9 @@ bool run_session(const std::string& name, const std::string& size, const fs::pat
     if (!ok) {
         std::ifstream e(errors);
         std::string line, last;
+        // The failing script line is told before the run's end.
         while (std::getline(e, line))
-            if (!line.empty()) last = line;
+            if (line.find("line ") != std::string::npos || last.empty()) last = line;
         std::fprintf(stderr, "%s at %s failed: %s\n", name.c_str(), size.c_str(), last.c_str());
     }
     fs::remove(errors);
