@@ -113,6 +113,8 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
 }
 
 void Gfx::shutdown() {
+    if (verified_frames_ > 0 && SDL_getenv("BACCARAT_CHECK_PARTIAL_FRAMES"))
+        SDL_Log("%lld frames drawn in part matched the whole frame", verified_frames_);
     drop_lists();
     drop_scaled();
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
