@@ -318,10 +318,29 @@ void Gfx::drop_fill_bands() {
     fill_bands_.clear();
 }
 
-void Gfx::run_list(const FrameList& l, size_t from, size_t to, const int* region) {
+void Gfx::run_list(const FrameList& l, size_t from, size_t to, const int* region, bool skip_hidden) {
     const Box reg = region ? box_of(region) : Box{0, 0, w_, h_};
     bool set = false, had = false;
     Box last{0, 0, 0, 0};
+    // A fill that replaces every pixel of the region (unblended, over all of it) hides whatever was
+    // drawn there before it: the list is drawn from the last such fill (an opaque cover, a page
+    // hidden under a loading screen).
+    if (skip_hidden)
+        for (size_t n = std::min(to, l.cmds.size()); n-- > from;) {
+            const Cmd& c = l.cmds[n];
+            if (c.key.op != Cmd::Fill || c.key.blend != SDL_BLENDMODE_NONE) continue;
+            // The pixels wholly inside its rectangle, within its clip.
+            const float* d = c.key.dst;
+            Box covered{static_cast<int>(std::ceil(d[0])), static_cast<int>(std::ceil(d[1])),
+                        static_cast<int>(std::floor(d[0] + d[2])), static_cast<int>(std::floor(d[1] + d[3]))};
+            if (c.key.has_clip)
+                covered = meet(covered, Box{c.key.clip[0], c.key.clip[1], c.key.clip[0] + c.key.clip[2],
+                                            c.key.clip[1] + c.key.clip[3]});
+            if (contains(covered, reg)) {
+                from = n;
+                break;
+            }
+        }
     for (size_t n = from; n < to && n < l.cmds.size(); ++n) {
         const Cmd& c = l.cmds[n];
         if (region && meet(box_of(c.bounds), reg).empty()) continue;
@@ -565,7 +584,7 @@ void Gfx::check_partial_frame(const FrameList& C) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    run_list(C, 0, C.cmds.size(), nullptr);
+    run_list(C, 0, C.cmds.size(), nullptr, false);
     std::vector<uint32_t> a(static_cast<size_t>(all)), b(static_cast<size_t>(all));
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, a.data(), w_ * 4);
     SDL_SetRenderTarget(renderer_, canvas_);

@@ -325,7 +325,9 @@ private:
     void put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
     void list_cmd(Cmd& c, const float box[4]);
     void run_cmd(const FrameList& l, const Cmd& c);
-    void run_list(const FrameList& l, size_t from, size_t to, const int* region);
+    // Draws l[from, to) clipped to the region (null: the canvas), from the last draw that hides the
+    // region's earlier ones unless told not to skip them (the check of a partial frame).
+    void run_list(const FrameList& l, size_t from, size_t to, const int* region, bool skip_hidden = true);
     void flush_frame();
     bool list_uses(const FrameList& l, SDL_Texture* t) const;
     void drop_lists();
