@@ -334,6 +334,13 @@ TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAnd
             EXPECT_TRUE(near(px(x, y), want)) << x << "," << y << ": " << std::hex << px(x, y) << " for " << want;
         for (const auto& [x, y] : {std::pair{19, 420}, std::pair{340, 420}, std::pair{250, 399}, std::pair{250, 475}})
             EXPECT_EQ(px(x, y), kGround) << x << "," << y;
+        // A block under the band changes: drawn again within the band alone, still under it.
+        s.a->y = 820;
+        h.frame();
+        s.a->image_index = 1;
+        h.frame();
+        EXPECT_TRUE(near(px(75, 435), blend(0x00FF00, c.colour, c.alpha))) << std::hex << px(75, 435);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
         TearDown();
     }
 }
