@@ -230,13 +230,15 @@ TEST_F(FrameList, TheScreenCopyIsTheRoomLayerOfAFrameDrawnInPart) {
 
 namespace {
 
-// A cover of the whole canvas in one colour, as a fade draws it over everything under it.
+// A rectangle of one colour at an opacity: by default a cover of the whole canvas, as a fade draws
+// it over everything under it.
 class Cover : public plat::Instance {
     BACCARAT_KIND(Cover, plat::Instance)
 public:
     double opacity = 0.2;
     uint32_t colour = 0x05070A;
-    void draw() override { plat::gfx().rect(0, 0, 720, 1280, colour, opacity); }
+    double x1 = 0, y1 = 0, x2 = 720, y2 = 1280;
+    void draw() override { plat::gfx().rect(x1, y1, x2, y2, colour, opacity); }
 };
 
 TEST_F(FrameList, AFadingCoverIsLaidOverTheScreenKeptUnderItAndMatchesTheFullFrameEachFrame) {
@@ -293,16 +295,6 @@ TEST_F(FrameList, WhatChangesUnderAnOpaqueCoverShowsOnceTheCoverFades) {
     EXPECT_EQ(px(75, 75), 0x00FF00u);
 }
 
-// A translucent band across the canvas: 75 rows (not a whole number of the fill's bands) from row
-// 400, columns 20 to 339.
-class Band : public plat::Instance {
-    BACCARAT_KIND(Band, plat::Instance)
-public:
-    uint32_t colour = 0;
-    double alpha = 1;
-    void draw() override { plat::gfx().rect(40, 800, 680, 950, colour, alpha); }
-};
-
 TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAndNoOther) {
     // Expected colours from the blend's own formula: ground * (1 - a) + colour * a, per channel.
     struct Case {
@@ -325,9 +317,12 @@ TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAnd
     for (const Case c : {Case{0xFFFFFF, 0.5}, Case{0x000000, 0.2}, Case{0xC03020, 0.9}, Case{0x05070A, 0.05}}) {
         SCOPED_TRACE(c.alpha);
         SetUp();
-        Band* b = plat::instance_create<Band>(0, 0);
+        // A translucent band across the canvas: 75 rows (not a whole number of the fill's bands)
+        // from row 400, columns 20 to 339.
+        Cover* b = plat::instance_create<Cover>(0, 0);
+        b->x1 = 40, b->y1 = 800, b->x2 = 680, b->y2 = 950;
         b->colour = c.colour;
-        b->alpha = c.alpha;
+        b->opacity = c.alpha;
         h.frame();
         const uint32_t want = blend(kGround, c.colour, c.alpha);
         for (const auto& [x, y] : {std::pair{20, 400}, std::pair{339, 400}, std::pair{250, 474}, std::pair{339, 474}})
