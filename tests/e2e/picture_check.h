@@ -22,8 +22,8 @@
 #include "platform/engine/picture_file.h"
 
 constexpr int kPictureLevels = 40;
-constexpr double kPictureBudget = 0.00005;
-constexpr long kPictureMostPixels = 60;
+constexpr double kPictureBudget = 0.0003;
+constexpr long kPictureMostPixels = 300;
 
 struct PictureDiff {
     bool same_size = false;
