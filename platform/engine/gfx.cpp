@@ -322,19 +322,27 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
     return !e.tex && asked_before;
 }
 
-SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
+SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h, SDL_Texture*& once) {
+    once = nullptr;
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
-    if (!make_cached(e, fresh)) return e.tex;
+    const bool keep = make_cached(e, fresh);
+    if (e.tex) return e.tex;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
-    // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are
+    // land on (a scaled copy of the texture would scale the glyphs painted into it). A size not kept
+    // (asked for the first time, or by an animated scale) is made for this one draw. Its texts are
     // recorded once, where the picture was first painted.
     const bool recording = recording_;
     recording_ = false;
-    e.tex = s.render(frame, w, h);
+    SDL_Texture* made = s.render(frame, w, h);
     recording_ = recording;
-    if (e.tex) return e.tex;
+    if (made) {
+        if (keep) e.tex = made;
+        else once = made;
+        return made;
+    }
+    if (!keep) return nullptr;
     // A picture loaded from pixels: scaled with linear filtering.
     e.tex = make_target(w, h);
     if (!e.tex) return nullptr;
@@ -628,7 +636,8 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
         const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
-        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(s, f, t, pw, ph);
+        SDL_Texture* once = nullptr;
+        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(s, f, t, pw, ph, once);
         if (use) {
             const SDL_Color c = to_color(blend, alpha);
             if (use != t) {
@@ -639,6 +648,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);
             blit(use, px - ox, py - oy, pw, ph);
+            retire_texture(once);
             return;
         }
     }

@@ -335,7 +335,9 @@ private:
     uint64_t frame_tick_ = 0;
     // True when the entry's texture is due to be made now (the second frame its size is asked for).
     bool make_cached(Scaled& e, bool fresh);
-    SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);
+    // A picture's frame at w x h pixels: the kept copy, or one made for a single draw (also put in
+    // `once`, which the caller retires after drawing it); null when only the renderer can scale it.
+    SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h, SDL_Texture*& once);
     // A shape painted at w x h pixels: the kept one, or one made for a single draw (also put in
     // `once`, which the caller retires after drawing it).
     SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint,

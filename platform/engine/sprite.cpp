@@ -107,6 +107,17 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
         if (SDL_RWops* rw = SDL_RWFromFile(asset_path(file).c_str(), "rb")) {
             SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
             SDL_RWclose(rw);
+            if (s && (s->w != pw || s->h != ph)) {
+                // The SVG keeps its own aspect and may come a pixel off the size asked for: made
+                // exactly that size here, so no renderer scales it when it is drawn.
+                SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, s->format->format);
+                if (exact && SDL_SoftStretchLinear(s, nullptr, exact, nullptr) == 0) {
+                    SDL_FreeSurface(s);
+                    s = exact;
+                } else if (exact) {
+                    SDL_FreeSurface(exact);
+                }
+            }
             if (s) {
                 t = SDL_CreateTextureFromSurface(r, s);
                 SDL_FreeSurface(s);
