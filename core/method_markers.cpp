@@ -97,10 +97,12 @@ void paint_markers() {
         star(15, 14, 2, a);
         star(78, 36, 2, 1.1 - a);
     });
-    sprite_paint("spr_marker_won_msg", 318, 44, 1, 0, 0, [](int) {
+    // Frame 0: won by the called bonfire; frame 1: won by the end-of-shoe advice.
+    sprite_paint("spr_marker_won_msg", 318, 44, 2, 0, 0, [](int f) {
         plate(318, 44, 10, 0x2B6A45, 0x123D27, look::gold);
         gx().text(159, 13.5, "SHOE WON", look::text(Face::SerifBold, 11, look::gold));
-        gx().text(159, 30.5, "the called bonfire is complete", look::text(Face::Sans, 10.5, look::ivory));
+        const char* why = f == 0 ? "the called bonfire is complete" : kEosWonReason;
+        gx().text(159, 30.5, why, look::text(Face::Sans, 10.5, look::ivory));
     });
     sprite_paint("spr_marker_lost", 92, 58, 4, 0, 0, [](int f) {
         const double a = glow(f);
@@ -182,8 +184,9 @@ void still(plat::Instance& i, const char* sprite_name, double speed) {
 }  // namespace
 
 method_places places_for(track_mode mode, double y0) {
+    // The rejection message (480 x 96) stands where a rejected shoe's end-of-shoe advice would have
+    // gone: the room under the board that the shoe's end leaves free, clear of the board itself.
     method_places p;
-    p.rejection_message = {239, y0 + 300};
     switch (mode) {
         case track_mode::tracker:
             p.calling_marker = {20, y0 + 470};
@@ -195,6 +198,7 @@ method_places places_for(track_mode mode, double y0) {
             p.next_bet_message = {21, y0 + 546};
             p.advice_probe = {370, y0 + 466};
             p.eos_won_message = {18, y0 + 467};
+            p.rejection_message = {120, y0 + 566};
             break;
         case track_mode::shoe_simulator:
             p.calling_marker = {20, y0 + 535};
@@ -206,6 +210,7 @@ method_places places_for(track_mode mode, double y0) {
             p.next_bet_message = {21, y0 + 615};
             p.advice_probe = {370, y0 + 533};
             p.eos_won_message = {20, y0 + 540};
+            p.rejection_message = {120, y0 + 652};
             break;
         case track_mode::ultra_simulator:
             p.calling_marker = {20, y0 + 534};
@@ -218,6 +223,7 @@ method_places places_for(track_mode mode, double y0) {
             p.advice_probe = {370, y0 + 530};
             p.eos_won_message = {20, y0 + 530};
             p.marker_frames = 50;
+            p.rejection_message = {40, y0 + 652};  // left of the statistics board
             break;
         case track_mode::practice:  // the side area shown by view 2
             p.calling_marker = {852, 435};
@@ -229,6 +235,7 @@ method_places places_for(track_mode mode, double y0) {
             p.next_bet_message = {857, 515};
             p.by_probe = false;
             p.eos_won_message = {856, 438};
+            p.rejection_message = {120, y0 + 902};  // under the statistics board
             break;
     }
     return p;
@@ -349,6 +356,7 @@ void obj_msg_nextbet::alarm(int n) {
 
 void obj_SRA25::create() {
     still(*this, "spr_marker_sra25", 0.1);
+    y_rel_ = y - g::y0;
     lock_entry_buttons();
     if (const plat::Kind* k = plat::engine().kind_by_name("obj_new_shoe_button"))
         for (plat::Instance* b : plat::engine().of_kind(k)) b->image_index = 0;
@@ -359,9 +367,8 @@ void obj_SRA25::create() {
 }
 
 void obj_SRA25::end_step() {
-    const double w = sprite ? sprite->width : 0;
-    x = 360 - w / 2;
-    y = g::y0 + 300;
+    // The layout's top may move (the view set-up): the message keeps its place under the board.
+    y = g::y0 + y_rel_;
 }
 
 void obj_SRA25::alarm(int n) {
