@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/tracking.h"
 #include "platform/engine/gfx.h"
 #include "shell/app_bar.h"
 #include "shell/geometry.h"
@@ -24,6 +23,11 @@ const char* const kDisclaimer =
     "of this app or of its methods is entirely at the user's own risk and is not the responsibility "
     "of Morvane Games or of its employees, contractors, advertisers, distributors, affiliates or "
     "anyone else associated with it.";
+
+StartupHooks& startup_hooks() {
+    static StartupHooks h;
+    return h;
+}
 
 void reset_startup_globals() {
     using namespace g;
@@ -136,7 +140,7 @@ void obj_splash_ctrl::create() {
     plat::instance_create<obj_splash1>(833, g::y0 + 20);
     alarm_set(0, 30);
     g::sound_on = 1;
-    core::script_initializer();
+    if (startup_hooks().initializer) startup_hooks().initializer();
 }
 
 void obj_splash_ctrl::alarm(int n) {

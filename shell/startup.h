@@ -2,6 +2,7 @@
 // initial values, the view set-up and the start menu's settings loader (the app-wide object is in
 // shell/app_wide.h).
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/engine/engine.h"
@@ -109,6 +110,13 @@ class ob_start : public plat::Instance {
 public:
     void create() override;
 };
+
+// What the splash asks of the core: its initialiser, run as the splash starts (the core registers
+// it; left empty it does nothing).
+struct StartupHooks {
+    std::function<void()> initializer;
+};
+StartupHooks& startup_hooks();
 
 // Gives the start-up globals their fixed values (step 1 of the initialiser).
 void reset_startup_globals();
