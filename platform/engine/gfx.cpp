@@ -405,7 +405,7 @@ void Gfx::set_gui() {
 }
 
 void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                 double alpha, double text_px, int frame) {
+                 double alpha, double text_px, int frame, uint32_t color, bool round) {
     if (!recording_) return;
     DrawRecord r;
     // Pictures painted in code draw into their own texture: their texts (and the faces of their
@@ -420,6 +420,8 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
         r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
         r.text_px = text_px;
         r.alpha = alpha;
+        r.color = color;
+        r.round = round;
         r.clip_x2 = tw;
         r.clip_y2 = th;
         r.frame = painting_frame_;
@@ -439,6 +441,8 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
     r.y2 = y2;
     r.text_px = text_px;
     r.alpha = alpha;
+    r.color = color;
+    r.round = round;
     r.clip_x1 = clip_[0];
     r.clip_y1 = clip_[1];
     r.clip_x2 = clip_[2];
@@ -784,6 +788,10 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
     const SDL_Color c = to_color(color, alpha);
     const bool disc = ring <= 0 || ring >= r;
     const double ir = disc ? 0 : (r - ring) * sx_;
+    // A disc is a face (a chip's label must fit it) and covers what it is drawn over.
+    if (recording_ && disc)
+        record(DrawRecord::Picture, SDL_GetRenderTarget(renderer_) != canvas_ ? "face" : "disc", cx - pr, cy - pr,
+               cx + pr, cy + pr, alpha, 0, 0, color & 0xFFFFFF, true);
     // Painted once for its size, colour and quarter-pixel place, then copied (a scoreboard draws
     // dozens of the same circle).
     if (sx_ == sy_ && pr < 512) {
@@ -981,7 +989,8 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
         put_copy(t, nullptr, dst);
         if (recording_)
-            record(DrawRecord::Text, lines[i], px, py, px + tw, py + th, st.alpha, st.size * 4.0 / 3.0 * st.scale * sx_);
+            record(DrawRecord::Text, lines[i], px, py, px + tw, py + th, st.alpha, st.size * 4.0 / 3.0 * st.scale * sx_,
+                   0, st.color & 0xFFFFFF);
     }
 }
 

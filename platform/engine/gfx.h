@@ -66,6 +66,8 @@ struct DrawRecord {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // display pixels (a text: its line box)
     double text_px = 0;    // a text: the font's size in display pixels
     double alpha = 1;      // the opacity it was drawn with
+    uint32_t color = 0;    // a text's colour, a disc's (0xRRGGBB)
+    bool round = false;    // a picture: a disc, its box the square around it
     int frame = 0;         // a picture: the frame drawn; a painted text: the frame it was painted in
     // Drawn as the frozen screen under a dialog (the screen copy redrawn from its instances): not
     // the dialog's own drawing, and judged like the copy, which shows what it lies on.
@@ -311,7 +313,7 @@ private:
     int painting_frame_ = 0;
     double clip_[4] = {0, 0, 0, 0};
     void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                double alpha, double text_px = 0, int frame = 0);
+                double alpha, double text_px = 0, int frame = 0, uint32_t color = 0, bool round = false);
 
     // Copies of pictures at the pixel sizes they are drawn at (a picture stretched or scaled the
     // same way frame after frame: backgrounds, the app bar), and shapes painted once (rounded

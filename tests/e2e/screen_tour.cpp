@@ -99,6 +99,11 @@ const std::vector<std::string>& ScreenTour::stops() {
     return all;
 }
 
+std::vector<std::string> ScreenTour::buttons(const std::string& stop) {
+    (void)stop;
+    return {};
+}
+
 // ---------------- the tables ----------------
 
 bool ScreenTour::table(const std::string& mode, const std::string& screen, const TourSize& sz, std::string& why) {
