@@ -51,6 +51,9 @@ bool finger_in_shoe(double x, double y) {
 // ---- art ----
 
 constexpr double kShoeW = 252, kShoeH = 180, kSmallW = 140, kSmallH = 104;
+// The shoe's top: below the title's letters (a 20-point line from y0 + 10), so its border does not
+// strike the title through.
+constexpr double kShoeTopRel = 45;
 
 // The dealing shoe seen from the side: a navy box with gold trim around a stack of card edges. The
 // first six frames riffle two halves together; frame 6 is the squared shoe ready to be cut.
@@ -129,7 +132,7 @@ void obj_cut_lace_burn_ctrl::create() {
     if (g::mode == "Normal_Play" && make_min_bet_selection) {
         make_min_bet_selection(360, g::y0 + 25);
     } else {
-        plat::instance_create<obj_shoe_rotate>(360, g::y0 + 25);
+        plat::instance_create<obj_shoe_rotate>(360, g::y0 + kShoeTopRel);
         alarm_set(0, (brixel() || !shuffle_shown()) ? 1 : 40);
     }
     reseed_shoe_rng();
@@ -176,7 +179,7 @@ void obj_cut_lace_burn_ctrl::alarm(int n) {
             break;
         case 3:
             shell::instance_destroy_object<obj_shoe_rotate>();
-            plat::instance_create<obj_shoe_rotate_small>(350, g::y0 + 25);
+            plat::instance_create<obj_shoe_rotate_small>(350, g::y0 + kShoeTopRel);
             break;
         default: break;
     }
@@ -185,7 +188,7 @@ void obj_cut_lace_burn_ctrl::alarm(int n) {
 void obj_cut_lace_burn_ctrl::draw() {
     if (room_info != 1) return;
     plat::Gfx& gx = plat::gfx();
-    plat::TextStyle t{plat::Face::SerifBold, 20, look::gold_mid, 1, plat::HAlign::Center, plat::VAlign::Top};
+    plat::TextStyle t{plat::Face::SerifBold, 20, look::gold_light, 1, plat::HAlign::Center, plat::VAlign::Top};
     const std::string& m = g::mode;
     std::string title;
     if (m == "Simulator") title = "BACCARAT SHOE SIMULATOR";
@@ -231,7 +234,7 @@ void obj_shoe_rotate::create() {
 
 void obj_shoe_rotate::begin_step() {
     x = 360;
-    y = g::y0 + 25;
+    y = g::y0 + kShoeTopRel;
 }
 
 void obj_shoe_rotate::animation_end() {
@@ -272,7 +275,7 @@ void obj_cut_card::create() {
         script_arrange_cut_shoe();
         shell::instance_destroy_object<obj_shoe_rotate>();
         shell::activate_objects();
-        plat::instance_create<obj_shoe_rotate>(360, g::y0 + 25)->visible = shuffle_shown();
+        plat::instance_create<obj_shoe_rotate>(360, g::y0 + kShoeTopRel)->visible = shuffle_shown();
         arm_ctrl(10, 1);
         plat::instance_destroy(this);
         return;
@@ -314,7 +317,7 @@ void obj_cut_card::alarm(int n) {
     if (shuffle_shown()) gated(psnd::cut);
     script_arrange_cut_shoe();
     shell::instance_destroy_object<obj_shoe_rotate>();
-    auto* shoe = plat::instance_create<obj_shoe_rotate>(360, g::y0 + 25);
+    auto* shoe = plat::instance_create<obj_shoe_rotate>(360, g::y0 + kShoeTopRel);
     shoe->visible = shuffle_shown();
     shoe->lacing = (g::cut_done == 1 && shuffle_shown()) ? 1 : 0;
     arm_ctrl(10, shuffle_shown() ? 50 : 1);

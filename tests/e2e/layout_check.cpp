@@ -29,6 +29,24 @@ Box picture(const plat::DrawRecord& r) {
     return intersect({r.x1, r.y1, r.x2, r.y2}, {r.clip_x1, r.clip_y1, r.clip_x2, r.clip_y2});
 }
 
+// Where a picture is opaque: a picture painted in code only where its opaque faces are (a shoe's
+// front is a small plate in the corner of a large clear picture), any other its whole box.
+Box solid(const plat::DrawRecord& r, const std::vector<plat::DrawRecord>& painted) {
+    Box in{1e18, 1e18, -1e18, -1e18};
+    for (const plat::DrawRecord& f : painted) {
+        if (f.kind != plat::DrawRecord::Picture || f.by != r.what || f.frame != r.frame || f.alpha < 0.9) continue;
+        in = {std::min(in.x1, f.x1), std::min(in.y1, f.y1), std::max(in.x2, f.x2), std::max(in.y2, f.y2)};
+    }
+    if (in.x2 < in.x1) return picture(r);
+    // The faces are in the picture's pixels: the picture's size is the clip of its painted records.
+    double pw = 0, ph = 0;
+    for (const plat::DrawRecord& f : painted)
+        if (f.by == r.what) pw = std::max(pw, f.clip_x2), ph = std::max(ph, f.clip_y2);
+    if (pw <= 0 || ph <= 0) return picture(r);
+    const double kx = (r.x2 - r.x1) / pw, ky = (r.y2 - r.y1) / ph;
+    return intersect({r.x1 + in.x1 * kx, r.y1 + in.y1 * ky, r.x1 + in.x2 * kx, r.y1 + in.y2 * ky}, picture(r));
+}
+
 std::string px(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -245,10 +263,10 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
                                    p.clip_y2 == r.clip_y2 && p.gui == r.gui;
             if (!same_view && !(p.gui && !r.gui)) {
                 // Hidden on purpose: not read there, so its colour is not judged either.
-                hidden = hidden || overlaps(ink, picture(p), t);
+                hidden = hidden || overlaps(ink, solid(p, painted), t);
                 continue;
             }
-            if (overlaps(ink, picture(p), t)) {
+            if (overlaps(ink, solid(p, painted), t)) {
                 add({"covered", r.what, r.by, "by " + named(p)});
                 hidden = true;
                 break;
@@ -263,7 +281,7 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             if (p.gui != r.gui || p.clip_x1 != r.clip_x1 || p.clip_y1 != r.clip_y1 || p.clip_x2 != r.clip_x2 ||
                 p.clip_y2 != r.clip_y2)
                 continue;
-            const Box b = picture(p);
+            const Box b = solid(p, painted);
             if (overlaps(ink, b, t) && !inside(ink, b, t)) {
                 add({"crosses", r.what, r.by, "the edge of " + named(p)});
                 break;
@@ -295,6 +313,13 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
 
         // Its colour against the pixels behind it, where it is seen. A text drawn again on itself a
         // pixel or two away is a shadow: the text over it is the one read.
+        // A view drawn later over this one's port (a panel over the table) hides it as a whole.
+        for (size_t j = i + 1; j < recs.size() && !hidden; ++j) {
+            const plat::DrawRecord& o = recs[j];
+            const bool other_view = o.gui == r.gui && (o.clip_x1 != r.clip_x1 || o.clip_y1 != r.clip_y1 ||
+                                                       o.clip_x2 != r.clip_x2 || o.clip_y2 != r.clip_y2);
+            hidden = other_view && overlaps(ink, {o.clip_x1, o.clip_y1, o.clip_x2, o.clip_y2}, t);
+        }
         if (hidden || pixels.rgb.empty()) continue;
         bool shadow = false;
         for (size_t j = i + 1; j < recs.size() && !shadow; ++j)
@@ -317,25 +342,35 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
 
 namespace layout {
 
-std::vector<Finding> check_buttons(const std::vector<plat::DrawRecord>& recs, const std::vector<std::string>& names,
-                                   int screen_w, int screen_h, const Limits& lim) {
+std::vector<Finding> check_buttons(const std::vector<plat::DrawRecord>& recs, const std::vector<plat::DrawRecord>& painted,
+                                   const std::vector<std::string>& names, int screen_w, int screen_h,
+                                   const Limits& lim) {
     std::vector<Finding> out;
     const double t = lim.tolerance;
     for (const std::string& name : names) {
+        // The last drawing of it that stands on the screen (the room's other views draw it too, out
+        // of their ports), else the last of all.
+        const Box screen{0, 0, static_cast<double>(screen_w), static_cast<double>(screen_h)};
+        auto port = [&](const plat::DrawRecord& r) { return intersect(screen, {r.clip_x1, r.clip_y1, r.clip_x2, r.clip_y2}); };
         size_t at = recs.size();
-        for (size_t i = 0; i < recs.size(); ++i)
-            if (recs[i].kind == plat::DrawRecord::Picture && recs[i].what == name && !recs[i].backdrop &&
-                recs[i].alpha >= 0.5)
-                at = i;
+        bool at_on = false;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            const plat::DrawRecord& r = recs[i];
+            if (r.kind != plat::DrawRecord::Picture || r.what != name || r.backdrop || r.alpha < 0.5) continue;
+            const bool on = inside({r.x1, r.y1, r.x2, r.y2}, port(r), t);
+            if (on || !at_on) at = i, at_on = on;
+        }
         if (at == recs.size()) {
             out.push_back({"missing", name, "", "not drawn"});
             continue;
         }
         const plat::DrawRecord& b = recs[at];
         const Box box{b.x1, b.y1, b.x2, b.y2};
-        const Box on = intersect({0, 0, static_cast<double>(screen_w), static_cast<double>(screen_h)},
-                                 {b.clip_x1, b.clip_y1, b.clip_x2, b.clip_y2});
-        if (!inside(box, on, t)) out.push_back({"button off screen", name, b.by, ""});
+        const Box on = port(b);
+        if (!inside(box, on, t))
+            out.push_back({"button off screen", name, b.by,
+                           px(box.x1) + ".." + px(box.x2) + " x " + px(box.y1) + ".." + px(box.y2) + " on " +
+                               px(on.x2 - on.x1) + "x" + px(on.y2 - on.y1)});
         for (size_t j = at + 1; j < recs.size(); ++j) {
             const plat::DrawRecord& o = recs[j];
             if (o.backdrop || o.instance == b.instance || o.alpha < 0.5 || o.what == "screen copy") continue;
@@ -343,9 +378,11 @@ std::vector<Finding> check_buttons(const std::vector<plat::DrawRecord>& recs, co
             const bool same_view = o.clip_x1 == b.clip_x1 && o.clip_y1 == b.clip_y1 && o.clip_x2 == b.clip_x2 &&
                                    o.clip_y2 == b.clip_y2 && o.gui == b.gui;
             if (!same_view && !(o.gui && !b.gui)) continue;
-            const Box ob = o.kind == plat::DrawRecord::Text ? letters(o) : picture(o);
+            const Box ob = o.kind == plat::DrawRecord::Text ? letters(o) : solid(o, painted);
             if (overlaps(box, ob, t)) {
-                out.push_back({"button covered", name, b.by, "by " + named(o)});
+                const Box both = intersect(box, ob);
+                out.push_back({"button covered", name, b.by,
+                               "by " + named(o) + " over " + px(both.x2 - both.x1) + "x" + px(both.y2 - both.y1)});
                 break;
             }
         }

@@ -62,8 +62,9 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& records, const s
 
 // The buttons (pictures, by name) a screen must show whole: each drawn, on the screen, and not
 // under a picture or a text of another instance drawn after it.
-std::vector<Finding> check_buttons(const std::vector<plat::DrawRecord>& records, const std::vector<std::string>& names,
-                                   int screen_w, int screen_h, const Limits& lim);
+std::vector<Finding> check_buttons(const std::vector<plat::DrawRecord>& records, const std::vector<plat::DrawRecord>& painted,
+                                   const std::vector<std::string>& names, int screen_w, int screen_h,
+                                   const Limits& lim);
 
 // The contrast ratio of two colours (1 to 21).
 double contrast(uint32_t a, uint32_t b);

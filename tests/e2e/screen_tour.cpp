@@ -100,8 +100,34 @@ const std::vector<std::string>& ScreenTour::stops() {
 }
 
 std::vector<std::string> ScreenTour::buttons(const std::string& stop) {
-    (void)stop;
-    return {};
+    auto starts = [&](const char* s) { return stop.rfind(s, 0) == 0; };
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (stop == n) return true;
+        return false;
+    };
+    // The app bar's menu button stands on every screen.
+    std::vector<std::string> b = {"spr_bar_menu"};
+    auto add = [&](std::initializer_list<const char*> names) { b.insert(b.end(), names.begin(), names.end()); };
+    if (starts("tracker")) add({"spr_tracker_undo", "spr_newshoe"});
+    const bool table = (starts("practice") || starts("casino") || starts("junket") || starts("eights")) &&
+                       !is({"practice_out_of_funds", "junket_explainer", "junket_keypad", "eights_exchange"});
+    if (table) add({"spr_button_back"});
+    if (is({"practice", "practice_staked", "casino", "casino_staked", "junket", "junket_panel"})) add({"spr_table_deal"});
+    if (is({"eights", "eights_staked", "eights_big_numbers"})) add({"spr_eights_deal", "spr_eights_exchange"});
+    if (is({"practice_settled", "casino_settled"})) add({"spr_table_clear"});
+    if (is({"junket_settled"})) add({"spr_junket_clear"});
+    if (is({"eights_settled"})) add({"spr_eights_clear"});
+    if (is({"practice_out_of_funds"})) add({"spr_table_btn_refill", "spr_table_btn_menu", "spr_table_btn_newshoe"});
+    if (is({"junket_explainer"})) add({"spr_junket_proceed", "spr_junket_return"});
+    if (is({"eights_exchange", "plaques"})) add({"spr_eights_change_now", "spr_eights_cancel"});
+    if (is({"shoe_sim_running", "ultra_running"})) add({"spr_sim_pause"});
+    if (is({"shoe_sim_paused"})) add({"spr_sim_resume"});
+    if (is({"shoe_sim_end_of_shoe"})) add({"spr_newshoe"});
+    if (is({"ultra_picker"})) add({"spr_ultra_picker"});
+    if (is({"history_empty", "history_list"})) add({"spr_viewer_close"});
+    if (is({"history_run_page"})) add({"spr_viewer_back", "spr_viewer_prev", "spr_viewer_next"});
+    return b;
 }
 
 // ---------------- the tables ----------------
@@ -123,7 +149,8 @@ bool ScreenTour::table(const std::string& mode, const std::string& screen, const
         return exists(k.deal) && !plat::instance_exists<shell::ob_message>();
     }, 1500);
     if (!stood) why = "the " + mode + " table never stood";
-    h.frames(2);
+    // The buttons that fade in (the practice table's advice button) stand at full strength.
+    h.frames(30);
     return stood;
 }
 

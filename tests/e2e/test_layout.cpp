@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <fstream>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -332,7 +333,7 @@ TEST(LayoutCheck, FindsAButtonThatIsMissingCoveredOrOffTheScreen) {
         {"PAUSE past the window's edge", {pushed, menu}, "button off screen"},
     };
     for (const Case& c : cases) {
-        const auto found = layout::check_buttons(c.recs, {"spr_sim_pause", "spr_bar_menu"}, 480, 854, lim);
+        const auto found = layout::check_buttons(c.recs, {}, {"spr_sim_pause", "spr_bar_menu"}, 480, 854, lim);
         if (!*c.rule) {
             EXPECT_TRUE(found.empty()) << c.name << ": " << (found.empty() ? "" : found[0].describe());
         } else {
@@ -374,8 +375,9 @@ TEST_P(Layout, EveryTextCanBeRead) {
     const layout::Limits lim = layout::limits_for(plat::gfx().raster_scale());
     auto found = layout::check(recs, plat::gfx().painted_records(), plat::gfx().width(), plat::gfx().height(), lim,
                                frame_pixels());
-    for (auto& f : layout::check_buttons(recs, ScreenTour::buttons(stop), plat::gfx().width(), plat::gfx().height(), lim))
+    for (auto& f : layout::check_buttons(recs, plat::gfx().painted_records(), ScreenTour::buttons(stop), plat::gfx().width(), plat::gfx().height(), lim))
         found.push_back(f);
+    if (std::getenv("LC_PICS")) { std::set<std::string> n; for (auto& r : recs) if (r.kind == plat::DrawRecord::Picture && !r.backdrop && r.what.rfind("spr_",0)==0) n.insert(r.what); std::string l; for (auto& x : n) l += x + " "; std::fprintf(stderr, "PICS %s: %s\n", stop.c_str(), l.c_str()); }
     if (const char* dir = std::getenv("BACCARAT_LAYOUT_SHOTS"))
         h.shot(std::string(dir) + "/" + stop + "_" + size.name + ".png");
     std::ofstream report;
