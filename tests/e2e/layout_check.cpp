@@ -321,13 +321,19 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             hidden = other_view && overlaps(ink, {o.clip_x1, o.clip_y1, o.clip_x2, o.clip_y2}, t);
         }
         if (hidden || pixels.rgb.empty()) continue;
+        auto copy_of_it = [&](const plat::DrawRecord& o) {
+            return o.kind == plat::DrawRecord::Text && o.what == r.what && o.gui == r.gui && o.color != r.color &&
+                   std::fabs(o.x1 - r.x1) < 0.2 * r.text_px && std::fabs(o.y1 - r.y1) < 0.2 * r.text_px;
+        };
         bool shadow = false;
-        for (size_t j = i + 1; j < recs.size() && !shadow; ++j)
-            shadow = recs[j].kind == plat::DrawRecord::Text && recs[j].what == r.what && recs[j].gui == r.gui &&
-                     std::fabs(recs[j].x1 - r.x1) < 0.2 * r.text_px && std::fabs(recs[j].y1 - r.y1) < 0.2 * r.text_px;
+        for (size_t j = i + 1; j < recs.size() && !shadow; ++j) shadow = copy_of_it(recs[j]);
         if (shadow) continue;
+        // Drawn on a rim of itself (copies a pixel or so around it), it reads against that rim.
+        const plat::DrawRecord* rim = nullptr;
+        for (size_t j = 0; j < i && !rim; ++j)
+            if (copy_of_it(recs[j])) rim = &recs[j];
         const Box seen = intersect(ink, on);
-        const uint32_t back = behind(seen, r.color, pixels);
+        const uint32_t back = rim ? rim->color : behind(seen, r.color, pixels);
         const double ratio = contrast(mix(r.color, back, std::min(1.0, r.alpha)), back);
         if (ratio < lim.min_contrast) {
             char buf[96];

@@ -33,8 +33,14 @@ const Allowance kAllowed[] = {
     {"*", "covered", "ob_draw_options", "by banner", "a scrolling page runs on under the banner"},
     {"*", "covered", "ob_draw_options", "by spr_bar of ob_bar", "a scrolled page passes under the app bar"},
     {"*", "off screen", "ob_draw_options", "", "a scrolling page's line at the window's edge"},
+    {"*", "crosses", "ob_draw_options", "bg_main", "a scrolled page's line passes the edge of the page's ground"},
     // The table's own dialog (out of chips) lies over the table, which it dims, until it is answered.
     {"*", "covered", "", "of ob_dialog", "a modal dialog over the table"},
+    // The splash's art is the ground the app's name and the disclaimer's box are laid on.
+    {"disclaimer", "crosses", "", "spr_splash1 of obj_splash1", "the splash art is the disclaimer's ground"},
+    // The start menu's title art is two groups of cards and chips at the corners of a wide clear
+    // picture: the first row's name lies in its clear middle.
+    {"start_menu", "crosses", "obj_menu_tracker_text", "spr_title_icon", "the title art's clear middle"},
 };
 
 bool allowed(const std::string& stop, const layout::Finding& f) {
