@@ -485,8 +485,12 @@ TEST_F(Layout, AShoesStripIsTakenWithoutThePauseButton) {
     auto* ctrl = plat::instance_first<simulators::obj_bvuhss_ctrl>();
     ASSERT_NE(ctrl, nullptr);
     look();
-    // The band of the picture's rectangle (y0 + 300 to y0 + 510) that the pause button reaches into.
+    // The band of the picture's rectangle (y0 + 300 to y0 + 510) that the pause button reaches into
+    // when it stands higher (it stands below the method badge, just under the band: moved up 30
+    // units, it lies in it and the strip must still be taken without it).
     auto* pause = plat::instance_first<simulators::obj_pause_button>();
+    pause->y -= 30;
+    h.frame();
     probe::Box band = probe::bounds_of(pause);
     ASSERT_LT(band.t, g::y0 + 510);
     band.b = g::y0 + 510;
