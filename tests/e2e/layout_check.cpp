@@ -235,12 +235,15 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             const double mx = (ink.x1 + ink.x2) / 2, my = (ink.y1 + ink.y2) / 2;
             const plat::DrawRecord* plate = nullptr;
             double plate_area = 0;
+            size_t plate_at = 0;
             for (size_t j = 0; j < i; ++j) {
                 const plat::DrawRecord& p = recs[j];
-                if (p.kind != plat::DrawRecord::Picture || p.instance != r.instance || p.gui != r.gui) continue;
+                // Translucent shapes are shadows and gloss, not the plate.
+                if (p.kind != plat::DrawRecord::Picture || p.instance != r.instance || p.gui != r.gui || p.alpha < 0.9)
+                    continue;
                 const Box b{p.x1, p.y1, p.x2, p.y2};
                 if (mx < b.x1 || mx > b.x2 || my < b.y1 || my > b.y2 || b.area() < 0.8 * ink.area()) continue;
-                if (!plate || b.area() < plate_area) plate = &p, plate_area = b.area();
+                if (!plate || b.area() < plate_area) plate = &p, plate_area = b.area(), plate_at = j;
             }
             if (plate) {
                 const Box b{plate->x1, plate->y1, plate->x2, plate->y2};
@@ -248,6 +251,19 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
                     add({"past plate", r.what, r.by,
                          "plate " + plate->what + " " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) +
                              ".." + px(ink.x2)});
+                // A disc that carries a label (a chip, a total's badge) is seen whole: another
+                // instance's picture over its rim reads as a cut coin.
+                for (size_t j = plate_at + 1; plate->round && j < recs.size(); ++j) {
+                    const plat::DrawRecord& o = recs[j];
+                    if (o.kind != plat::DrawRecord::Picture || o.instance == r.instance || o.alpha < 0.9 ||
+                        o.what == "screen copy" || o.gui != r.gui || o.clip_x1 != r.clip_x1 || o.clip_y1 != r.clip_y1 ||
+                        o.clip_x2 != r.clip_x2 || o.clip_y2 != r.clip_y2)
+                        continue;
+                    if (overlaps(b, solid(o, painted), t)) {
+                        add({"plate covered", r.what, r.by, "its disc by " + named(o)});
+                        break;
+                    }
+                }
             }
         }
 

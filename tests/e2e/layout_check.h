@@ -6,6 +6,7 @@
 //  - "past plate": a text drawn on a picture of its own instance (a button's plate, a board, a
 //    chip's disc) runs past that picture's edges (a disc's: past its width at the letters' height);
 //  - "covered": an opaque picture drawn after a text lies over any of its letters;
+//  - "plate covered": another instance's picture drawn over the disc a label stands on;
 //  - "crosses": a text runs over the edge of an opaque picture of another instance drawn before it
 //    (half on a board, half off it);
 //  - "overlapped": another text drawn after it runs over its letters;

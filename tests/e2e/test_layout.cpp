@@ -157,6 +157,12 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
          {disc_at(200, 120, 30, 1), text_at("8,888", 167, 108, 66, 20)}, "past plate"},
         {"a label inside the disc's square but past its rim",
          {disc_at(200, 120, 30, 1), text_at("100K", 174, 96, 52, 16)}, "past plate"},
+        {"a total's badge with the shoe's mouth over its rim",
+         {disc_at(200, 120, 24, 1), text_at("5", 194, 106, 12, 20), picture_at("mouth", 216, 90, 260, 150, 8)},
+         "plate covered"},
+        {"a badge clear of the shoe", {disc_at(200, 120, 16, 1), text_at("5", 194, 106, 12, 20),
+                                       picture_at("mouth", 217, 90, 260, 150, 8)},
+         ""},
         {"a disc drawn later over a text covers it",
          {text_at("pays 7 to 1", 100, 100, 100, 20), disc_at(190, 110, 15, 4)}, "covered"},
         {"two columns run into each other",
@@ -291,6 +297,19 @@ TEST(LayoutCheck, FindsATextThatDoesNotStandOutFromWhatIsBehindIt) {
         const auto found = layout::check({t}, {}, 480, 854, lim, px);
         EXPECT_EQ(found.size(), c.low ? 1u : 0u) << c.name;
         if (c.low && !found.empty()) EXPECT_EQ(found[0].rule, "low contrast") << c.name;
+    }
+    // Dark digits drawn on a pale rim of themselves (the tie count over a red ring) read against the
+    // rim, not the ring.
+    {
+        plat::DrawRecord rim = text_at("2", 100, 100, 14, 20), digit = rim;
+        rim.color = 0xFBF7EC;
+        digit.color = 0x0E5A2C;
+        digit.x1 += 0.7, digit.x2 += 0.7;
+        layout::Pixels px;
+        px.w = 480, px.h = 854;
+        px.rgb.assign(static_cast<size_t>(px.w) * px.h, 0xC0392B);
+        EXPECT_TRUE(layout::check({rim, digit}, {}, 480, 854, lim, px).empty());
+        EXPECT_EQ(layout::check({digit}, {}, 480, 854, lim, px).size(), 1u) << "without its rim it is lost on the ring";
     }
     EXPECT_NEAR(layout::contrast(0xFFFFFF, 0x000000), 21, 0.01);
     EXPECT_NEAR(layout::contrast(0x777777, 0xFFFFFF), 4.48, 0.02);
