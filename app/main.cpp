@@ -1,25 +1,5 @@
-// The app: a portrait window, or --headless for machines without a display (see --help).
-#include <cstdio>
-#include <string>
-#include <vector>
+// The desktop app: a portrait window, or --headless for machines without a display (see --help).
+// Everything is in the app library, whose entry phones call as well.
+extern "C" int SDL_main(int argc, char* argv[]);
 
-#include "app/screens.h"
-#include "platform/engine/host.h"
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") {
-            std::printf(
-                "usage: baccarat [--headless] [--storage DIR] [--seed N] [--frames N] [--display WxH]\n"
-                "                [--system android|ios|desktop] [--play FILE] [--trace] [--date YYYY-MM-DD]\n");
-            return 0;
-        }
-    plat::HostOptions o;
-    std::string err;
-    if (!plat::parse_host_options(args, o, err)) {
-        std::fprintf(stderr, "baccarat: %s\n", err.c_str());
-        return 2;
-    }
-    return plat::host_main(o, app::game_init, "FirstScreen");
-}
+int main(int argc, char* argv[]) { return SDL_main(argc, argv); }

@@ -62,7 +62,10 @@ void ultra_run(benchmark::State& state, bool raster) {
         std::filesystem::create_directories(dir);
         plat::set_storage_dir(dir.string());
         plat::set_background_writes(true);
-        plat::file_write("Bug.ini", "[Settings]\nAgreement = 1\n");
+        if (!plat::file_write("Bug.ini", "[Settings]\nAgreement = 1\n")) {
+            state.SkipWithError("cannot write Bug.ini");
+            break;
+        }
         plat::Engine& e = plat::engine();
         e.reset();
         e.raster = raster;

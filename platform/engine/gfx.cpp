@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/engine/assets.h"
 #include "platform/engine/png_encode.h"
 #include "platform/engine/sprite.h"
 
@@ -34,22 +35,8 @@ const char* face_file(Face f) {
     return "DejaVuSans.ttf";
 }
 
-std::string font_path(Face f) {
-    const std::string name = face_file(f);
-    const char* env = SDL_getenv("BACCARAT_FONT_DIR");
-    std::vector<std::string> dirs;
-    if (env) dirs.emplace_back(env);
-    dirs.push_back(assets_dir() + "/fonts");
-    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-    for (const auto& d : dirs) {
-        const std::string p = d + "/" + name;
-        if (SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb")) {
-            SDL_RWclose(rw);
-            return p;
-        }
-    }
-    return "/usr/share/fonts/truetype/dejavu/" + name;
-}
+// The faces are shipped in the asset folder; SDL_ttf opens them through SDL's file streams.
+std::string font_path(Face f) { return asset_path(std::string("fonts/") + face_file(f)); }
 
 bool drawing() { return engine().raster; }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -16,6 +17,11 @@
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/vars.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace plat {
 namespace {
@@ -38,6 +44,33 @@ bool parse_int(const std::string& s, long long& out) {
     if (v < -9223372036854775808.0 || v >= 9223372036854775808.0) return false;
     out = static_cast<long long>(v);
     return true;
+}
+
+// Unsigned whole numbers joined by `sep` and nothing else ("1080x2400", "2026-12-27"); false when a
+// field is missing, empty, signed or beyond an int.
+template <typename... Ints>
+bool read_fields(const std::string& s, char sep, Ints&... fields) {
+    const char* p = s.data();
+    const char* e = p + s.size();
+    bool ok = true, first = true;
+    auto one = [&](int& out) {
+        if (!ok) return;
+        if (!first && (p == e || (*p != sep && !(sep == 'x' && *p == 'X')))) {
+            ok = false;
+            return;
+        }
+        if (!first) ++p;
+        first = false;
+        if (p == e || *p < '0' || *p > '9') {
+            ok = false;
+            return;
+        }
+        const auto r = std::from_chars(p, e, out);
+        ok = r.ec == std::errc();
+        p = r.ptr;
+    };
+    (one(fields), ...);
+    return ok && p == e;
 }
 
 }  // namespace
@@ -95,11 +128,10 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             o.frames = f;
         } else if (a == "--display") {
             if (!value(v)) return false;
+            // No phone has a side beyond 4096 pixels; far larger ones overflow the rasteriser.
             int w = 0, h = 0;
-            char x = 0;
-            std::istringstream in(v);
-            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 0 || h < 0) {
-                err = "--display takes WxH";
+            if (!read_fields(v, 'x', w, h) || w < 1 || w > 4096 || h < 1 || h > 4096) {
+                err = "--display takes WxH, each from 1 to 4096";
                 return false;
             }
             o.display_set = true;
@@ -107,6 +139,7 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             o.display_h = h;
         } else if (a == "--system") {
             if (!value(v)) return false;
+            o.system_set = true;
             if (v == "android") o.system = SystemType::Android;
             else if (v == "ios") o.system = SystemType::Ios;
             else if (v == "desktop") o.system = SystemType::Desktop;
@@ -118,11 +151,11 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             if (!value(o.play_file)) return false;
         } else if (a == "--date") {
             if (!value(v)) return false;
+            // Days of four-digit years from the date-time values' first year: what the date texts show.
             int y = 0, m = 0, d = 0;
-            char c1 = 0, c2 = 0;
-            std::istringstream in(v);
-            if (!(in >> y >> c1 >> m >> c2 >> d) || c1 != '-' || c2 != '-') {
-                err = "--date takes YYYY-MM-DD";
+            if (!read_fields(v, '-', y, m, d) || y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 ||
+                d != date_parts(date_create(y, m, d, 12, 0, 0)).day) {
+                err = "--date takes a day YYYY-MM-DD from 1900-01-01 to 9999-12-31";
                 return false;
             }
             o.start_date_set = true;
@@ -201,6 +234,8 @@ bool Harness::stopped() const {
 
 void Harness::frames(long long n) {
     for (long long i = 0; i < n && !stopped(); ++i) {
+        handle_app_events();
+        if (in_background()) continue;
         engine().set_delta_seconds(1.0 / 60.0);
         engine().run_frame();
         advance_clock_override(1.0 / 60.0);
@@ -334,7 +369,88 @@ KeyEvent key_from_sdl(const SDL_Keysym& ks) {
     return k;
 }
 
+// Runs f with stderr sent to /dev/null and returns what it returns: the sound and display libraries
+// SDL tries print lines of their own (ALSA eight on a machine without a sound card), while SDL
+// itself reports through SDL_GetError.
+template <typename F>
+auto quietly(F f) {
+#if defined(__unix__) || defined(__APPLE__)
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 2);
+        close(null);
+    }
+    auto r = f();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, 2);
+        close(saved);
+    }
+    return r;
+#else
+    return f();
+#endif
+}
+
+// The system the app runs on, as SDL was built for it.
+SystemType system_of_sdl() {
+    const std::string p = SDL_GetPlatform();
+    return p == "Android" ? SystemType::Android : p == "iOS" ? SystemType::Ios : SystemType::Desktop;
+}
+
+// A window needs a real display: without one SDL falls back to a driver that shows nothing (and the
+// app would run unseen forever), unless that driver was asked for.
+bool open_display() {
+    if (quietly([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); }) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return !invisible || (asked && std::strstr(asked, driver));
+}
+
+bool g_background = false;
+
+void on_app_event(Uint32 type) {
+    switch (type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            if (!g_background) audio_pause(true);
+            g_background = true;
+            drain_writes();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (g_background) {
+                audio_pause(false);
+                // The system may have thrown the canvas away meanwhile.
+                gfx().redraw_all();
+            }
+            g_background = false;
+            break;
+        default: break;
+    }
+}
+
 }  // namespace
+
+bool in_background() { return g_background; }
+
+void handle_app_events() {
+    SDL_Event ev;
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND) > 0)
+        on_app_event(ev.type);
+}
+
+void push_app_event(AppEvent what) {
+    SDL_Event ev{};
+    ev.type = what == AppEvent::WillEnterBackground   ? SDL_APP_WILLENTERBACKGROUND
+              : what == AppEvent::DidEnterBackground  ? SDL_APP_DIDENTERBACKGROUND
+              : what == AppEvent::WillEnterForeground ? SDL_APP_WILLENTERFOREGROUND
+                                                      : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&ev);
+}
 
 bool init_platform_headless() { return SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0; }
 
@@ -367,9 +483,11 @@ void send_to_background_for_tests() {
 
 int host_main(const HostOptions& o, const std::function<void()>& init, const std::string& first_screen) {
     Engine& e = engine();
-    e.system = o.system;
-    e.debug_sink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    // A phone is known from SDL; --system stands in for one in tests.
+    const bool on_phone = system_of_sdl() != SystemType::Desktop;
+    e.system = o.system_set ? o.system : system_of_sdl();
     if (o.trace) {
+        e.debug_sink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
         e.set_screen_change_hook([](const std::string& name, uint64_t frame) {
             std::fprintf(stderr, "screen %s frame %llu\n", name.c_str(), static_cast<unsigned long long>(frame));
         });
@@ -384,9 +502,16 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         rng().seed_with((static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(SDL_GetPerformanceCounter()));
     }
 
-    const Uint32 flags = o.headless ? (SDL_INIT_TIMER | SDL_INIT_EVENTS) : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    if (SDL_Init(flags) != 0) {
+    // Android's Back button comes to the app as a key (Back navigates); a phone shows it upright.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!o.headless && !open_display()) {
+        std::fprintf(stderr, "no display: use --headless\n");
+        SDL_Quit();
         return 1;
     }
 
@@ -408,18 +533,18 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
     // Files are written by the storage's writer thread, so no frame waits for the disk.
     set_background_writes(true);
 
-    // What the platform reports of the display.
+    // What the platform reports of the display, upright on a phone.
     if (o.display_set) {
         e.device_w = o.display_w;
         e.device_h = o.display_h;
     } else if (!o.headless) {
         SDL_DisplayMode dm;
         if (SDL_GetCurrentDisplayMode(0, &dm) == 0) {
-            e.device_w = dm.w;
-            e.device_h = dm.h;
+            e.device_w = on_phone ? std::min(dm.w, dm.h) : dm.w;
+            e.device_h = on_phone ? std::max(dm.w, dm.h) : dm.h;
         }
     }
-    const bool phone = o.system != SystemType::Desktop;
+    const bool phone = e.system != SystemType::Desktop;
     int w = phone ? (e.device_w > 0 ? e.device_w : 720) : 480;
     int h = phone ? (e.device_h > 0 ? e.device_h : 1280) : 854;
     e.window_w = w;
@@ -432,7 +557,10 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         SDL_Quit();
         return 1;
     }
-    audio_init(!o.headless);
+    // On a phone the window fills the display.
+    if (!o.headless && on_phone) SDL_SetWindowFullscreen(gfx().window(), SDL_WINDOW_FULLSCREEN);
+    if (o.headless) audio_init(false);
+    else if (!quietly([] { return audio_init(true); })) std::fprintf(stderr, "no sound device: the app plays no sound\n");
 
     if (o.headless) set_clock_override(true, o.start_date_set ? o.start_date : date_now());
 
@@ -466,10 +594,29 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
                      static_cast<unsigned long long>(e.frame()));
     } else {
         drain_writes_when_sent_to_background();
+        // The lifecycle is followed as the system sends it (iOS ends an app that draws once it is in
+        // the background), not when the loop next polls.
+        SDL_AddEventWatch(
+            [](void*, SDL_Event* ev) {
+                on_app_event(ev->type);
+                return 0;
+            },
+            nullptr);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool quit = false;
         while (!quit && !e.ended()) {
+            if (in_background()) {
+                // No frame, no drawing and no sound until the system brings the app back; input
+                // meanwhile is dropped, and the queued writes are already on disk.
+                SDL_Event ev;
+                if (SDL_WaitEvent(&ev)) {
+                    if (ev.type == SDL_QUIT) quit = true;
+                    else if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) gfx().screen_copy_lose();
+                }
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(gfx().renderer(), &ow, &oh);
             SDL_GetWindowSize(gfx().window(), &ww, &wh);

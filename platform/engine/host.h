@@ -20,6 +20,7 @@ struct HostOptions {
     long long frames = -1;  // stop after this many frames (-1: no limit)
     bool display_set = false;
     int display_w = 0, display_h = 0;
+    bool system_set = false;  // else the system SDL runs on
     SystemType system = SystemType::Desktop;
     std::string play_file;
     bool trace = false;
@@ -78,6 +79,17 @@ bool init_platform_headless();
 void drain_writes_when_sent_to_background();
 // Test hook: the system's word that the app goes to the background, as a phone sends it.
 void send_to_background_for_tests();
+
+// The phone's lifecycle, as the system tells it through SDL. In the background no frame runs (the
+// harness's frames pass without one: nothing is drawn, no sound starts, the clock stands), sound is
+// paused and the storage's queued writes are on disk; back in the foreground the next frame is drawn
+// in full and frames run again. The window's loop and the harness handle the events every frame.
+enum class AppEvent { WillEnterBackground, DidEnterBackground, WillEnterForeground, DidEnterForeground };
+bool in_background();
+// Handles the lifecycle events waiting on SDL's queue, leaving every other event there.
+void handle_app_events();
+// Puts the event on SDL's queue, as the system sends it (tests).
+void push_app_event(AppEvent what);
 
 // Sets up the back end and the services from the options, calls `init` (which registers the screens)
 // and runs until the app ends, the frame limit or the script's end. Returns the process exit code.

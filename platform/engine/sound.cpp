@@ -61,6 +61,12 @@ void audio_shutdown() {
     g_real = false;
 }
 
+void audio_pause(bool paused) {
+    if (!g_real) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void sound_define(const std::string& name, const std::vector<int16_t>& samples) {
     Sound& s = sounds()[name];
     if (s.chunk) Mix_FreeChunk(s.chunk);

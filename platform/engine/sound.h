@@ -12,6 +12,8 @@ constexpr int kSampleRate = 44100;
 // Real output needs an audio device; without one (headless, or none found) requests are recorded.
 bool audio_init(bool real_device);
 void audio_shutdown();
+// Holds every playing sound where it is (the app in the background), or lets them go on.
+void audio_pause(bool paused);
 
 // Mono 16-bit samples at kSampleRate.
 void sound_define(const std::string& name, const std::vector<int16_t>& samples);

@@ -7,21 +7,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
+#include "platform/engine/assets.h"
 #include "platform/engine/gfx.h"
 
 namespace plat {
 namespace {
-
-bool file_readable(const std::string& p) {
-    std::ifstream f(p);
-    return f.good();
-}
 
 std::map<std::string, std::unique_ptr<Sprite>>& registry() {
     static std::map<std::string, std::unique_ptr<Sprite>> m;
@@ -35,15 +29,10 @@ std::map<std::string, std::pair<std::string, std::string>>& origins() {
     if (!loaded) {
         loaded = true;
         // origins.txt and every origins_*.txt beside it (one a subsystem).
-        std::vector<std::string> files;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(assets_dir() + "/sprites", ec)) {
-            const std::string n = entry.path().filename().string();
-            if (n.rfind("origins", 0) == 0 && entry.path().extension() == ".txt") files.push_back(entry.path().string());
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            std::ifstream f(file);
+        for (const auto& file : asset_names("sprites/origins")) {
+            std::string text;
+            if (file.size() < 4 || file.compare(file.size() - 4, 4, ".txt") != 0 || !asset_read(file, text)) continue;
+            std::istringstream f(text);
             std::string line;
             while (std::getline(f, line)) {
                 if (line.empty() || line[0] == '#') continue;
@@ -57,11 +46,9 @@ std::map<std::string, std::pair<std::string, std::string>>& origins() {
     return m;
 }
 
-bool svg_size(const std::string& path, double& w, double& h) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string s = ss.str();
+bool svg_size(const std::string& name, double& w, double& h) {
+    std::string s;
+    if (!asset_read(name, s)) return false;
     const auto start = s.find("<svg");
     if (start == std::string::npos) return false;
     const std::string head = s.substr(start, s.find('>', start) - start);
@@ -75,26 +62,6 @@ bool svg_size(const std::string& path, double& w, double& h) {
 }
 
 }  // namespace
-
-const std::string& assets_dir() {
-    static std::string dir = [] {
-        std::vector<std::string> candidates;
-        if (const char* env = SDL_getenv("BACCARAT_ASSETS")) candidates.emplace_back(env);
-        if (char* base = SDL_GetBasePath()) {
-            candidates.push_back(std::string(base) + "assets");
-            candidates.push_back(std::string(base) + "../assets");
-            candidates.push_back(std::string(base) + "../../assets");
-            SDL_free(base);
-        }
-#ifdef BACCARAT_SOURCE_DIR
-        candidates.emplace_back(BACCARAT_SOURCE_DIR "/assets");
-#endif
-        for (const auto& c : candidates)
-            if (file_readable(c + "/sprites/origins.txt")) return c;
-        return candidates.empty() ? std::string("assets") : candidates.back();
-    }();
-    return dir;
-}
 
 Sprite::~Sprite() { drop_textures(); }
 
@@ -127,7 +94,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         t = SDL_CreateTextureFromSurface(r, surface.get());
     } else if (!svg_files.empty()) {
         const std::string& file = svg_files[static_cast<size_t>(frame) % svg_files.size()];
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        if (SDL_RWops* rw = SDL_RWFromFile(asset_path(file).c_str(), "rb")) {
             SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
             SDL_RWclose(rw);
             if (s) {
@@ -183,11 +150,11 @@ const Sprite* sprite_get(const std::string& name) {
     if (it != reg.end()) return it->second.get();
     auto sp = std::make_unique<Sprite>();
     sp->name = name;
-    const std::string base = assets_dir() + "/sprites/" + name;
-    if (file_readable(base + ".svg")) {
+    const std::string base = "sprites/" + name;
+    if (asset_exists(base + ".svg")) {
         sp->svg_files.push_back(base + ".svg");
     } else {
-        for (int i = 0; file_readable(base + "_" + std::to_string(i) + ".svg"); ++i)
+        for (int i = 0; asset_exists(base + "_" + std::to_string(i) + ".svg"); ++i)
             sp->svg_files.push_back(base + "_" + std::to_string(i) + ".svg");
     }
     if (sp->svg_files.empty() || !svg_size(sp->svg_files[0], sp->width, sp->height)) {

@@ -54,8 +54,6 @@ bool png_header_size(const std::string& bytes, long& w, long& h);
 // True when the PNG's chunks each lie within the file, up to and including its IEND chunk.
 bool png_chunks_whole(const std::string& bytes);
 
-// Where the art lives (assets/ beside the binary, above it, or in the source tree).
-const std::string& assets_dir();
 void drop_all_sprite_textures();
 
 }  // namespace plat

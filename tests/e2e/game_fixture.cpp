@@ -28,6 +28,9 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    // A test that sent the app to the background leaves it in the foreground for the next.
+    plat::push_app_event(plat::AppEvent::DidEnterForeground);
+    plat::handle_app_events();
     plat::engine().reset();
     // A test that turned background writing on leaves no queue behind for the next.
     plat::hold_background_writer_for_tests(false);

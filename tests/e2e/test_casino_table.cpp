@@ -185,7 +185,7 @@ TEST_F(CasinoTable, TheThreeDayTopUpByStoredWalletAndDates) {
             EXPECT_EQ(stored(key::Normal_Play), c.balance) << "a grant is saved at once";
         }
         EXPECT_EQ(near_now(stored(key::Actual_normal)), c.dates_move);
-        if (c.dates_move) EXPECT_TRUE(near_now(stored(key::Next_normal), 3));
+        if (c.dates_move) { EXPECT_TRUE(near_now(stored(key::Next_normal), 3)); }
         EXPECT_EQ(g::max_bet, 1000000) << "the limits are set before any message";
     }
 }

@@ -95,7 +95,7 @@ protected:
         y = v0.y + (cy - v0.port_y) * v0.h / v0.port_h;
     }
     void open_panel() {
-        if (g::show_junket != 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+        if (g::show_junket != 1) { ASSERT_TRUE(h.tap_on("obj_show_junket")); }
         h.frame();
         ASSERT_EQ(g::show_junket, 1);
     }

@@ -27,7 +27,7 @@ TEST_F(JunketVisit, FirstVisitShowsTheExplainerAndWritesNothing) {
     EXPECT_TRUE(plat::instance_exists<tables::obj_junket_rtn>());
     EXPECT_FALSE(plat::instance_exists<tables::obj_deal_button>()) << "the table is not built";
     EXPECT_FALSE(plat::instance_exists<tables::obj_mat_J>());
-    if (auto* s = plat::instance_first<core::ob_scoreboard>()) EXPECT_FALSE(s->visible);
+    if (auto* s = plat::instance_first<core::ob_scoreboard>()) { EXPECT_FALSE(s->visible); }
     EXPECT_EQ(g::balance, 2600000);
     EXPECT_EQ(g::junket_balance, 1000000000);
     h.frames(120);
@@ -65,7 +65,7 @@ TEST_F(JunketVisit, ProceedWritesBothFilesStartsTheDatesAndBuildsTheTable) {
     EXPECT_EQ(plat::instance_number<tables::junket_selector>(), 6);
     EXPECT_EQ(g::balance, 2600000);
     EXPECT_FALSE(message_open()) << "nothing is granted right after proceed";
-    if (auto* s = plat::instance_first<core::ob_scoreboard>()) EXPECT_TRUE(s->visible);
+    if (auto* s = plat::instance_first<core::ob_scoreboard>()) { EXPECT_TRUE(s->visible); }
 }
 
 TEST_F(JunketVisit, ProceedKeepsDatesAlreadySet) {

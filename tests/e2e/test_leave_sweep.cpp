@@ -248,7 +248,7 @@ protected:
                 ASSERT_EQ(g::bet_total, 31000);
                 enter_rate("2");
                 ASSERT_EQ(g::J_bet_total, 62000);
-                if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+                if (g::show_junket == 1) { ASSERT_TRUE(h.tap_on("obj_show_junket")); }
                 h.frame();
                 break;
             case table::eights:
@@ -538,7 +538,7 @@ protected:
     void play_out() {
         auto over = [this] { return stands(deal_kind()) && g::bet_total == 0; };
         ASSERT_TRUE(run_until([&] { return stands(clear_kind()) || over(); }, 600));
-        if (stands(clear_kind())) ASSERT_TRUE(h.tap_on(clear_kind()));
+        if (stands(clear_kind())) { ASSERT_TRUE(h.tap_on(clear_kind())); }
         ASSERT_TRUE(run_until(over, 600));
     }
     money before;
@@ -676,13 +676,13 @@ TEST_F(MoneyFault, JunketStakesLaidAfterARateTakeTheirJunketStakeThenAndComeBack
     // fund is back where it was (it had created 38,000,000).
     stake_player("obj_J_disp_1KK");
     enter_rate("38");
-    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));  // the panel covers the mat
+    if (g::show_junket == 1) { ASSERT_TRUE(h.tap_on("obj_show_junket")); }  // the panel covers the mat
     h.frame();
     stake_tie("obj_J_disp_1KK");
     ASSERT_EQ(g::bet_total, 2000000);
     EXPECT_EQ(g::J_bet_total, 76000000) << "the later stake is a junket stake at the rate in force";
     enter_rate("38");
-    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    if (g::show_junket == 1) { ASSERT_TRUE(h.tap_on("obj_show_junket")); }
     h.frame();
     ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
     h.frames(2);
@@ -698,7 +698,7 @@ TEST_F(MoneyFault, JunketPayoutGivesTheFundOnlyWhatItsStakesWon) {
     // rate (38,000,000 more). Player wins 1 to 1: the fund gets 2 x 38,038,000 back.
     stake_player("obj_J_disp_1K");
     enter_rate("38");
-    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    if (g::show_junket == 1) { ASSERT_TRUE(h.tap_on("obj_show_junket")); }
     h.frame();
     stake_player("obj_J_disp_1KK");
     ASSERT_EQ(g::bet_total, 1001000);
@@ -739,7 +739,7 @@ TEST_F(MoneyFault, JunketRateClearBetsAndNewShoeAreLockedFromTheDealPress) {
     tap_rate_board();
     h.frames(3);
     EXPECT_EQ(keypad(), nullptr) << "the rate opened during the hand";
-    if (g::show_junket == 1) ASSERT_TRUE(h.tap_on("obj_show_junket"));
+    if (g::show_junket == 1) { ASSERT_TRUE(h.tap_on("obj_show_junket")); }
     h.frame();
     ASSERT_TRUE(h.tap_on("ob_clear_bets_J"));
     h.frame();

@@ -98,9 +98,10 @@ TEST_P(UltraRecord, ScorecardTalliesAndReport) {
                                                           std::to_string(count) + ",   " + std::to_string(b) +
                                                           " Banker, " + std::to_string(p) + " Player");
     }
-    if (c.tie_line)
+    if (c.tie_line) {
         EXPECT_EQ(report[16], "Very Rare Pella Ruon completed on Last Hand Tie = 1 at Opportunity n\xC2\xBA " +
                                   std::to_string(c.line9));
+    }
     EXPECT_EQ(report[report.size() - 2], "");
     EXPECT_EQ(report.back(), "[ADVERTISEMENT]");
 

@@ -22,7 +22,7 @@ TEST(DateTime, KnownDaysAndPartsRoundTrip) {
     };
     for (const Case& c : cases) {
         const double v = plat::date_create(c.y, c.m, c.d, c.hh, c.mm, c.ss);
-        if (c.value != 0 || (c.y == 1899)) EXPECT_DOUBLE_EQ(v, c.value) << c.y << "-" << c.m << "-" << c.d;
+        if (c.value != 0 || (c.y == 1899)) { EXPECT_DOUBLE_EQ(v, c.value) << c.y << "-" << c.m << "-" << c.d; }
         const plat::DateParts p = plat::date_parts(v);
         EXPECT_EQ(p.year, c.y);
         EXPECT_EQ(p.month, c.m);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/datetime.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/host.h"
 #include "platform/engine/sprite.h"
@@ -582,6 +583,57 @@ TEST(Options, ParsesTheHeadlessOptions) {
     EXPECT_FALSE(plat::parse_host_options({"--display", "wide"}, o, err));
     EXPECT_FALSE(plat::parse_host_options({"--frames"}, o, err));
     EXPECT_FALSE(plat::parse_host_options({"--bogus"}, o, err));
+}
+
+// A display larger than a phone's, or a day the date texts cannot show, is refused with the range:
+// 46341 x 46341 pixels overflow the picture rasteriser's int sizes, 65536 x 65536 ask for 24 GB.
+TEST(Options, DisplayAndDateAreBounded) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        const char* range;  // in the message when refused
+    };
+    const char* display_range = "each from 1 to 4096";
+    const char* date_range = "from 1900-01-01 to 9999-12-31";
+    const std::vector<Case> cases = {
+        {{"--display", "4096x4096"}, true, ""},
+        {{"--display", "1x1"}, true, ""},
+        {{"--display", "1920x1080"}, true, ""},
+        {{"--display", "46341x46341"}, false, display_range},
+        {{"--display", "65536x65536"}, false, display_range},
+        {{"--display", "4097x2400"}, false, display_range},
+        {{"--display", "1080x4097"}, false, display_range},
+        {{"--display", "0x2400"}, false, display_range},
+        {{"--display", "1080x-1"}, false, display_range},
+        {{"--display", "1080x2400x3"}, false, display_range},
+        {{"--display", "99999999999x2400"}, false, display_range},
+        {{"--date", "2026-12-27"}, true, ""},
+        {{"--date", "1900-01-01"}, true, ""},
+        {{"--date", "9999-12-31"}, true, ""},
+        {{"--date", "2024-02-29"}, true, ""},
+        {{"--date", "1899-12-31"}, false, date_range},
+        {{"--date", "10000-01-01"}, false, date_range},
+        {{"--date", "-2026-01-01"}, false, date_range},
+        {{"--date", "2026-13-01"}, false, date_range},
+        {{"--date", "2026-00-10"}, false, date_range},
+        {{"--date", "2026-02-29"}, false, date_range},
+        {{"--date", "2026-04-31"}, false, date_range},
+        {{"--date", "2026-12-27x"}, false, date_range},
+        {{"--date", "2147483648-01-01"}, false, date_range},
+    };
+    for (const Case& c : cases) {
+        plat::HostOptions o;
+        std::string err;
+        const bool ok = plat::parse_host_options(c.args, o, err);
+        EXPECT_EQ(ok, c.ok) << c.args[0] << " " << c.args[1] << ": " << err;
+        if (!c.ok) { EXPECT_NE(err.find(c.range), std::string::npos) << c.args[1] << ": " << err; }
+    }
+    plat::HostOptions o;
+    std::string err;
+    ASSERT_TRUE(plat::parse_host_options({"--display", "1644x3840", "--date", "2024-02-29"}, o, err)) << err;
+    EXPECT_EQ(o.display_w, 1644);
+    EXPECT_EQ(o.display_h, 3840);
+    EXPECT_EQ(o.start_date, plat::date_create(2024, 2, 29, 12, 0, 0));
 }
 
 }  // namespace

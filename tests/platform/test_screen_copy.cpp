@@ -61,7 +61,7 @@ TEST(ScreenCopy, HoldsTheRoomLayerUnderOverlappingGuiDrawing) {
         EXPECT_EQ(wrong, 0) << "with " << gui << " GUI shapes";
         std::vector<uint32_t> shown;
         ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, shown));
-        if (gui >= 1 && gui < 5) EXPECT_EQ(shown[static_cast<size_t>(20 * w + 20)], 0x00FF00u) << "the frame shows the GUI";
+        if (gui >= 1 && gui < 5) { EXPECT_EQ(shown[static_cast<size_t>(20 * w + 20)], 0x00FF00u) << "the frame shows the GUI"; }
     }
     std::filesystem::remove(path);
     engine().reset();
