@@ -51,7 +51,8 @@ void paint_button(double w, double h, const char* label, uint32_t top, uint32_t 
     const double off = pressed ? 2 : 0;
     gx().round_rect(2, 4, w, h, h / 2, 0x000000, 0.35);
     gx().round_rect(off, off, w - 2 + off, h - 4 + off, (h - 4) / 2, dim ? 0x5A5F68 : look::gold_mid);
-    gx().gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, dim ? 0x3A4452 : top, dim ? 0x262C36 : bottom);
+    gx().gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, dim ? 0x3A4452 : top, dim ? 0x262C36 : bottom, 1,
+                       (h - 10) / 2);
     gx().round_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, (h - 10) / 2, look::gold_mid, dim ? 0.3 : 0.6, true, 1);
     // The label is fitted inside the plate's rim.
     gx().text(w / 2 - 1 + off, h / 2 - 2 + off, label,

@@ -36,7 +36,8 @@ void paint_button(double w, double h, const char* label, uint32_t top, uint32_t 
     const double off = pressed ? 2 : 0;
     g.round_rect(2, 4, w, h, h / 2, 0x000000, 0.35);
     g.round_rect(off, off, w - 2 + off, h - 4 + off, (h - 4) / 2, look::gold_mid);
-    g.gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, pressed ? bottom : top, pressed ? top : bottom);
+    g.gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, pressed ? bottom : top, pressed ? top : bottom, 1,
+                    (h - 10) / 2);
     g.round_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, (h - 10) / 2, look::gold_mid, 0.6, true, 1);
     plat::TextStyle t{plat::Face::SansBold, 17, dim ? 0xB0B8C8u : 0xFFFFFFu, 1, plat::HAlign::Center, plat::VAlign::Middle};
     g.text(w / 2 - 1 + off, h / 2 - 2 + off, label, t);

@@ -126,8 +126,10 @@ public:
               double thickness = 1);
     void round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha = 1,
                     bool outline = false, double thickness = 1);
-    // A vertical two-colour gradient rectangle.
-    void gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha = 1);
+    // A vertical two-colour gradient rectangle, its corners rounded by `radius` (the fill of a rounded
+    // outline keeps inside it).
+    void gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha = 1,
+                       double radius = 0);
     void line(double x1, double y1, double x2, double y2, double width, uint32_t color, double alpha = 1);
     void circle(double x, double y, double r, uint32_t color, double alpha = 1, double ring = 0);
     void triangle(double x1, double y1, double x2, double y2, double x3, double y3, uint32_t color, double alpha = 1);
