@@ -262,17 +262,9 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
     } else if (stop == "start_menu") {
         boot_to_start_menu(st);
         h.frames(28);
-    } else if (stop == "app_menu") {
-        tracker();
-        pixels_on();
-        double zx, zy, zw, zh, rx, ry;
-        shell::ob_bar::menu_zone(zx, zy, zw, zh);
-        engine().gui_to_room(zx + zw / 2, zy + zh / 2, rx, ry);
-        h.tap(rx, ry);
-        engine().raster = false;
-        h.frames(10);
-    } else if (stop == "app_menu_over_table") {
-        if (!table("Advisory_Play", "AdvisoryPlay", sz, why)) return false;
+    } else if (stop == "app_menu" || stop == "app_menu_over_table") {
+        if (stop == "app_menu") tracker();
+        else if (!table("Advisory_Play", "AdvisoryPlay", sz, why)) return false;
         pixels_on();
         double zx, zy, zw, zh, rx, ry;
         shell::ob_bar::menu_zone(zx, zy, zw, zh);

@@ -1,6 +1,7 @@
-// Every screen legible at every display size: the tour's stops at the desktop window and two phone
-// displays, each judged by the layout check (texts off the screen or past their plate, texts under
-// an opaque picture drawn over them, texts too small to read).
+// Every screen legible at every display size: the tour's stops at the desktop window, five phone
+// displays and two tablets, each judged by the layout check (texts off the screen, past their plate
+// or across another's picture, any cover of their letters, too small or too faint to read) and by
+// the buttons each stop must show whole.
 //
 // BACCARAT_LAYOUT_REPORT=FILE appends every finding (expected or not) to FILE, one a line;
 // BACCARAT_LAYOUT_SHOTS=DIR saves a picture of each stop there, to look at.
