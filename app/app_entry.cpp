@@ -14,6 +14,7 @@ extern "C" int SDL_main(int argc, char* argv[]) {
             std::printf(
                 "usage: baccarat [--headless] [--storage DIR] [--seed N] [--frames N] [--display WxH]\n"
                 "                [--system android|ios|desktop] [--play FILE] [--trace] [--date YYYY-MM-DD]\n"
+                "                [--write-log FILE] [--exit-at-write-step N]\n"
                 "A headless run ends with one line on stderr: the screen and the frame it ended on.\n"
                 "--trace also prints each change of screen and the game's debug lines.\n");
             return 0;

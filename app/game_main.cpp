@@ -8,13 +8,16 @@
 #include "simulators/record.h"
 #include "simulators/screens.h"
 #include "tables/screens.h"
+#include "tables/visit_ledger.h"
 
 namespace app {
 
 void game_init() {
     plat::Engine& e = plat::engine();
-    // What a kill left in the storage folder: temporaries of cut-short writes, and run deletions
-    // cut short (finished now, so no scorecard of a deleted run stays behind).
+    // What a kill left in the storage folder: a set of writes cut short (finished from its journal,
+    // so the junket's two balances and a shoe's record are whole), temporaries of cut-short writes,
+    // and run deletions cut short (finished now, so no scorecard of a deleted run stays behind).
+    plat::finish_interrupted_writes();
     plat::remove_stale_temporaries();
     simulators::finish_interrupted_deletions(simulators::scan_stored_runs());
     // Every screen in the screen order, with its background; each subsystem fills its own below.
@@ -41,6 +44,8 @@ void game_init() {
     tables::register_screens();
     simulators::register_screens();
     eights::register_screens();
+    // Debug and monkey runs of the binary compare the money globals with the ledger every frame.
+    tables::money_check_from_environment();
 }
 
 }  // namespace app

@@ -40,9 +40,10 @@ void plate(double w, double h, double r, uint32_t top, uint32_t bottom, uint32_t
     gx().round_rect(1, 1, w - 2, h - 2, r, rim, 1, true, rim_w);
 }
 
-// A pill of one colour with a pulsing gold halo, for the advice, won and tie markers.
 // The Tie marker's body: the table's tie green is too light for ivory letters.
 constexpr uint32_t kTieDeep = 0x1E8449;
+
+// A pill of one colour with a pulsing gold halo, for the advice, won and tie markers.
 
 void pill(int frame, double w, double h, uint32_t body, uint32_t light, const char* small, const char* big,
           uint32_t text = look::ivory) {
@@ -102,10 +103,12 @@ void paint_markers() {
         star(15, 14, 2, a);
         star(78, 36, 2, 1.1 - a);
     });
-    sprite_paint("spr_marker_won_msg", 318, 44, 1, 0, 0, [](int) {
+    // Frame 0: won by the called bonfire; frame 1: won by the end-of-shoe advice.
+    sprite_paint("spr_marker_won_msg", 318, 44, 2, 0, 0, [](int f) {
         plate(318, 44, 10, 0x2B6A45, 0x123D27, look::gold);
         gx().text(159, 13.5, "SHOE WON", look::text(Face::SerifBold, 11, look::gold));
-        gx().text(159, 30.5, "the called bonfire is complete", look::text(Face::Sans, 10.5, look::ivory));
+        const char* why = f == 0 ? "the called bonfire is complete" : kEosWonReason;
+        gx().text(159, 30.5, why, look::text(Face::Sans, 10.5, look::ivory));
     });
     sprite_paint("spr_marker_lost", 92, 58, 4, 0, 0, [](int f) {
         const double a = glow(f);
@@ -301,6 +304,7 @@ void obj_msg_nextbet::alarm(int n) {
 
 void obj_SRA25::create() {
     still(*this, "spr_marker_sra25", 0.1);
+    y_rel_ = y - g::y0;
     lock_entry_buttons();
     if (const plat::Kind* k = plat::engine().kind_by_name("obj_new_shoe_button"))
         for (plat::Instance* b : plat::engine().of_kind(k)) b->image_index = 0;
@@ -311,9 +315,8 @@ void obj_SRA25::create() {
 }
 
 void obj_SRA25::end_step() {
-    const double w = sprite ? sprite->width : 0;
-    x = 360 - w / 2;
-    y = g::y0 + 300;
+    // The layout's top may move (the view set-up): the message keeps its place under the board.
+    y = g::y0 + y_rel_;
 }
 
 void obj_SRA25::alarm(int n) {

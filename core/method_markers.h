@@ -134,6 +134,8 @@ class obj_won : public plat::Instance {
 public:
     void create() override;
 };
+// The won message's reason on a shoe won by the end-of-shoe advice (its frame 1).
+inline constexpr const char* kEosWonReason = "the end-of-shoe bet has won";
 class obj_won_msg : public plat::Instance {
     BACCARAT_KIND(obj_won_msg, plat::Instance)
 public:
@@ -159,14 +161,18 @@ public:
     std::vector<plat::Handle<>> doomed;
 };
 
-// The rejection message: locks the entry buttons, enables the new-shoe button, keeps itself centred
-// over the board.
+// The rejection message: locks the entry buttons, enables the new-shoe button, and keeps the place it
+// was made at (its height from the top of the screen's layout): beside the board it judges, in the
+// room the mode leaves free, not over the board.
 class obj_SRA25 : public plat::Instance {
     BACCARAT_KIND(obj_SRA25, plat::Instance)
 public:
     void create() override;
     void end_step() override;
     void alarm(int n) override;
+
+private:
+    double y_rel_ = 0;  // y relative to y0
 };
 
 // ---- end-of-shoe messages (no bet advised pulses slowly; the others are still) ----

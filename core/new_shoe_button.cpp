@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/tracking.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
+#include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/menus.h"
 #include "shell/options.h"
@@ -102,6 +104,21 @@ void obj_new_shoe_button::tap_release() {
         if (plat::Instance* c = first_named("ob_clear_bets_L")) c->alarm_set(11, 1);
         return;
     }
+    if (mode == "Tracker" && g::board.seq_count > 0) {
+        // Typed entries exist nowhere else and an undo cannot bring them back: ask first. Back
+        // answers No, as the No button does.
+        shell::show_question_async_new(kTrackerQuestion, this, kYesAlarm, kNoAlarm);
+        return;
+    }
+    start_next_shoe();
+}
+
+void obj_new_shoe_button::alarm(int n) {
+    if (n == kYesAlarm) start_next_shoe();
+}
+
+void obj_new_shoe_button::start_next_shoe() {
+    const std::string& mode = g::mode;
     if (mode == "Normal_Play" || mode == "Advisory_Play") {
         if (plat::Instance* c = first_named("ob_clear_bets")) c->alarm_set(11, 1);
     } else {

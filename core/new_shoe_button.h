@@ -18,9 +18,19 @@ public:
     void step() override;
     void tap_press() override;
     void tap_release() override;
+    void alarm(int n) override;
+
+    // The tracker's question before it clears a shoe of entries, and the timers of its answers.
+    static constexpr const char* kTrackerQuestion =
+        "Do you want to start a new shoe?#The entries of this shoe will be cleared.";
+    static constexpr int kYesAlarm = 1, kNoAlarm = 2;
 
     // Hidden while the app menu or the options screen is open; a hidden button takes no touches.
     bool shown() const { return visible; }
+
+private:
+    // Ends the shoe in play and starts the next, directly or through the table's clear-bets button.
+    void start_next_shoe();
 };
 
 // Where the shoe simulator puts the button at a shoe's end: under the method badge (its foot at

@@ -27,20 +27,13 @@ void both_stand() {
 
 void arm_sequencer(int n) { arm_timer("obj_time_delays", n, g::time_delay); }
 
-// Closes natural spot 0..3 (Player 9, Banker 9, Player 8, Banker 8).
+// Closes natural spot 0..3 (Player 9, Banker 9, Player 8, Banker 8): its lose badge goes, and the
+// table on screen takes the stake off the spot through its own hook (its ledger and its chips).
 void close_spot(int spot) {
-    double* stakes[] = {&g::bet_player9, &g::bet_banker9, &g::bet_player8, &g::bet_banker8};
+    const double* stakes[] = {&g::bet_player9, &g::bet_banker9, &g::bet_player8, &g::bet_banker8};
     plat::Handle<>* badges[] = {&g::p9_outcome, &g::b9_outcome, &g::p8_outcome, &g::b8_outcome};
-    double* chips[4][4] = {
-        {&g::bet_player9_888chips, &g::bet_player9_8888chips, &g::bet_player9_88888chips, &g::bet_player9_888888chips},
-        {&g::bet_banker9_888chips, &g::bet_banker9_8888chips, &g::bet_banker9_88888chips, &g::bet_banker9_888888chips},
-        {&g::bet_player8_888chips, &g::bet_player8_8888chips, &g::bet_player8_88888chips, &g::bet_player8_888888chips},
-        {&g::bet_banker8_888chips, &g::bet_banker8_8888chips, &g::bet_banker8_88888chips, &g::bet_banker8_888888chips}};
     if (*stakes[spot] != 0)
         if (plat::Instance* b = badges[spot]->get_any()) plat::instance_destroy(b);
-    *stakes[spot] = 0;
-    if (g::mode == "Tambel")
-        for (double* c : chips[spot]) *c = 0;
     if (tables.send_spot_chips_off) tables.send_spot_chips_off(spot);
 }
 

@@ -203,7 +203,8 @@ void apply_effects(const method_effects& fx, track_mode mode, bool end_of_shoe) 
         shell::activate_objects();
         plat::instance_create<obj_won>(at.won_marker.x, at.won_marker.y);
         const board_point msg = end_of_shoe ? at.eos_won_message : at.won_message;
-        plat::instance_create<obj_won_msg>(msg.x, msg.y);
+        // The message names what won: the called bonfire, or the end-of-shoe advice.
+        plat::instance_create<obj_won_msg>(msg.x, msg.y)->image_index = end_of_shoe ? 1 : 0;
     }
 
     if (fx.lost) {

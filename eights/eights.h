@@ -19,34 +19,30 @@ namespace eights {
 using core::bet_spot;
 
 // ---- the table's state, by spot and kind ----
-double& holding(int kind);
-double& counter(bet_spot s, int kind);
-double& stake(bet_spot s);
-double& spot_return(bet_spot s);
+// The money ones are read here and changed only through the visit's ledger (tables/visit_ledger.h).
+double holding(int kind);
+double counter(bet_spot s, int kind);
+double stake(bet_spot s);
 double& spot_winnings(bet_spot s);
 double& won_flag(bet_spot s);
 // The badge last put on a spot (empty: none).
 plat::Handle<>& outcome_handle(bet_spot s);
 core::eights::Holdings holdings();
-void set_holdings(const core::eights::Holdings& h);
-// `balance` = the value of the chips held.
-void recompute_balance();
-// The eights save: the six keys in one opening, with `comission` as the tally stored.
-void eights_save(double comission);
+// The eights save of what a departure now would store: the six keys in one opening.
+void eights_save();
 
-// Open stakes back: each spot's chips to their holdings and its money to `balance`, counters and
-// stakes and `bet_total` to 0, every chip marker removed without flight.
+// Open stakes back through the ledger: each spot's chips to their holdings and its money to the
+// wallet, every chip marker removed without flight.
 void refund_stakes();
 // The chip side of a clear: every staked spot's markers released "win" or "lose" by the eights
-// rules, lost badges removed, stakes and counters to 0, and the hand credited in the ledger (its
-// chips back into the holdings).
+// rules, lost badges removed, and the hand credited and ended in the ledger (its chips back into the
+// holdings, the spots empty).
 void settle_staked_spots();
 // Whether the hand on the table was a natural, from its first four cards.
 bool hand_was_natural();
-// The hand's settlement in the visit's ledger, when it ends (its clear button is made).
+// The hand's settlement in the visit's ledger when it ends (its clear button is made): the natural
+// spots that a hand without a natural left standing, the hand marked settled, and the store.
 void settle_hand_in_ledger();
-// The holdings and the wallet from the visit's ledger.
-void mirror_holdings();
 
 // ---- services the neighbours give (an unset one falls back to this table's own) ----
 struct eights_hooks {
@@ -169,15 +165,18 @@ public:
 };
 
 // ---- prompts ----
+// A press on the spots beside a prompt closes it without staking.
 class obj_tambel_prompt : public plat::Instance {
     BACCARAT_KIND(obj_tambel_prompt, plat::Instance)
 public:
     void create() override;
+    void global_press() override;
 };
 class obj_tambel_prompt2 : public plat::Instance {
     BACCARAT_KIND(obj_tambel_prompt2, plat::Instance)
 public:
     void create() override;
+    void global_press() override;
 };
 class obj_1unit : public plat::Instance {
     BACCARAT_KIND(obj_1unit, plat::Instance)

@@ -135,10 +135,11 @@ void ob_change_now::create() {
 }
 
 void ob_change_now::tap_release() {
-    set_holdings(working());
-    recompute_balance();
-    core::ledger_exchange(tables::ledger(), holdings(), g::balance);
-    eights_save(g::house_comm);
+    // The chips held are exchanged while nothing is staked.
+    if (core::ledger_exchange(tables::ledger(), working())) {
+        tables::mirror_money();
+        eights_save();
+    }
     alarm_set(0, 1);
 }
 

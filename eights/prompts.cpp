@@ -2,6 +2,7 @@
 // eight or lower it from eight to one), with their four answer buttons.
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
+#include "core/rules/eights_rules.h"
 #include "platform/engine/sprite.h"
 #include "shell/globals.h"
 #include "shell/routines.h"
@@ -34,7 +35,7 @@ void close_prompts() {
 }
 
 // Moves `chips` of the selected kind from the holding onto the spot `bet_area` (negative: back),
-// keeping stake, bet_total and balance in step; with `mark` a marker is made where none stands.
+// through the ledger (the stake, the total and the wallet follow it); with `mark` a marker is made where none stands.
 void move_chips(int chips, bool mark) {
     const std::optional<bet_spot> spot = core::eights::spot_of(g::bet_area);
     const std::optional<int> kind = core::eights::kind_of(g::chip_selected);
@@ -42,12 +43,7 @@ void move_chips(int chips, bool mark) {
     if (!core::ledger_stake_chips(tables::ledger(), *spot, *kind, core::eights::kChipValue[static_cast<size_t>(*kind)],
                                   chips))
         return;
-    const double v = core::eights::kChipValue[static_cast<size_t>(*kind)] * chips;
-    stake(*spot) += v;
-    g::bet_total += v;
-    g::balance -= v;
-    holding(*kind) -= chips;
-    counter(*spot, *kind) += chips;
+    tables::mirror_money();
     if (mark && plat::engine().first_of(marker_kind(*spot, *kind)) == nullptr) {
         double mx = 0, my = 0;
         marker_point(*spot, *kind, true, mx, my);
@@ -75,6 +71,25 @@ void answer_units(int units) {
     close_prompts();
 }
 
+// The press that answers a prompt is the prompt's: its hold and its lift reach nothing under the
+// buttons (the mat would count the lift as a tap on the spot below).
+void take_answer_touch() { plat::engine().take_touch(); }
+
+// A press on the mat's spots off the prompt and its buttons closes the prompt without staking; the
+// touch is the prompt's, so its lift stakes nothing either.
+void close_on_press_beside(plat::Instance& prompt) {
+    plat::Engine& e = plat::engine();
+    const double px = e.mouse_x(), py = e.mouse_y(), rel = py - g::y0;
+    if (!core::eights::spot_at(px, rel) && !core::eights::in_mat(px, rel)) return;
+    if (prompt.contains_point(px, py)) return;
+    for (const plat::Kind* k : {obj_1unit::static_kind(), obj_8units::static_kind(), obj_yes::static_kind(),
+                                obj_no::static_kind()})
+        for (plat::Instance* b : e.of_kind(k))
+            if (b->contains_point(px, py)) return;
+    close_prompts();
+    e.take_touch();
+}
+
 }  // namespace
 
 bool prompt_open() {
@@ -86,6 +101,10 @@ void obj_tambel_prompt::create() {
     sprite = plat::sprite_get("spr_eights_prompt_units");
     lock_other_kinds();
 }
+
+void obj_tambel_prompt::global_press() { close_on_press_beside(*this); }
+
+void obj_tambel_prompt2::global_press() { close_on_press_beside(*this); }
 
 void obj_tambel_prompt2::create() {
     x -= 50;
@@ -101,7 +120,10 @@ void obj_1unit::create() {
     depth = -21;
     sprite = plat::sprite_get("spr_eights_1unit");
 }
-void obj_1unit::tap_press() { answer_units(1); }
+void obj_1unit::tap_press() {
+    answer_units(1);
+    take_answer_touch();
+}
 
 void obj_8units::create() {
     x += 25;
@@ -109,7 +131,10 @@ void obj_8units::create() {
     depth = -21;
     sprite = plat::sprite_get("spr_eights_8units");
 }
-void obj_8units::tap_press() { answer_units(8); }
+void obj_8units::tap_press() {
+    answer_units(8);
+    take_answer_touch();
+}
 
 void obj_yes::create() {
     x -= 65;
@@ -121,6 +146,7 @@ void obj_yes::tap_press() {
     const selection s = current();
     if (s.on_spot >= 0) move_chips(core::eights::yes_answer(static_cast<int>(g::previous_units), s.on_spot, s.held), false);
     close_prompts();
+    take_answer_touch();
 }
 
 void obj_no::create() {
@@ -131,6 +157,7 @@ void obj_no::create() {
 }
 void obj_no::tap_press() {
     if (alarm_idle(0)) alarm_set(0, 5);
+    take_answer_touch();
 }
 void obj_no::alarm(int n) {
     if (n == 0) close_prompts();

@@ -19,25 +19,10 @@ namespace {
 
 size_t idx(bet_spot s) { return static_cast<size_t>(s); }
 
-double* counter_table[core::kSpotCount][core::eights::kKinds] = {
-    {&g::bet_player9_888chips, &g::bet_player9_8888chips, &g::bet_player9_88888chips, &g::bet_player9_888888chips},
-    {&g::bet_banker9_888chips, &g::bet_banker9_8888chips, &g::bet_banker9_88888chips, &g::bet_banker9_888888chips},
-    {&g::bet_player8_888chips, &g::bet_player8_8888chips, &g::bet_player8_88888chips, &g::bet_player8_888888chips},
-    {&g::bet_banker8_888chips, &g::bet_banker8_8888chips, &g::bet_banker8_88888chips, &g::bet_banker8_888888chips},
-    {&g::bet_tie_888chips, &g::bet_tie_8888chips, &g::bet_tie_88888chips, &g::bet_tie_888888chips},
-    {&g::bet_player_888chips, &g::bet_player_8888chips, &g::bet_player_88888chips, &g::bet_player_888888chips},
-    {&g::bet_banker_888chips, &g::bet_banker_8888chips, &g::bet_banker_88888chips, &g::bet_banker_888888chips}};
-double* stake_table[core::kSpotCount] = {&g::bet_player9, &g::bet_banker9, &g::bet_player8, &g::bet_banker8,
-                                         &g::bet_tie,     &g::bet_player,  &g::bet_banker};
-double* return_table[core::kSpotCount] = {&g::p9_total,  &g::b9_total,     &g::p8_total,    &g::b8_total,
-                                          &g::tie_total, &g::player_total, &g::banker_total};
 double* winnings_table[core::kSpotCount] = {&g::p9_winnings, &g::b9_winnings, &g::p8_winnings, &g::b8_winnings,
                                             &g::t_winnings,  &g::p_winnings,  &g::b_winnings};
 double* won_table[core::kSpotCount] = {&g::p9_won, &g::b9_won, &g::p8_won, &g::b8_won,
                                        &g::t_won,  &g::p_won,  &g::b_won};
-double* holding_table[core::eights::kKinds] = {&g::num_888_chips_bal, &g::num_8888_chips_bal,
-                                               &g::num_88888_chips_bal, &g::num_888888_chips_bal};
-
 plat::Handle<>* badge_handle(bet_spot s) {
     plat::Handle<>* t[core::kSpotCount] = {&g::p9_outcome, &g::b9_outcome, &g::p8_outcome, &g::b8_outcome,
                                            &g::t_outcome,  &g::p_outcome,  &g::b_outcome};
@@ -45,44 +30,31 @@ plat::Handle<>* badge_handle(bet_spot s) {
 }
 
 // What the visit's ledger stores, with the tally given.
-shell::EightsValues stored_values(const core::ledger_store& s, double comission) {
+shell::EightsValues stored_values(const core::stored_money& s) {
     shell::EightsValues v;
     v.tambel = s.wallet;
     v.c_888 = s.holdings[0];
     v.c_8888 = s.holdings[1];
     v.c_88888 = s.holdings[2];
     v.c_888888 = s.holdings[3];
-    v.comission = comission;
+    v.comission = s.comm;
     return v;
 }
 
 }  // namespace
 
-double& holding(int kind) { return *holding_table[kind]; }
-double& counter(bet_spot s, int kind) { return *counter_table[idx(s)][kind]; }
-double& stake(bet_spot s) { return *stake_table[idx(s)]; }
-double& spot_return(bet_spot s) { return *return_table[idx(s)]; }
+// Read from the visit's ledger, whose copies the globals are.
+double holding(int kind) { return tables::ledger().holdings[static_cast<size_t>(kind)]; }
+double counter(bet_spot s, int kind) { return tables::ledger().chips[idx(s)][static_cast<size_t>(kind)]; }
+double stake(bet_spot s) { return tables::ledger().stake[idx(s)]; }
 double& spot_winnings(bet_spot s) { return *winnings_table[idx(s)]; }
 double& won_flag(bet_spot s) { return *won_table[idx(s)]; }
 
-core::eights::Holdings holdings() {
-    return {g::num_888_chips_bal, g::num_8888_chips_bal, g::num_88888_chips_bal, g::num_888888_chips_bal};
-}
+core::eights::Holdings holdings() { return tables::ledger().holdings; }
 
-void set_holdings(const core::eights::Holdings& h) {
-    for (int k = 0; k < core::eights::kKinds; ++k) holding(k) = h[static_cast<size_t>(k)];
-}
-
-void recompute_balance() { g::balance = core::eights::value_of(holdings()); }
-
-void eights_save(double comission) {
-    const core::ledger_store s = core::ledger_stored(tables::ledger());
-    if (s.write) shell::save_eights(stored_values(s, comission));
-}
-
-void mirror_holdings() {
-    set_holdings(tables::ledger().holdings);
-    tables::mirror_wallet();
+void eights_save() {
+    const core::stored_money s = core::ledger_money_to_store(tables::ledger());
+    if (s.write) shell::save_eights(stored_values(s));
 }
 
 bool hand_was_natural() {
@@ -94,29 +66,23 @@ bool hand_was_natural() {
 
 void settle_hand_in_ledger() {
     core::table_ledger& l = tables::ledger();
-    const bool natural = hand_was_natural();
-    const int p = static_cast<int>(g::P_total), b = static_cast<int>(g::B_total);
-    core::ledger_settled(l);
-    for (int s = 0; s < core::kSpotCount; ++s) {
-        const auto spot = static_cast<bet_spot>(s);
-        const double st = l.stake[static_cast<size_t>(s)];
-        if (st == 0) continue;
-        const core::eights::spot_settlement r = core::eights::settle(spot, st, p, b, natural);
-        core::ledger_settle(l, spot, r.ret, 0, r.chips_back);
-    }
+    // The Tie, Player and Banker spots (and on a natural the side spots) were settled with the
+    // hand's outcome; a side stake still standing on a hand without a natural is lost here.
+    if (!hand_was_natural())
+        for (bet_spot s : {bet_spot::p9, bet_spot::b9, bet_spot::p8, bet_spot::b8})
+            if (l.stake[idx(s)] != 0)
+                core::ledger_settle_eights(l, s, static_cast<int>(g::P_total), static_cast<int>(g::B_total), false);
+    core::ledger_mark_settled(l);
+    tables::mirror_money();
+    // The settled hand is stored now, as a departure at this frame would store it.
+    eights_save();
 }
 
 void refund_stakes() {
     // The ledger gives back what is still staked on each spot (a natural stake closed as lost is
     // no longer counted there); the globals follow it.
     core::ledger_refund(tables::ledger());
-    mirror_holdings();
-    for (int s = 0; s < core::kSpotCount; ++s) {
-        const auto spot = static_cast<bet_spot>(s);
-        stake(spot) = 0;
-        for (int k = 0; k < core::eights::kKinds; ++k) counter(spot, k) = 0;
-    }
-    g::bet_total = 0;
+    tables::mirror_money();
     destroy_markers();
 }
 
@@ -135,12 +101,11 @@ void settle_staked_spots() {
             release_markers(spot, "win");
             won_flag(spot) = 1;
         }
-        for (int k = 0; k < core::eights::kKinds; ++k) counter(spot, k) = 0;
-        stake(spot) = 0;
     }
-    // The chips come back through the ledger, which credits the hand once.
+    // The chips come back through the ledger, which credits the hand once; the spots are empty.
     core::ledger_credit(tables::ledger());
-    set_holdings(tables::ledger().holdings);
+    core::ledger_end_hand(tables::ledger());
+    tables::mirror_money();
 }
 
 void destroy_badges() {
@@ -166,11 +131,11 @@ void reset_selectors_for_leave() {
 void leave_table_settlement() {
     // What the ledger stores: open stakes back in their holdings, a settled hand's chips credited
     // once; nothing before the holdings were read this visit.
-    const core::ledger_store s = core::ledger_stored(tables::ledger());
+    const core::stored_money s = core::ledger_money_to_store(tables::ledger());
     if (!s.write) return;
     plat::IniFile ini;
     ini.open(shell::kSettingsFile);
-    shell::write_eights(ini, stored_values(s, g::house_comm));
+    shell::write_eights(ini, stored_values(s));
     shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
     shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
     ini.close();
@@ -178,19 +143,9 @@ void leave_table_settlement() {
 
 void leave_table_departure() {
     core::table_ledger& l = tables::ledger();
-    if (l.loaded) {
-        core::ledger_depart(l);
-        mirror_holdings();
-    }
-    // Nothing stays on the spots: after a hand without a natural bet_total still counted the natural
-    // stakes the dealing closed.
-    for (int s = 0; s < core::kSpotCount; ++s) {
-        const auto spot = static_cast<bet_spot>(s);
-        stake(spot) = 0;
-        spot_return(spot) = 0;
-        for (int k = 0; k < core::eights::kKinds; ++k) counter(spot, k) = 0;
-    }
-    g::bet_total = 0;
+    // Nothing stays on the spots: the ledger's departure empties them, lost side bets included.
+    core::ledger_depart(l);
+    tables::mirror_money();
 }
 
 void register_eights_globals() {

@@ -141,11 +141,11 @@ void script_process_naturals_L() {
     const int p = static_cast<int>(g::P_total), b = static_cast<int>(g::B_total);
     for (bet_spot s : {bet_spot::p9, bet_spot::b9, bet_spot::p8, bet_spot::b8}) {
         if (stake(s) == 0) continue;
-        const core::eights::spot_settlement r = core::eights::settle(s, stake(s), p, b, true);
+        const core::eights::spot_settlement r = core::ledger_settle_eights(tables::ledger(), s, p, b, true);
         spot_winnings(s) = r.winnings;
-        spot_return(s) = r.ret;
         make_badge(s, r.outcome);
     }
+    tables::mirror_money();
     if (p == 9) g::P9_count += 1;
     if (b == 9) g::B9_count += 1;
     if (p == 8) g::P8_count += 1;
@@ -156,13 +156,12 @@ void script_process_naturals_L() {
 void script_process_other_bets_L() {
     const int p = static_cast<int>(g::P_total), b = static_cast<int>(g::B_total);
     for (bet_spot s : {bet_spot::tie, bet_spot::player, bet_spot::banker}) {
-        const core::eights::spot_settlement r = core::eights::settle(s, stake(s), p, b, false);
+        const core::eights::spot_settlement r = core::ledger_settle_eights(tables::ledger(), s, p, b, false);
         spot_winnings(s) = r.winnings;
-        spot_return(s) = r.ret;
         if (stake(s) == 0) continue;
         make_badge(s, r.outcome);
-        g::house_comm += r.commission;
     }
+    tables::mirror_money();
 }
 
 // ---------------- controller ----------------
@@ -171,14 +170,7 @@ void obj_tambel_ctrl::create() {
     visible = true;
     depth = -3;
     core::reset_dealt_shoe(false);
-    for (int s = 0; s < core::kSpotCount; ++s) {
-        const auto spot = static_cast<bet_spot>(s);
-        stake(spot) = 0;
-        spot_return(spot) = 0;
-        won_flag(spot) = 0;
-        for (int k = 0; k < kKinds; ++k) counter(spot, k) = 0;
-    }
-    g::bet_total = 0;
+    for (int s = 0; s < core::kSpotCount; ++s) won_flag(static_cast<bet_spot>(s)) = 0;
     g::chip_selected = "none";
     g::bet_area = "none";
     g::chip_selected_status = 0;
@@ -230,11 +222,10 @@ void obj_tambel_ctrl::create() {
     ini.open(shell::kSettingsFile);
     const shell::EightsValues v = shell::read_eights(ini);
     ini.close();
-    set_holdings({v.c_888, v.c_8888, v.c_88888, v.c_888888});
     g::balance_tambel = v.tambel;
-    g::house_comm = v.comission;
-    recompute_balance();
-    core::ledger_load(tables::ledger(), g::balance, 0, holdings());
+    // The table's money is the ledger's from here: the chips held, their value and the tally.
+    core::ledger_load_eights(tables::ledger(), {v.c_888, v.c_8888, v.c_88888, v.c_888888}, v.comission);
+    tables::mirror_money();
 }
 
 void obj_tambel_ctrl::begin_step() {
@@ -314,17 +305,13 @@ void obj_mat_L::alarm(int n) {
     const std::optional<int> kind = core::eights::kind_of(g::chip_selected);
     if (!kind) return;
     const int held = core::eights::chip_count(holding(*kind));
-    double& c = counter(*spot, *kind);
+    const double c = counter(*spot, *kind);
     const double v = core::eights::kChipValue[static_cast<size_t>(*kind)];
     switch (core::eights::tap_on_spot(held, core::eights::chip_count(c))) {
         case core::eights::tap_action::nothing: break;
         case core::eights::tap_action::stake_one: {
             if (!core::ledger_stake_chips(tables::ledger(), *spot, *kind, v, 1)) break;
-            stake(*spot) += v;
-            g::balance -= v;
-            g::bet_total += v;
-            holding(*kind) -= 1;
-            c = 1;
+            tables::mirror_money();
             double mx = 0, my = 0;
             marker_point(*spot, *kind, false, mx, my);
             make_marker(*spot, *kind, mx, g::y0 + my);
@@ -513,7 +500,6 @@ void obj_clear_button_L::tap_press() {
     settle_staked_spots();
     stop_natural_clearing();
     for (int s = 0; s < core::kSpotCount; ++s) spot_winnings(static_cast<bet_spot>(s)) = 0;
-    g::bet_total = 0;
     g::clear_natural_loses = 1;
     pressed = 1;
     alarm_set(1, 15);
@@ -539,17 +525,17 @@ void obj_clear_button_L::alarm(int n) {
             alarm_set(2, 10);
             break;
         case 2: {
+            // A hand with nothing staked is credited and ended here (a staked one was at the press);
+            // it was stored when it settled, so nothing new is stored.
+            core::ledger_credit(tables::ledger());
             core::ledger_end_hand(tables::ledger());
-            mirror_holdings();
-            for (int s = 0; s < core::kSpotCount; ++s) spot_return(static_cast<bet_spot>(s)) = 0;
+            tables::mirror_money();
             g::P_total = 0;
             g::B_total = 0;
             shell::instance_destroy_object<core::card_object>();
             hide_scores();
             stop_natural_clearing();
-            g::house_comm = core::eights::round_tally(g::house_comm);
             g::house_comm_str = core::eights::tally_text(g::house_comm);
-            eights_save(g::house_comm);
             if (obj_tambel_ctrl* c = controller()) c->alarm_set(4, 1);
             plat::instance_destroy(this);
             break;
@@ -588,7 +574,7 @@ void ob_clear_bets_L::tap_release() {
     refund_stakes();
     g::chip_selected_status = 0;
     if (auto* d = plat::instance_first<obj_deal_button_L>()) d->alarm_set(3, 1);
-    eights_save(g::house_comm);
+    eights_save();
     image_index = 0;
     for (int k = 0; k < kKinds; ++k)
         if (eights_selector* s = selector(k)) {
@@ -608,8 +594,9 @@ void ob_clear_bets_L::alarm(int n) {
             refund_stakes();
             image_index = 0;
             shell::fade_in(this, 0);
-            g::house_comm = 0;
-            eights_save(0);
+            core::ledger_reset_comm(tables::ledger());
+            tables::mirror_money();
+            eights_save();
             break;
         case 0:
             g::balance_continue = 1;

@@ -196,4 +196,11 @@ bool IniFile::close() {
     return ok;
 }
 
+void IniFile::close_into(std::vector<std::pair<std::string, std::string>>& files) {
+    if (!impl_) return;
+    std::string text;
+    if (impl_->dirty && impl_->ini.Save(text, /*addSignature=*/false) >= 0) files.emplace_back(impl_->name, text);
+    impl_.reset();
+}
+
 }  // namespace plat

@@ -7,6 +7,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -39,6 +41,9 @@ public:
     // Writes the file when anything was written since open(), then closes. False when that write
     // failed (the file on disk is then the one from before). Closing a closed file is a no-op.
     bool close();
+    // Closes without writing; when anything was written since open(), adds the file's name and its
+    // new text to `files`, for plat::file_write_set to store with other files as one unit.
+    void close_into(std::vector<std::pair<std::string, std::string>>& files);
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +26,55 @@ namespace {
 
 std::string g_dir = ".";
 std::atomic<bool> g_fail_before_rename{false};
+std::atomic<long> g_exit_at_step{-1}, g_steps{0};
+
+// The moments a kill can split a write at: before each rename, and before a set's journal goes.
+void crash_point_for_tests() {
+    if (g_exit_at_step >= 0 && g_steps++ == g_exit_at_step) ::_exit(0);
+}
 std::atomic<long> g_replace_count{0};
 bool g_writable = true;
 std::atomic<long> g_write_failures{0};
+std::atomic<int> g_trouble{static_cast<int>(WriteTrouble::none)};
+
+void note_trouble(int err, const std::string& dir) {
+    std::error_code ec;
+    g_trouble = static_cast<int>(write_trouble_of(err, std::filesystem::is_directory(dir, ec)));
+}
 
 // Temporaries are ".NAME.XXXXXX", the six characters chosen by mkstemp.
 constexpr size_t kTmpSuffix = 6;
+// The storage's own files: the journal of a set of writes, and the lock of the running copy.
+constexpr const char* kJournalName = ".file-set";
+constexpr const char* kLockName = ".lock";
+int g_lock_fd = -1;
+int g_log_fd = -1;
+std::atomic<long> g_log_seq{0};
+
+// One record of the write log, in one write(2) so that a kill leaves it whole or absent.
+void log_record(const std::string& rec) {
+    if (g_log_fd < 0) return;
+    const char* p = rec.data();
+    size_t left = rec.size();
+    while (left > 0) {
+        const ssize_t n = ::write(g_log_fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+// The texts of the log: a file's name and text, or only its name for a large one.
+constexpr size_t kLogTextMax = 64 * 1024;
+std::string log_file(const std::string& name, const std::string& text) {
+    if (text.size() > kLogTextMax) return name + " -1\n";
+    return name + " " + std::to_string(text.size()) + "\n" + text + "\n";
+}
+std::function<void()> g_listing_pause;
 
 void report_failure(const std::string& name, const std::string& dir, int err) {
+    note_trouble(err, dir);
     ++g_write_failures;
     std::fprintf(stderr, "cannot save %s in the storage folder %s: %s\n", name.c_str(), dir.c_str(),
                  std::strerror(err != 0 ? err : EIO));
@@ -73,14 +116,19 @@ bool read_fd(int fd, std::string& out, size_t limit, size_t max_lines = 0) {
     return true;
 }
 
-// Makes and removes a temporary file: whether the folder takes new files at all.
+// Makes and removes a temporary file: whether the folder takes new files at all (the cause of a
+// refusal is noted).
 bool probe_writable() {
     std::string tmpl = storage_path(".probe.XXXXXX");
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const int fd = ::mkstemp(buf.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        note_trouble(errno, g_dir);
+        return false;
+    }
     const bool ok = ::write(fd, "x", 1) == 1;
+    if (!ok) note_trouble(errno, g_dir);
     ::close(fd);
     ::unlink(buf.data());
     return ok;
@@ -122,6 +170,7 @@ bool set_storage_dir(const std::string& path) {
     g_dir = path;
     // Keep one form: no trailing separator (except for the root itself).
     while (g_dir.size() > 1 && g_dir.back() == '/') g_dir.pop_back();
+    g_trouble = static_cast<int>(WriteTrouble::none);
     g_writable = probe_writable();
     if (!g_writable)
         std::fprintf(stderr, "the storage folder %s cannot be written: settings and results will not be saved\n",
@@ -132,6 +181,13 @@ bool set_storage_dir(const std::string& path) {
 const std::string& storage_dir() { return g_dir; }
 bool storage_writable() { return g_writable; }
 long write_failure_count() { return g_write_failures; }
+WriteTrouble last_write_trouble() { return static_cast<WriteTrouble>(g_trouble.load()); }
+
+WriteTrouble write_trouble_of(int err, bool folder_exists) {
+    if (!folder_exists) return WriteTrouble::gone;
+    if (err == ENOSPC || err == EDQUOT) return WriteTrouble::full;
+    return WriteTrouble::not_writable;
+}
 
 int remove_stale_temporaries() {
     // The temporaries of queued writes are not stale.
@@ -175,6 +231,10 @@ namespace {
 // for, so a write keeps the folder it was asked in.
 struct Job {
     std::string name, target, tmpl, dir, text;
+    // A set of writes made as one unit: `name` and `text` are then the journal's, and the members
+    // are written after it (see file_write_set).
+    std::vector<Job> members;
+    long log_seq = 0;  // its number in the write log (0: not logged)
 };
 
 // True when the file in the folder holds exactly `text`.
@@ -212,6 +272,7 @@ bool replace_file(const Job& j, bool sync_folder) {
     int err = ok ? 0 : errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && g_fail_before_rename) ok = false;
+    if (ok) crash_point_for_tests();
     if (ok && ::rename(tmp.c_str(), j.target.c_str()) != 0) {
         ok = false;
         err = errno;
@@ -224,6 +285,76 @@ bool replace_file(const Job& j, bool sync_folder) {
     if (sync_folder) sync_dir(j.dir);
     ++g_replace_count;
     return true;
+}
+
+// The journal's text: a first line, then for each file its name, its length in bytes and its text,
+// and an end line. Written whole by one replace, so it is either complete or not there.
+constexpr const char* kJournalHead = "file set 1\n";
+constexpr const char* kJournalEnd = "end\n";
+
+std::string journal_text(const std::vector<Job>& members) {
+    std::string out = kJournalHead;
+    for (const Job& m : members) out += m.name + "\n" + std::to_string(m.text.size()) + "\n" + m.text + "\n";
+    return out + kJournalEnd;
+}
+
+// The files of a journal's text; false for any text that is not a complete journal of valid names.
+bool parse_journal(const std::string& text, std::vector<std::pair<std::string, std::string>>& out) {
+    const std::string head = kJournalHead, end = kJournalEnd;
+    if (text.compare(0, head.size(), head) != 0) return false;
+    size_t pos = head.size();
+    while (text.compare(pos, std::string::npos, end) != 0) {
+        const size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) return false;
+        std::string name = text.substr(pos, nl - pos);
+        const size_t nl2 = text.find('\n', nl + 1);
+        if (nl2 == std::string::npos || nl2 == nl + 1 || nl2 - nl - 1 > 12) return false;
+        size_t len = 0;
+        for (size_t i = nl + 1; i < nl2; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            len = len * 10 + static_cast<size_t>(text[i] - '0');
+        }
+        const size_t start = nl2 + 1;
+        if (!valid_file_name(name) || name == kJournalName || name == kLockName || is_temporary_name(name) ||
+            len > text.size() - start || start + len >= text.size() || text[start + len] != '\n')
+            return false;
+        out.emplace_back(std::move(name), text.substr(start, len));
+        pos = start + len + 1;
+    }
+    return true;
+}
+
+// A set of writes: the journal is written and flushed, then each member, then the journal goes. A
+// kill before the journal's rename leaves every member as it was; after it, the journal is complete
+// and the next start-up writes the members from it (finish_interrupted_writes).
+bool write_set(const Job& j) {
+    if (!replace_file(j, /*sync_folder=*/true)) return false;
+    bool ok = true;
+    for (const Job& m : j.members) ok = replace_file(m, /*sync_folder=*/false) && ok;
+    sync_dir(j.dir);
+    // A member that failed stays in the journal, for the next start-up to write.
+    if (ok) {
+        crash_point_for_tests();
+        ::unlink(j.target.c_str());
+        sync_dir(j.dir);
+    }
+    return ok;
+}
+
+bool carry_out(const Job& j, bool sync_folder) {
+    const bool ok = j.members.empty() ? replace_file(j, sync_folder) : write_set(j);
+    if (j.log_seq > 0) log_record("done " + std::to_string(j.log_seq) + "\n");
+    return ok;
+}
+
+// Logs a write as it is asked for (see set_write_log).
+void log_ask(Job& j) {
+    if (g_log_fd < 0) return;
+    j.log_seq = ++g_log_seq;
+    std::string rec = "ask " + std::to_string(j.log_seq) + " " + std::to_string(j.members.empty() ? 1 : j.members.size()) + "\n";
+    if (j.members.empty()) rec += log_file(j.name, j.text);
+    for (const Job& m : j.members) rec += log_file(m.name, m.text);
+    log_record(rec);
 }
 
 // The queue of background writes and the one thread that carries them out, oldest first. A job
@@ -272,6 +403,11 @@ public:
         idle_.wait(l, [this] { return queue_.empty() && !syncing_; });
     }
 
+    bool held() {
+        std::lock_guard<std::mutex> l(m_);
+        return held_;
+    }
+
     void hold(bool on) {
         {
             std::lock_guard<std::mutex> l(m_);
@@ -283,34 +419,44 @@ public:
     // The text of the newest queued write of the name, if any.
     std::optional<std::string> text_of(const std::string& name) {
         std::lock_guard<std::mutex> l(m_);
-        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
-            if (it->name == name) return it->text;
+        if (const Job* j = newest(name)) return j->text;
         return std::nullopt;
     }
 
     // Whether the text is that of the newest queued write of the name; nullopt when none is queued.
     std::optional<bool> queued_text_is(const std::string& name, const std::string& text) {
         std::lock_guard<std::mutex> l(m_);
-        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
-            if (it->name == name) return it->text == text;
+        if (const Job* j = newest(name)) return j->text == text;
         return std::nullopt;
     }
 
     bool has(const std::string& name) {
         std::lock_guard<std::mutex> l(m_);
-        for (const Job& j : queue_)
-            if (j.name == name) return true;
-        return false;
+        return newest(name) != nullptr;
     }
 
+    // The files the queue writes (the members of a set, not its journal).
     std::vector<std::string> names() {
         std::lock_guard<std::mutex> l(m_);
         std::vector<std::string> out;
-        for (const Job& j : queue_) out.push_back(j.name);
+        for (const Job& j : queue_) {
+            if (j.members.empty()) out.push_back(j.name);
+            for (const Job& m : j.members) out.push_back(m.name);
+        }
         return out;
     }
 
 private:
+    // The newest queued write of a file, a set's member included; the caller holds the lock.
+    const Job* newest(const std::string& name) const {
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+            for (auto m = it->members.rbegin(); m != it->members.rend(); ++m)
+                if (m->name == name) return &*m;
+            if (it->members.empty() && it->name == name) return &*it;
+        }
+        return nullptr;
+    }
+
     void run() {
         std::vector<std::string> written_dirs;
         std::unique_lock<std::mutex> l(m_);
@@ -320,7 +466,7 @@ private:
             // References to the front stay good while others are added at the back.
             const Job& j = queue_.front();
             l.unlock();
-            if (replace_file(j, /*sync_folder=*/false) &&
+            if (carry_out(j, /*sync_folder=*/false) &&
                 std::find(written_dirs.begin(), written_dirs.end(), j.dir) == written_dirs.end())
                 written_dirs.push_back(j.dir);
             l.lock();
@@ -371,19 +517,116 @@ void drain_writes() {
     if (g_background) writer().drain();
 }
 void hold_background_writer_for_tests(bool on) { writer().hold(on); }
+bool background_writer_held_for_tests() { return writer().held(); }
+
+namespace {
+// The job that replaces one file of the folder; false for a refused name.
+bool make_job(const std::string& name, const std::string& text, Job& j) {
+    const std::string target = storage_path(name);
+    std::string tmpl = storage_path("." + name + ".XXXXXX");
+    if (target.empty() || tmpl.empty()) return false;
+    j = Job{name, target, std::move(tmpl), g_dir, text, {}};
+    return true;
+}
+}  // namespace
 
 bool file_write(const std::string& name, const std::string& text) {
-    const std::string target = storage_path(name);
-    if (target.empty()) return false;
-    std::string tmpl = storage_path("." + name + ".XXXXXX");
-    if (tmpl.empty()) return false;
-    Job j{name, target, std::move(tmpl), g_dir, text};
-    if (!g_background) return replace_file(j, /*sync_folder=*/true);
+    Job j;
+    if (!make_job(name, text, j)) return false;
+    if (!g_background) {
+        log_ask(j);
+        return carry_out(j, /*sync_folder=*/true);
+    }
     // The same text as the newest queued write of the name needs no second write; any other text
     // is compared with the folder's file by the writer, when the writes before it are done.
     if (writer().queued_text_is(name, text).value_or(false)) return true;
-    return writer().push(j) || replace_file(j, /*sync_folder=*/true);
+    log_ask(j);
+    return writer().push(j) || carry_out(j, /*sync_folder=*/true);
 }
+
+bool file_write_set(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<Job> members;
+    for (const auto& [name, text] : files) {
+        Job m;
+        if (!make_job(name, text, m) || name == kJournalName || name == kLockName) return false;
+        members.push_back(std::move(m));
+    }
+    // The journal's temporary is ".file-set.XXXXXX": a dot is not doubled.
+    Job j{kJournalName, storage_path(kJournalName), storage_path(std::string(kJournalName) + ".XXXXXX"), g_dir,
+          journal_text(members), std::move(members)};
+    log_ask(j);
+    if (!g_background) return carry_out(j, /*sync_folder=*/true);
+    return writer().push(j) || carry_out(j, /*sync_folder=*/true);
+}
+
+int finish_interrupted_writes() {
+    // The journal of a queued set is no journal of a set cut short.
+    drain_writes();
+    const auto text = file_read_at_most(kJournalName, 256u << 20);
+    std::vector<std::pair<std::string, std::string>> files;
+    int written = 0;
+    if (text && parse_journal(*text, files)) {
+        bool ok = true;
+        for (const auto& [name, body] : files) {
+            Job m;
+            ok = make_job(name, body, m) && replace_file(m, /*sync_folder=*/false) && ok;
+            written += ok ? 1 : 0;
+        }
+        sync_dir(g_dir);
+        // Kept when a member could not be written, so that a later start-up tries again.
+        if (!ok) return written;
+    } else if (text) {
+        std::fprintf(stderr, "a damaged journal of writes in the storage folder %s was removed\n", g_dir.c_str());
+    }
+    const std::string path = storage_path(kJournalName);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+        ::unlink(path.c_str());
+        sync_dir(g_dir);
+    }
+    return written;
+}
+
+bool lock_storage_dir() {
+    const std::string path = storage_path(kLockName);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A link planted at the name is removed, never followed.
+    if (fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A folder where no lock file can be made (read-only) cannot be written over by a second copy.
+    if (fd < 0) return true;
+    // The lock belongs to the open file: the system lets it go when the process ends, however it ends.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (g_lock_fd >= 0) ::close(g_lock_fd);
+    g_lock_fd = fd;
+    return true;
+}
+
+bool set_write_log(const std::string& path) {
+    drain_writes();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (g_log_fd >= 0) ::close(g_log_fd);
+    g_log_fd = fd;
+    // The folder as the writes find it.
+    std::vector<std::string> names = file_list();
+    std::string rec = "base " + std::to_string(names.size()) + "\n";
+    for (const std::string& n : names) {
+        const auto text = file_read_at_most(n, kLogTextMax);
+        rec += text ? log_file(n, *text) : n + " -1\n";
+    }
+    log_record(rec);
+    return true;
+}
+
+void write_log_note(const std::string& text) {
+    if (g_log_fd >= 0) log_record("note " + text + "\n");
+}
+
+bool is_storage_file_name(const std::string& name) { return name == kJournalName || name == kLockName; }
 
 bool file_append(const std::string& name, const std::string& text) {
     const std::string path = storage_path(name);
@@ -486,22 +729,32 @@ bool file_exists(const std::string& name) {
 }
 
 std::vector<std::string> file_list() {
+    // The queue is looked at before the folder: a write leaves the queue only once its rename is
+    // done, so a file is either still queued at this point or already in the folder when it is read.
+    // (Read the other way round, a file renamed in between would be in neither.)
     std::vector<std::string> out;
+    if (g_background) out = writer().names();
+    if (g_listing_pause) g_listing_pause();
     DIR* d = ::opendir(g_dir.c_str());
-    if (!d) return out;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string n = e->d_name;
-        if (!valid_file_name(n) || is_temporary_name(n)) continue;
-        if (e->d_type == DT_REG || (e->d_type == DT_UNKNOWN && file_exists(n))) out.push_back(n);
+    if (d) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (!valid_file_name(n) || is_temporary_name(n) || is_storage_file_name(n)) continue;
+            if (e->d_type == DT_REG || (e->d_type == DT_UNKNOWN && file_exists(n))) out.push_back(n);
+        }
+        ::closedir(d);
     }
-    ::closedir(d);
-    if (g_background)
-        for (std::string& n : writer().names())
-            if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(std::move(n));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
 void set_fail_before_rename_for_tests(bool on) { g_fail_before_rename = on; }
+void set_exit_at_write_step_for_tests(long step) {
+    g_steps = 0;
+    g_exit_at_step = step;
+}
+void set_listing_pause_for_tests(std::function<void()> f) { g_listing_pause = std::move(f); }
 long replace_count_for_tests() { return g_replace_count; }
 
 }  // namespace plat

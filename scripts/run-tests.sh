@@ -18,6 +18,7 @@ scripts/setup.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DBACCARAT_FUZZ=ON -
 status=0
 scripts/fuzz.sh 25 || status=1
 tests/reliability/kill_test.sh build/app/baccarat build/tests/check_store 16 4 || status=1
+tests/reliability/money_kill.sh build/app/baccarat build/tests/check_store 6 "$RANDOM" 2 || status=1
 env "${san_env[@]}" tests/reliability/monkey.sh build-asan/app/baccarat build-asan/tests/check_store \
     12 3000 1 "$jobs" build-asan/monkey-failures || status=1
 exit $status

@@ -24,6 +24,16 @@ bool is_startup_screen(const std::string& s) { return s == "FirstScreen" || s ==
 
 const char* const kStorageNotice = "Cannot save: the app's storage folder is not writable.";
 
+const char* storage_notice(plat::WriteTrouble cause) {
+    switch (cause) {
+        case plat::WriteTrouble::full: return "Cannot save: the device's storage is full.";
+        case plat::WriteTrouble::gone: return "Cannot save: the app's storage folder is gone.";
+        case plat::WriteTrouble::none:
+        case plat::WriteTrouble::not_writable: break;
+    }
+    return kStorageNotice;
+}
+
 void set_app_wide_step(std::function<void()> f) { app_wide_step() = std::move(f); }
 
 void ensure_app_wide() {
@@ -64,7 +74,7 @@ void ob_iap::tell_storage_trouble() {
     told_unwritable = told_unwritable || unwritable;
     told_failures = failures;
     told_frame = now;
-    toast(kStorageNotice, 3);
+    toast(storage_notice(plat::last_write_trouble()), 3);
 }
 
 void ob_iap::draw() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
+#include "platform/storage.h"
 
 namespace shell {
 
@@ -25,8 +26,10 @@ public:
     double told_frame = -1;
 };
 
-// The text of that notice, shown as a toast.
+// The text of that notice, shown as a toast, for a folder that takes no files; and the notice for
+// each cause of trouble (a full disk, a folder that is gone).
 extern const char* const kStorageNotice;
+const char* storage_notice(plat::WriteTrouble cause);
 
 // Creates the app-wide object at (-10000, -10000) when none exists (frozen ones count).
 void ensure_app_wide();

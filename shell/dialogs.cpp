@@ -52,6 +52,8 @@ ob_modal::~ob_modal() = default;
 
 void ob_modal::open_modal() {
     depth = kDialogDepth;
+    // The touch that opened the dialog is the dialog's: its hold and its lift answer nothing.
+    plat::engine().take_touch();
     bg_pause = plat::gfx().screen_copy_picture();  // null before the first copy or after it was lost
     plat::Engine& e = plat::engine();
     recorded.clear();
@@ -330,10 +332,27 @@ void ob_keyboard::alarm(int n) {
 
 void ob_keyboard::key_press(const plat::KeyEvent& k) {
     // Back cancels without an answer; once the keypad is closing nothing changes its outcome.
-    if (k.key == plat::Key::Back && dir != Dir::closing) {
+    if (dir == Dir::closing) return;
+    if (k.key == plat::Key::Back) {
         cancel = true;
         dir = Dir::closing;
+        return;
     }
+    // A keyboard's keys do what the keypad's own do: a digit appends while the value is valid,
+    // Backspace removes the last one, Enter is Go.
+    if (k.key == plat::Key::Char && k.ch >= '0' && k.ch <= '9') {
+        validate();
+        if (valid) input_str += k.ch;
+    } else if (k.key == plat::Key::Backspace) {
+        if (!input_str.empty()) input_str.pop_back();
+    } else if (k.key == plat::Key::Enter) {
+        validate();
+        if (valid) {
+            answer = input_str;
+            dir = Dir::closing;
+        }
+    }
+    validate();
 }
 
 void ob_keyboard::step() {
@@ -517,8 +536,6 @@ void ob_toast::draw_gui() {
     plat::Gfx& gx = plat::gfx();
     const plat::Engine& e = plat::engine();
     const double a = std::clamp(opacity, 0.0, 1.0);
-    const double cx = std::round(e.gui_w() / 2.0);
-    const double cy = std::round(e.gui_h() - 64 * scale - banner_gui_h());
     plat::TextStyle st;
     st.face = plat::Face::SansBold;
     st.size = 15;
@@ -527,11 +544,25 @@ void ob_toast::draw_gui() {
     st.scale = scale;
     st.halign = plat::HAlign::Center;
     st.valign = plat::VAlign::Middle;
-    const double w = std::round(gx.text_width(text, st) / scale + 64);
-    const double half = std::round(w / 2 * scale), hh = 26 * scale;
-    gx.round_rect(cx - half, cy - hh, cx + half, cy + hh, hh, 0x0B1526, 0.88 * a);
-    gx.round_rect(cx - half, cy - hh, cx + half, cy + hh, hh, look::gold_mid, 0.9 * a, true, std::max(1.0, 1.5 * scale));
-    gx.text(cx, cy - 2 * scale, text, st);
+    // The pill keeps a margin from the display's edges: a text wider than that wraps onto more
+    // lines, and the pill grows upwards from its one-line place to hold them.
+    const double pad = 32 * scale, margin = 8 * scale, one_h = 26 * scale, line_h = 22 * scale;
+    const double room = std::max(1.0, e.gui_w() - 2 * (margin + pad));
+    const std::vector<std::string> lines = gx.wrap(text, room, st);
+    double widest = 0;
+    for (const std::string& l : lines) widest = std::max(widest, gx.text_width(l, st));
+    const double extra = line_h * static_cast<double>(lines.size() - 1) / 2;
+    const double cx = std::round(e.gui_w() / 2.0);
+    const double cy = std::round(e.gui_h() - 64 * scale - banner_gui_h() - extra);
+    const double half = std::round(std::min(std::round(widest / scale + 64) / 2 * scale, e.gui_w() / 2.0 - margin));
+    const double hh = one_h + extra;
+    gx.round_rect(cx - half, cy - hh, cx + half, cy + hh, one_h, 0x0B1526, 0.88 * a);
+    gx.round_rect(cx - half, cy - hh, cx + half, cy + hh, one_h, look::gold_mid, 0.9 * a, true,
+                  std::max(1.0, 1.5 * scale));
+    if (lines.size() == 1)
+        gx.text(cx, cy - 2 * scale, text, st);
+    else
+        gx.text_ext(cx, cy - 2 * scale, text, line_h, room, st);
 }
 
 void toast(const std::string& text, double seconds) {

@@ -178,6 +178,44 @@ std::string report_text(double now) {
     return out;
 }
 
+namespace {
+// The files of the shoe just recorded, waiting for its strip.
+struct recorded_shoe {
+    bool armed = false;
+    std::string scorecard, report;  // the report only at the run's last shoe
+    long run = 0;
+    double cycles = 0, date = 0;
+    double number = 0;  // Number, at the run's first recorded shoe (0: unchanged)
+};
+recorded_shoe& pending() {
+    static recorded_shoe p;
+    return p;
+}
+}  // namespace
+
+void store_recorded_shoe(const std::string& png) {
+    recorded_shoe& p = pending();
+    if (!p.armed) return;
+    p.armed = false;
+    // The strip, the scorecard text, the run's keys and at the last shoe the report: one unit, so a
+    // kill leaves the shoe recorded whole or not at all, and a report never counts a shoe whose
+    // files are not there. The keys' text is taken now, over whatever Bug.ini holds at this frame.
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!png.empty()) files.emplace_back(g::img_filename, png);
+    files.emplace_back(g::data_filename, p.scorecard);
+    {
+        plat::IniFile ini;
+        ini.open(shell::kSettingsFile);
+        shell::write_run_setting(ini, shell::key::Cycles, p.run, p.cycles);
+        shell::write_run_setting(ini, shell::key::Date, p.run, p.date);
+        if (p.number > 0) shell::write_setting(ini, shell::key::Number, p.number);
+        ini.close_into(files);
+    }
+    if (!p.report.empty()) files.emplace_back(g::summ1_filename, p.report);
+    // A failed write is told by the storage layer (stderr and the app's notice); the run goes on.
+    (void)plat::file_write_set(files);
+}
+
 void script_record_shoe() {
     core::shoe_record& r = g::record;
     const int seq_count = g::board.seq_count;
@@ -213,10 +251,12 @@ void script_record_shoe() {
         else if (win == "B") *kAttemptB[i] += 1;
     }
     if (n >= 1) g::plru_completed += 1;
-    // 3. The run's report after its last shoe.
+    // 3. The run's report after its last shoe (stored with the shoe's other files, see below).
     g::summ1_filename = report_name(g::four_digits);
-    // A failed write is told by the storage layer (stderr and the app's notice); the record goes on.
-    if (g::cycles_done == g::sim_cycles) (void)plat::file_write(g::summ1_filename, report_text(plat::date_now()));
+    pending() = recorded_shoe{};
+    recorded_shoe& p = pending();
+    p.armed = true;
+    if (g::cycles_done == g::sim_cycles) p.report = report_text(plat::date_now());
     // 4. Runs of length 1, 2 and 3 or more (and the column count) from the board.
     core::count_runs(r, g::board);
     // 5. The shoe's file names.
@@ -224,22 +264,17 @@ void script_record_shoe() {
     g::img_filename = strip_name(g::cycles_done, g::four_digits);
     g::data_filename = scorecard_name(g::cycles_done, g::four_digits);
     // 7. The scorecard text.
-    (void)plat::file_write(g::data_filename, scorecard_text());
+    p.scorecard = scorecard_text();
     // 8. The run's shoe count and the time of its latest recorded shoe.
-    const long run = static_cast<long>(whole_number(g::four_digits));
-    {
-        plat::IniFile ini;
-        ini.open(shell::kSettingsFile);
-        shell::write_run_setting(ini, shell::key::Cycles, run, g::sim_cycles);
-        shell::write_run_setting(ini, shell::key::Date, run, plat::date_now());
-        ini.close();
-    }
+    p.run = static_cast<long>(whole_number(g::four_digits));
+    p.cycles = g::sim_cycles;
+    p.date = plat::date_now();
     // 9. The run's place in the history, once per run.
     // The run's number may lie above viewernumber + 1 when the folder held later runs than Number
     // said (next_run_number); Number then takes the run's own number, so it never falls behind.
     if (g::firstfile == 0) {
-        const double number = std::max(g::viewernumber + 1, static_cast<double>(run));
-        shell::save_setting(shell::key::Number, number);
+        const double number = std::max(g::viewernumber + 1, static_cast<double>(p.run));
+        p.number = number;
         g::viewernumber = number;
         g::firstfile = 1;
     }

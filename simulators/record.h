@@ -46,9 +46,12 @@ std::string report_text(double now);
 
 // Records the decided shoe (the whole record in its order: opportunity, histogram, report at the
 // run's last shoe, run lengths, file names, scorecard text, the run's keys, Number at the run's
-// first recorded shoe, the record's reset). The caller removes the rejection message and takes the
-// picture.
+// first recorded shoe, the record's reset). The caller removes the rejection message, takes the
+// picture and stores the shoe with it (store_recorded_shoe); until then nothing is written.
 void script_record_shoe();
+// Stores the shoe recorded last: its strip `png` (none when empty), its scorecard text, the run's
+// keys and, after the run's last shoe, the report, all as one unit. Once per recorded shoe.
+void store_recorded_shoe(const std::string& png);
 
 // Clears the run's tallies, as every way into a new run does.
 void clear_run_tallies();

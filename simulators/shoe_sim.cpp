@@ -55,6 +55,9 @@ constexpr double kSpeedLeft = 433, kSpeedW = 262, kSpeedH = 56;
 
 // The end-of-shoe advice markers' size.
 constexpr double kMarkerW = 92, kMarkerH = 50;
+// The end-of-shoe message (86 high) under the speed selector (y0 + 587 to 643), and the advice
+// markers' row under it, above the statistics board (y0 + 803).
+constexpr double kEosMessageY = 648, kEosMarkerY = 740;
 
 void paint_speed(int frame) {
     plat::Gfx& g = plat::gfx();
@@ -169,8 +172,9 @@ void obj_sim_ctrl_new::alarm(int n) {
             shell::instance_destroy_object<core::obj_bet_tie1>();
             shell::instance_destroy_object<core::obj_msg_nextbet>();
             shell::play_sound(core::sound_name(core::method_sound::advice));
-            // The message (678 wide) starts at the markers' left edge so that it fits the view.
-            const double mx = 21, my = y0 + 609;
+            // The message (678 wide) starts at the markers' left edge so that it fits the view; it
+            // stands under the speed selector, which stays in use.
+            const double mx = 21, my = y0 + kEosMessageY;
             const int solutions = g::eos.EOS_solutions;
             if (solutions == 0) instance_create<core::obj_EOS_0_msg>(mx, my);
             else if (solutions == 1) instance_create<core::obj_EOS_1_msg>(mx, my);
@@ -179,7 +183,7 @@ void obj_sim_ctrl_new::alarm(int n) {
             // The advice takes the room under the speed selector: a board moved up there on a short
             // view goes back to its usual place.
             plat::with_all<core::obj_info_board>([y0](core::obj_info_board& b) { b.y = y0 + 803; });
-            const double row = y0 + 700;
+            const double row = y0 + kEosMarkerY;
             const std::string& first = g::eos.EOS1;
             const std::string other = first == "Blue" ? "Red" : "Blue";
             if (solutions == 1) {
@@ -214,10 +218,10 @@ void obj_sim_ctrl_new::draw() {
     // The tables' sign, over the ribbons (the Banker's box lay under it at y0 + 220).
     if (g::display_end_shoe_msg == 1) tables::draw_end_of_shoe();
     if (draw_last == 1) {
-        // Between the advice markers (92 wide, on the row at y0 + 700): "OR" between the first two,
-        // the two hint lines in the gap before the Tie marker, fitted to it.
+        // Between the advice markers (92 wide, on their row): "OR" between the first two, the two
+        // hint lines in the gap before the Tie marker, fitted to it.
         plat::TextStyle t{plat::Face::SansBold, 13, 0x2E6FD8, 1, plat::HAlign::Center, plat::VAlign::Middle};
-        const double my = g::y0 + 700 + kMarkerH / 2;
+        const double my = g::y0 + kEosMarkerY + kMarkerH / 2;
         const bool three = g::eos.EOS_solutions >= 3;
         const double gap_l = three ? 146 + kMarkerW : 21 + kMarkerW, gap_r = three ? 372 : 247;
         const double cx = (gap_l + gap_r) / 2, room = gap_r - gap_l - 6;
@@ -322,13 +326,7 @@ void obj_speed_button::create() {
     image_index = apply_sim_speed(g::speed_sim) ? g::speed_sim : 0;
 }
 
-void obj_speed_button::begin_step() {
-    // The end-of-shoe message takes the selector's row until the next shoe: the selector steps aside.
-    visible = !plat::instance_exists<core::eos_message>();
-}
-
 void obj_speed_button::tap_press() {
-    if (!visible) return;
     const double px = plat::engine().mouse_x();
     double chosen = 0;
     if (439 < px && px < 494) chosen = 1;

@@ -59,12 +59,12 @@ public:
 };
 
 // The speed selector: three speeds by zone of a press, and a fourth zone into the ultra-high-speed
-// simulator; every press stores the speed.
+// simulator; every press stores the speed. It stays in use through the end-of-shoe advice, which
+// stands under it.
 class obj_speed_button : public plat::Instance {
     BACCARAT_KIND(obj_speed_button, plat::Instance)
 public:
     void create() override;
-    void begin_step() override;
     void tap_press() override;
     void alarm(int n) override;
 };

@@ -281,10 +281,10 @@ void obj_bvuhss_ctrl::alarm(int n) {
             break;
         case 3: {
             const plat::View& v = plat::engine().views[0];
-            // Encoded in memory, then stored by the one atomic replace: never half written.
+            // Encoded in memory, then stored with the shoe's other files as one unit.
             std::string png;
-            if (plat::gfx().screen_copy_encode_png(v.x, y0 + 300, v.w, 210, png))
-                (void)plat::file_write(g::img_filename, png);
+            if (!plat::gfx().screen_copy_encode_png(v.x, y0 + 300, v.w, 210, png)) png.clear();
+            store_recorded_shoe(png);
             plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = true; });
             alarm_set(4, 15);
             break;

@@ -10,10 +10,12 @@
 #include "core/shoe_prep.h"
 #include "core/tracking.h"
 #include "platform/datetime.h"
+#include "platform/engine/gfx.h"
 #include "platform/ini.h"
 #include "shell/app_bar.h"
 #include "shell/dialogs.h"
 #include "shell/globals.h"
+#include "shell/look.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
 #include "shell/screens.h"
@@ -28,6 +30,9 @@ namespace tables {
 namespace {
 
 namespace key = shell::key;
+
+// When the next free top-up is due, as the set-up step of this shoe left the dates.
+double g_next_topup = 0;
 
 void show_scoreboard(bool shown) {
     plat::with_all<core::ob_scoreboard>([shown](core::ob_scoreboard& b) {
@@ -80,8 +85,9 @@ void obj_min_bet_selection::alarm(int n) {
         show_scoreboard(false);
         plat::IniFile ini;
         ini.open(shell::kSettingsFile);
-        g::balance = shell::read_setting(ini, key::Normal_Play);
-        core::ledger_load(ledger(), g::balance);
+        // The casino's money: its wallet and the net winnings that set the honor level.
+        core::ledger_load_casino(ledger(), shell::read_setting(ini, key::Normal_Play), g::balance_won);
+        mirror_money();
         const core::topup_dates stored{shell::read_setting(ini, key::Actual_normal),
                                        shell::read_setting(ini, key::Next_normal)};
         const core::topup_load load = core::topup_on_load(stored, now);
@@ -101,8 +107,8 @@ void obj_min_bet_selection::alarm(int n) {
         const core::topup_check c = core::topup_on_check(g::balance, stored, amount, now);
         if (c.granted) {
             core::ledger_set_wallet(ledger(), c.balance);
-            mirror_wallet();
-            shell::write_setting(ini, key::Normal_Play, g::balance);
+            mirror_money();
+            shell::write_setting(ini, key::Normal_Play, ledger().wallet);
             topped_up_ = true;
             amount_ = amount;
         }
@@ -110,6 +116,7 @@ void obj_min_bet_selection::alarm(int n) {
             shell::write_setting(ini, key::Actual_normal, c.dates.actual);
             shell::write_setting(ini, key::Next_normal, c.dates.next);
         }
+        g_next_topup = c.dates.next;
         // Written back as read, so a missing amount is stored with its default.
         shell::write_setting(ini, key::Auto_normal, amount);
         ini.close();
@@ -127,13 +134,37 @@ void obj_min_bet_selection::alarm(int n) {
     }
 }
 
+// ---------------- out of chips ----------------
+
+bool casino_out_of_chips() {
+    return g::mode == "Normal_Play" && plat::engine().screen_name() == "NormalPlay" && g::min_bet > 0 &&
+           g::balance < g::min_bet && g::bet_total == 0 && g::playing_hand == 0;
+}
+
+void obj_topup_notice::create() { depth = -5; }
+
+void obj_topup_notice::draw() {
+    if (!casino_out_of_chips()) return;
+    const double now = plat::date_now();
+    const int64_t minute = plat::date_second_span(0, now) / 60;
+    if (minute != shown_minute_) {
+        shown_minute_ = minute;
+        line_ = core::topup_wait_text(g_next_topup, now);
+    }
+    plat::Gfx& gx = plat::gfx();
+    const double top = y, bottom = y + 74, left = 60, right = 660;
+    gx.round_rect(left, top, right, bottom, 16, look::navy_deep, 0.92);
+    gx.round_rect(left, top, right, bottom, 16, look::gold_mid, 1, true, 2);
+    gx.text(360, top + 22, "NO CHIPS LEFT TO STAKE", look::text(plat::Face::SansBold, 13, look::gold_light));
+    gx.text(360, top + 50, line_, look::fitted(line_, look::text(plat::Face::Sans, 13, look::ivory), right - left - 32));
+}
+
 // ---------------- controller ----------------
 
 void obj_normal_ctrl::create() {
     visible = false;
     // Stakes and chip state.
-    g::bet_player9 = g::bet_player8 = g::bet_banker9 = g::bet_banker8 = 0;
-    g::bet_tie = g::bet_player = g::bet_banker = g::bet_total = 0;
+    mirror_money();
     g::chip_selected_status = 0;
     g::chips_created = 0;
     g::show_place_bet_msg = 1;
@@ -145,8 +176,6 @@ void obj_normal_ctrl::create() {
     g::fires.game_over = 0;
     g::time_delay = 4;
     g::clear_lose_bets = g::clear_win_bets = g::clear_tie_bets = 0;
-    g::p9_total = g::b9_total = g::p8_total = g::b8_total = 0;
-    g::tie_total = g::player_total = g::banker_total = 0;
     g::clear_natural_bets = 0;
     g::eos.EOS_processed = 0;
 }
@@ -173,6 +202,7 @@ void obj_normal_ctrl::alarm(int n) {
     instance_create<ob_level_normal>(150, y0 + 334);
     instance_create<shell::obj_show_stats>(622, y0 + 15);
     instance_create<ob_clear_bets>(120, y0 + 756);
+    instance_create<obj_topup_notice>(0, y0 + 912);
     shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;
     create_chip_rack(kCasinoRackX);
@@ -184,7 +214,8 @@ void obj_normal_ctrl::alarm(int n) {
 
 void register_casino() {
     plat::engine().set_screen_content("NormalPlay", place_casino_table, setup_casino_table);
-    for (const plat::Kind* k : {obj_min_bet_selection::static_kind(), obj_normal_ctrl::static_kind()})
+    for (const plat::Kind* k :
+         {obj_min_bet_selection::static_kind(), obj_normal_ctrl::static_kind(), obj_topup_notice::static_kind()})
         plat::register_kind(k);
     core::make_min_bet_selection = [](double x, double y) { return plat::instance_create<obj_min_bet_selection>(x, y); };
     core::register_mode_controller("Normal_Play", [] { return plat::instance_create<obj_normal_ctrl>(17, 0); });

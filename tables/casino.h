@@ -7,6 +7,8 @@
 // shoe's state, lays out the table five frames later and closes the side bets near the shoe's end.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "platform/engine/engine.h"
 
@@ -30,6 +32,24 @@ public:
 private:
     bool topped_up_ = false;  // the top-up was granted: its message opens at the hand-over
     double amount_ = 0;
+};
+
+// True at the casino table while the wallet buys no chip and nothing is staked: DEAL is grey and
+// takes no press, and the top-up notice says when the next free top-up comes.
+bool casino_out_of_chips();
+
+// The notice under the statistics board while the table is out of chips: no chip left to stake,
+// and when the next free top-up comes (from the dates the set-up step read).
+class obj_topup_notice : public plat::Instance {
+    BACCARAT_KIND(obj_topup_notice, plat::Instance)
+public:
+    void create() override;
+    void draw() override;
+    const std::string& line() const { return line_; }  // the wait, as last drawn
+
+private:
+    int64_t shown_minute_ = -1;  // the text is made again only when the minute changes
+    std::string line_;
 };
 
 // The casino table's controller, made by the burn card at (17, 0).

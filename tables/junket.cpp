@@ -44,6 +44,15 @@ double read_junket_file(const char* name) {
     return text ? core::parse_balance_text(*text) : 0;
 }
 
+namespace {
+// The pair the two files stand for once the writes asked so far are done, in a test's write log:
+// a stored pair must be one of them. Told where a wallet and a fund are meant to stand together.
+void note_junket_pair() {
+    const auto wallet = plat::file_read_first_line(kWalletFile), fund = plat::file_read_first_line(kFundFile);
+    plat::write_log_note(std::string("junket ") + (wallet ? *wallet : "<none>") + " " + (fund ? *fund : "<none>"));
+}
+}  // namespace
+
 void write_junket_file(const char* name, double amount) {
     // The replacing write never leaves the file half written or missing, which a delete followed by a
     // fresh write could.
@@ -51,12 +60,19 @@ void write_junket_file(const char* name, double amount) {
     (void)plat::file_write(name, core::balance_file_text(amount));
 }
 
+void write_junket_balances(double fund, double wallet) {
+    // One unit: a kill between the two files would store a wallet and a fund that never stood
+    // together (the junket's win counted and the table's not).
+    (void)plat::file_write_set(
+        {{kFundFile, core::balance_file_text(fund)}, {kWalletFile, core::balance_file_text(wallet)}});
+    note_junket_pair();
+}
+
 void save_junket_balances() {
     // What the ledger stores; nothing before the table's files were read this visit.
-    const core::ledger_store s = core::ledger_stored(ledger());
+    const core::stored_money s = core::ledger_money_to_store(ledger());
     if (!s.write) return;
-    write_junket_file(kFundFile, s.fund);
-    write_junket_file(kWalletFile, s.wallet);
+    write_junket_balances(s.fund, s.wallet);
 }
 
 namespace {
@@ -123,18 +139,14 @@ void obj_junket_ctrl::create() {
         plat::instance_create<obj_junket_rtn>(kRtnX, g::y0 + kButtonsY);
         g::balance = core::kJunketWalletStart;
         g::junket_balance = core::kJunketFundStart;
-        g::balance_won = 0;
     } else {
         junket_data_exists = 1;
         show_scoreboard(true);
         alarm_set(0, 1);
         alarm_set(1, 1);
-        g::balance = std::round(read_junket_file(kWalletFile));
-        g::junket_balance = read_junket_file(kFundFile);
-        core::ledger_load(ledger(), g::balance, g::junket_balance);
+        core::ledger_load_junket(ledger(), std::round(read_junket_file(kWalletFile)), read_junket_file(kFundFile));
     }
-    g::bet_player9 = g::bet_player8 = g::bet_banker9 = g::bet_banker8 = 0;
-    g::bet_tie = g::bet_player = g::bet_banker = g::bet_total = 0;
+    mirror_money();
     g::chip_selected_status = 0;
     g::current_amt = 0;
     g::show_place_bet_msg = 1;
@@ -148,8 +160,6 @@ void obj_junket_ctrl::create() {
     g::P9_count = g::P8_count = g::B9_count = g::B8_count = 0;
     g::P_wins_count = g::B_wins_count = 0;
     g::clear_lose_bets = g::clear_win_bets = g::clear_tie_bets = 0;
-    g::p9_total = g::b9_total = g::p8_total = g::b8_total = 0;
-    g::tie_total = g::player_total = g::banker_total = 0;
     g::hand_finished = 0;
     g::playing_hand = 0;
     g::last_round_alert = g::last_round = g::display_end_shoe_msg = 0;
@@ -203,8 +213,9 @@ void obj_junket_ctrl::refresh_check() {
     if (core::refresh_granted(next, now, g::balance)) {
         shell::show_message_async_new("$2.600.000 Junket replenishment awarded!");
         core::ledger_set_wallet(ledger(), core::kJunketWalletStart);
-        mirror_wallet();
-        write_junket_file(kWalletFile, g::balance);
+        mirror_money();
+        write_junket_file(kWalletFile, ledger().wallet);
+        note_junket_pair();
         shell::write_setting(ini, shell::key::Actual, now);
         shell::write_setting(ini, shell::key::Next, plat::date_add_days(now, core::kJunketRefreshDays));
     }
@@ -365,12 +376,12 @@ void obj_junket_proceed::proceed() {
     image_index = 0;
     if (!junket_files_present()) {
         plat::engine().debug("/-----/DEBUG/-----/ Creating Fresh Balances...");
-        write_junket_file(kFundFile, core::kJunketFundStart);
-        write_junket_file(kWalletFile, core::kJunketWalletStart);
+        write_junket_balances(core::kJunketFundStart, core::kJunketWalletStart);
         g::junket_balance_str = shell::money_text(static_cast<int64_t>(g::junket_balance));
     }
     // The table's money is now what its files hold.
-    core::ledger_load(ledger(), g::balance, g::junket_balance);
+    core::ledger_load_junket(ledger(), g::balance, g::junket_balance);
+    mirror_money();
     {
         plat::IniFile ini;
         ini.open(shell::kSettingsFile);
@@ -427,8 +438,9 @@ void obj_rtn_to_menu2::tap_press() {
     shell::play_sound(shell::snd::click);
     image_speed = 0.3;
     if (g::mode == "Junket") {
-        const core::ledger_store st = core::ledger_stored(ledger());
+        const core::stored_money st = core::ledger_money_to_store(ledger());
         if (st.write) write_junket_file(kFundFile, st.fund);
+        note_junket_pair();
     }
 }
 

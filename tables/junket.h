@@ -33,7 +33,10 @@ bool junket_files_present();
 double read_junket_file(const char* name);
 // Replaces the file with the amount as plain digits (whole, never negative).
 void write_junket_file(const char* name, double amount);
-// The payout's save: the fund first, then the wallet.
+// Stores the fund and the wallet as one unit: a kill at any moment leaves both files as they were or
+// both with the new amounts (see plat::file_write_set).
+void write_junket_balances(double fund, double wallet);
+// The payout's save: the ledger's stored fund and wallet, as one unit.
 void save_junket_balances();
 
 // ---- the controller ----
@@ -158,9 +161,9 @@ public:
 };
 // The refund of a CLEAR BETS release (also what leaving the screen with open stakes does to money).
 void junket_refund();
-// Clears the junket stakes, their texts and the rate family.
+// Clears the junket stake texts and the rate family (the stakes are the ledger's).
 void clear_junket_stakes();
-// The junket stakes, their texts, J_bet_total and the fund from the visit's ledger.
+// The money globals from the visit's ledger, with the junket stake and fund texts made from it.
 void mirror_junket_stakes();
 
 // ---- chip rack and spot chips ----

@@ -40,11 +40,6 @@ void clear_table_stake_texts() {
         *s = "$0";
 }
 
-void clear_returns() {
-    g::p9_total = g::b9_total = g::p8_total = g::b8_total = 0;
-    g::tie_total = g::player_total = g::banker_total = 0;
-}
-
 void remove_hand_cards() {
     shell::instance_destroy_object<core::obj_P1>();
     shell::instance_destroy_object<core::obj_P2>();
@@ -108,9 +103,6 @@ void paint_chip(double v, double r, int frame) {
 }  // namespace
 
 void clear_junket_stakes() {
-    for (double* s : {&g::J_bet_player9, &g::J_bet_banker9, &g::J_bet_player8, &g::J_bet_banker8, &g::J_bet_tie,
-                      &g::J_bet_player, &g::J_bet_banker, &g::J_bet_total})
-        *s = 0;
     for (std::string* s : {&g::J_bet_player9_str, &g::J_bet_banker9_str, &g::J_bet_player8_str,
                            &g::J_bet_banker8_str, &g::J_bet_tie_str, &g::J_bet_player_str, &g::J_bet_banker_str,
                            &g::J_bet_total_str})
@@ -141,6 +133,9 @@ void obj_clear_button_J::create() {
     alarm_set(11, 5);
     g::clear_lose_bets = g::clear_win_bets = g::clear_tie_bets = 0;
     if (g::last_round == 1) g::display_end_shoe_msg = 1;
+    // The hand is settled: both balances are stored now, as a departure at this frame would store
+    // them, so that a kill before the Clear press keeps the hand.
+    save_junket_balances();
 }
 
 void obj_clear_button_J::press() {
@@ -170,26 +165,21 @@ void obj_clear_button_J::alarm(int n) {
     // The payout, in one step.
     for (int i = 0; i < core::kSpotCount; ++i) {
         const auto s = static_cast<core::bet_spot>(i);
-        double& stake = spot_stake(s);
-        if (stake == 0) continue;
-        stake = 0;
+        if (spot_stake(s) == 0) continue;
         plat::with_all<obj_J_chip_parent>([s](obj_J_chip_parent& c) {
             if (in_junket_spot(s, c.x, c.y - g::y0)) c.move_to_wallet = 1;
         });
     }
     // The ledger credits the hand once: each return to the wallet, each junket stake's return to the
     // fund (the fund gets back only what its own stakes won).
+    // The hand was stored when it settled; the credit stores nothing new.
     const double sum = core::ledger_credit(ledger());
     core::ledger_end_hand(ledger());
-    mirror_wallet();
+    mirror_money();
     remove_hand_cards();
-    g::junket_balance = ledger().fund;
     g::junket_balance_str = shell::money_text(static_cast<int64_t>(std::llround(g::junket_balance)));
-    save_junket_balances();
     clear_table_stake_texts();
     clear_junket_stakes();
-    clear_returns();
-    g::bet_total = 0;
     close_junket_panel();
     g::multp_enabled = 1;
     g::clear_natural_bets = 0;
@@ -206,16 +196,12 @@ void obj_clear_button_J::alarm(int n) {
 
 void junket_refund() {
     core::ledger_refund(ledger());
-    mirror_wallet();
+    mirror_money();
     if (junket_hooks().reset_mat_sides) junket_hooks().reset_mat_sides();
-    g::junket_balance = ledger().fund;
     clear_junket_stakes();
     clear_table_stake_texts();
-    for (int i = 0; i < core::kSpotCount; ++i) spot_stake(static_cast<core::bet_spot>(i)) = 0;
-    g::bet_total = 0;
     g::current_amt = 0;
     g::clear_win_bets = g::clear_lose_bets = g::clear_tie_bets = 0;
-    clear_returns();
     shell::instance_destroy_object<obj_J_chip_parent>();
 }
 

@@ -30,10 +30,6 @@ constexpr double kRateW = 500, kRateH = 140;
 
 std::string money(double v) { return shell::money_text(static_cast<int64_t>(std::llround(v))); }
 
-std::array<double*, 7> junket_stakes() {
-    return {&g::J_bet_player9, &g::J_bet_banker9, &g::J_bet_player8, &g::J_bet_banker8,
-            &g::J_bet_tie,     &g::J_bet_player, &g::J_bet_banker};
-}
 std::array<std::string*, 7> junket_texts() {
     return {&g::J_bet_player9_str, &g::J_bet_banker9_str, &g::J_bet_player8_str, &g::J_bet_banker8_str,
             &g::J_bet_tie_str,     &g::J_bet_player_str,  &g::J_bet_banker_str};
@@ -277,16 +273,11 @@ void obj_junket_multiplier::alarm(int n) {
 }
 
 void mirror_junket_stakes() {
+    mirror_money();
     const core::table_ledger& l = ledger();
-    const auto js = junket_stakes();
     const auto jt = junket_texts();
-    for (size_t i = 0; i < 7; ++i) {
-        *js[i] = l.j_stake[i];
-        *jt[i] = money(l.j_stake[i]);
-    }
-    g::J_bet_total = core::ledger_open_junket_total(l);
+    for (size_t i = 0; i < 7; ++i) *jt[i] = money(l.j_stake[i]);
     g::J_bet_total_str = money(g::J_bet_total);
-    g::junket_balance = l.fund;
     g::junket_balance_str = money(l.fund);
 }
 

@@ -40,23 +40,22 @@ void reset_selectors() {
 }
 
 void casino_branch() {
-    const core::ledger_store s = core::ledger_stored(ledger());
+    const core::stored_money s = core::ledger_money_to_store(ledger());
     if (!s.write) return;
     plat::IniFile ini;
     if (!ini.open(shell::kSettingsFile)) return;
     shell::write_setting(ini, shell::key::Normal_Play, s.wallet);
-    shell::write_setting(ini, shell::key::Balance_Won, g::balance_won + s.added);
+    shell::write_setting(ini, shell::key::Balance_Won, s.won);
     shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
     shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
     ini.close();
 }
 
 void junket_branch() {
-    const core::ledger_store s = core::ledger_stored(ledger());
+    const core::stored_money s = core::ledger_money_to_store(ledger());
     if (!s.write) return;
     plat::engine().debug("Junket Writing...?");
-    write_junket_file(kFundFile, s.fund);
-    write_junket_file(kWalletFile, s.wallet);
+    write_junket_balances(s.fund, s.wallet);
     plat::engine().debug("Junket Should be Written.");
 }
 
@@ -64,11 +63,7 @@ void junket_branch() {
 // say what the departure did: a settled hand credited leaves its tie markers to clear, a refund or
 // an empty table none.
 void zero_stakes_and_returns(bool credited_hand) {
-    for (int i = 0; i < core::kSpotCount; ++i) {
-        spot_stake(static_cast<core::bet_spot>(i)) = 0;
-        spot_return(static_cast<core::bet_spot>(i)) = 0;
-    }
-    g::bet_total = 0;
+    mirror_money();
     g::current_amt = 0;
     if (credited_hand) {
         g::clear_tie_bets = 1;
@@ -82,11 +77,8 @@ bool departure_credits_hand() { return ledger().loaded && ledger().state == core
 void casino_left() {
     core::table_ledger& l = ledger();
     const bool credits_hand = departure_credits_hand();
-    if (l.loaded) {
-        // The stored Balance_Won counted the departure's money; the global follows it.
-        g::balance_won += core::ledger_depart(l);
-        mirror_wallet();
-    }
+    // The ledger's departure counts its money in the net winnings too, as the store did.
+    core::ledger_depart(l);
     zero_stakes_and_returns(credits_hand);
 }
 
@@ -95,8 +87,6 @@ void junket_left() {
     const bool credits_hand = departure_credits_hand();
     if (l.loaded) {
         core::ledger_depart(l);
-        mirror_wallet();
-        g::junket_balance = l.fund;
         // A settled hand's credit shows in the fund's text, as the payout's does; a refund leaves the
         // text the table showed last.
         if (credits_hand) g::junket_balance_str = shell::money_text(static_cast<int64_t>(std::llround(l.fund)));

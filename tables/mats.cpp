@@ -18,6 +18,7 @@
 #include "shell/sounds.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
+#include "shell/dialogs.h"
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
 #include "tables/junket.h"
@@ -131,6 +132,8 @@ bool mat_base::spot_open(bet_spot s) const { return !core::is_natural_spot(s) ||
 
 void mat_base::on_stake(bet_spot, double) {}
 
+void mat_base::on_refused(core::stake_result, double) {}
+
 bool mat_base::junket_part(double, double& j) const {
     j = 0;
     return true;
@@ -146,15 +149,17 @@ bool mat_base::take_press(double px, double py) {
     }
     const double a = g::current_amt;
     const bet_spot s = *spot;
-    if (g::bet_total + a > g::max_bet || !spot_open(s) || a > g::balance) return false;
     double j = 0;
-    if (!junket_part(a, j) || !core::ledger_stake(ledger(), s, a, j)) return false;
-    double& stake = spot_stake(s);
-    stake += a;
-    stake_text(s) = shell::money_text(static_cast<int64_t>(stake));
-    mirror_wallet();
+    if (a <= 0 || !spot_open(s) || !junket_part(a, j)) return false;
+    // The ledger checks the table limit, the wallet and the fund, and takes the stake.
+    const core::stake_result r = core::ledger_stake(ledger(), s, a, j, g::max_bet);
+    if (r != core::stake_result::taken) {
+        on_refused(r, a);
+        return false;
+    }
+    mirror_money();
+    stake_text(s) = shell::money_text(static_cast<int64_t>(spot_stake(s)));
     on_stake(s, a);
-    g::bet_total += a;
     g::bet_total_str = shell::money_text(static_cast<int64_t>(g::bet_total));
     g::amount_str = plain(g::bet_total);
     g::amount_str1 = g::bet_total_str;
@@ -271,10 +276,6 @@ void draw_end_of_shoe() {
     gx.text(kEndOfShoeX, top + kEndOfShoeHeight / 2, s, st);
 }
 
-// ---------------- casino ----------------
-
-void obj_mat_normal::on_stake(bet_spot, double amount) { g::balance_won -= amount; }
-
 // ---------------- junket ----------------
 
 void obj_mat_J::create() {
@@ -298,10 +299,18 @@ void obj_mat_J::on_stake(bet_spot s, double) {
 
 bool obj_mat_J::junket_part(double amount, double& j) const {
     // A stake laid while a rate is in force takes its junket stake from the fund at that rate, now:
-    // refused when the fund or the junket limit cannot cover it.
+    // refused when the junket limit cannot take it (the ledger refuses one the fund cannot cover).
     const core::table_ledger& l = ledger();
     j = amount * l.rate;
-    return j <= l.fund && core::ledger_open_junket_total(l) + j <= core::kJunketBetLimit;
+    return core::ledger_open_junket_total(l) + j <= core::kJunketBetLimit;
+}
+
+void obj_mat_J::on_refused(core::stake_result r, double amount) {
+    // The fund cannot cover the junket stake: said, with the rejection sound, as a refused rate is.
+    if (r != core::stake_result::over_fund) return;
+    shell::play_sound(shell::snd::alert);
+    shell::show_message_async_new(
+        core::stake_over_fund_message(shell::money_text(static_cast<int64_t>(amount)), ledger().rate));
 }
 
 void obj_mat_J::rebuild_stack(bet_spot s) {

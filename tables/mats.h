@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/rules/settlement.h"
+#include "core/rules/table_ledger.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 #include "shell/chip_art.h"
@@ -37,6 +38,8 @@ protected:
     // What tells the three mats apart.
     virtual bool spot_open(core::bet_spot s) const;  // junket: Player and Banker exclusive
     virtual void on_stake(core::bet_spot s, double amount);
+    // A stake the ledger refused (the table limit, the wallet or the fund); silent but at the junket.
+    virtual void on_refused(core::stake_result r, double amount);
     // The junket stake that goes with a stake of `amount` (0 at the other tables); false refuses it.
     virtual bool junket_part(double amount, double& j) const;
     virtual void rebuild_stack(core::bet_spot s);
@@ -54,11 +57,9 @@ protected:
     double picture_dy() const override { return 1; }
 };
 
-// The casino table's mat: a stake also comes off `balance_won`.
+// The casino table's mat (its ledger also counts each stake off the net winnings).
 class obj_mat_normal : public mat_base {
     BACCARAT_KIND(obj_mat_normal, mat_base)
-protected:
-    void on_stake(core::bet_spot s, double amount) override;
 };
 
 // The junket table's mat: Player and Banker exclusive within a hand; its chips are the junket chip
@@ -73,6 +74,7 @@ protected:
     bool spot_open(core::bet_spot s) const override;
     void on_stake(core::bet_spot s, double amount) override;
     bool junket_part(double amount, double& j) const override;
+    void on_refused(core::stake_result r, double amount) override;
     void rebuild_stack(core::bet_spot s) override;
 };
 

@@ -108,14 +108,9 @@ void obj_advisory_ctrl::create() {
     advisory_initial_msg = 1;
     g::min_bet = 1000;
     g::max_bet = 1000000000;
-    g::balance = g::balance_continue == 1 ? g::balance_carried_fwd : kPracticeWallet;
     // The practice wallet is the table's money for this visit (never stored).
-    core::ledger_load(ledger(), g::balance);
-    for (int i = 0; i < 7; ++i) {
-        spot_stake(static_cast<core::bet_spot>(i)) = 0;
-        spot_return(static_cast<core::bet_spot>(i)) = 0;
-    }
-    g::bet_total = 0;
+    core::ledger_load(ledger(), g::balance_continue == 1 ? g::balance_carried_fwd : kPracticeWallet);
+    mirror_money();
     g::chip_selected_status = 0;
     g::chips_created = 0;
     g::show_place_bet_msg = 1;
@@ -349,7 +344,7 @@ void ob_dialog::alarm(int n) {
     switch (n) {
         case 0:
             core::ledger_set_wallet(ledger(), kPracticeWallet);
-            mirror_wallet();
+            mirror_money();
             keep_frozen = false;
             e.activate_all();
             alarm_set(1, 1);
@@ -365,7 +360,7 @@ void ob_dialog::alarm(int n) {
         case 3: e.goto_screen("StartMenu"); break;
         case 4:
             core::ledger_set_wallet(ledger(), kPracticeWallet);
-            mirror_wallet();
+            mirror_money();
             g::balance_continue = 1;
             g::balance_carried_fwd = kPracticeWallet;
             e.restart_screen();

@@ -20,13 +20,13 @@ void register_tables_globals() {
 #undef BACCARAT_REG
 }
 
-double& spot_stake(bet_spot s) {
-    double* all[] = {&g::bet_player9, &g::bet_banker9, &g::bet_player8, &g::bet_banker8,
+double spot_stake(bet_spot s) {
+    const double* all[] = {&g::bet_player9, &g::bet_banker9, &g::bet_player8, &g::bet_banker8,
                      &g::bet_tie,     &g::bet_player,  &g::bet_banker};
     return *all[static_cast<int>(s)];
 }
-double& spot_return(bet_spot s) {
-    double* all[] = {&g::p9_total, &g::b9_total, &g::p8_total, &g::b8_total,
+double spot_return(bet_spot s) {
+    const double* all[] = {&g::p9_total, &g::b9_total, &g::p8_total, &g::b8_total,
                      &g::tie_total, &g::player_total, &g::banker_total};
     return *all[static_cast<int>(s)];
 }
@@ -86,16 +86,12 @@ plat::Instance* make_marker(bet_spot s, core::spot_outcome o) {
 }
 
 void settle(bet_spot s) {
+    // The ledger works out the spot's return from its own stake and the hand, and its junket
+    // stake's return at the same odds; the return globals are its copies.
     const core::spot_value v =
-        core::settle_spot(s, spot_stake(s), static_cast<int>(g::P_total), static_cast<int>(g::B_total));
+        core::ledger_settle(ledger(), s, static_cast<int>(g::P_total), static_cast<int>(g::B_total));
+    mirror_money();
     spot_winnings(s) = v.winnings;
-    spot_return(s) = v.ret;
-    // The ledger records the return of the spot and of its junket stake (the fund's own stake, at the
-    // same odds).
-    const double j_stake = ledger().j_stake[static_cast<size_t>(s)];
-    const double j_ret =
-        j_stake == 0 ? 0 : core::settle_spot(s, j_stake, static_cast<int>(g::P_total), static_cast<int>(g::B_total)).ret;
-    core::ledger_settle(ledger(), s, v.ret, j_ret);
     if (v.outcome == core::spot_outcome::empty) {
         // An empty natural spot keeps its marker reference; the others get a placeholder.
         if (!core::is_natural_spot(s)) spot_outcome_handle(s) = plat::instance_create<obj_null>(0, 0);

@@ -28,8 +28,8 @@ inline constexpr std::array<spot_point, 7> kMarkerPoints = {
     {{278, 482}, {483, 482}, {278, 537}, {483, 537}, {450, 581}, {450, 637}, {450, 690}}};
 
 // The stake and return globals of a spot.
-double& spot_stake(core::bet_spot s);
-double& spot_return(core::bet_spot s);
+double spot_stake(core::bet_spot s);
+double spot_return(core::bet_spot s);
 double& spot_winnings(core::bet_spot s);
 
 // The junket table's chips are told apart by position: the rectangle of each spot (bounds included,

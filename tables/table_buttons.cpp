@@ -17,6 +17,7 @@
 #include "shell/rules/settings.h"
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
+#include "tables/casino.h"
 #include "tables/chips.h"
 #include "tables/junket.h"
 #include "tables/practice.h"
@@ -61,12 +62,9 @@ void clear_bets_state(double frame, double inactive) {
     });
 }
 
+// The table after its hand: the ledger's stakes and returns (empty) copied, no chip amount chosen.
 void zero_hand() {
-    for (int i = 0; i < 7; ++i) {
-        spot_stake(static_cast<bet_spot>(i)) = 0;
-        spot_return(static_cast<bet_spot>(i)) = 0;
-    }
-    g::bet_total = 0;
+    mirror_money();
     g::current_amt = 0;
     g::clear_win_bets = g::clear_lose_bets = g::clear_tie_bets = 0;
 }
@@ -91,21 +89,24 @@ void paint_button(int frame, uint32_t top, uint32_t bottom, const char* word, do
 
 void save_casino_wallet() {
     if (!at_casino()) return;
-    const core::ledger_store s = core::ledger_stored(ledger());
+    const core::stored_money s = core::ledger_money_to_store(ledger());
     if (!s.write) return;
     plat::IniFile ini;
     if (!ini.open(shell::kSettingsFile)) return;
     shell::write_setting(ini, shell::key::Normal_Play, s.wallet);
-    shell::write_setting(ini, shell::key::Balance_Won, g::balance_won + s.added);
+    shell::write_setting(ini, shell::key::Balance_Won, s.won);
     ini.close();
 }
 
 void refund_open_stakes() {
     // A settled hand is credited (once); open stakes of a hand not yet dealt come back.
     core::table_ledger& l = ledger();
-    const double back = l.state == core::hand_state::settled ? core::ledger_credit(l) : core::ledger_refund(l);
-    g::balance_won += back;
-    mirror_wallet();
+    if (l.state == core::hand_state::settled) {
+        core::ledger_credit(l);
+        core::ledger_end_hand(l);
+    } else {
+        core::ledger_refund(l);
+    }
     zero_hand();
     destroy_spot_chips();
 }
@@ -131,9 +132,20 @@ void obj_deal_button::create() {
     new_shoe_frame(core::obj_new_shoe_button::kReady);
     g::playing_hand = 0;
     g::hand_finished = 0;
+    grey_when_out_of_chips();
+}
+
+void obj_deal_button::begin_step() { grey_when_out_of_chips(); }
+
+void obj_deal_button::grey_when_out_of_chips() {
+    // At rest only: the press animation keeps its frames.
+    if (image_speed != 0) return;
+    if (casino_out_of_chips()) image_index = 2;
+    else if (image_index == 2) image_index = 0;
 }
 
 void obj_deal_button::tap_press() {
+    if (casino_out_of_chips()) return;
     image_index = 0;
     image_speed = 0.3;
     shell::play_sound(shell::snd::click);
@@ -193,6 +205,9 @@ void obj_clear_button::create() {
     flash = 1;
     alarm_set(11, 15);
     g::clear_lose_bets = g::clear_win_bets = g::clear_tie_bets = 0;
+    // The hand is settled: the casino stores it now, as a departure at this frame would, so that
+    // a kill before its payout keeps it; the payout's credit stores nothing new.
+    save_casino_wallet();
 }
 
 void obj_clear_button::press() {
@@ -251,15 +266,13 @@ void obj_payout::alarm(int n) {
     if (n == 7) {
         g::clear_tie_bets = 1;
         // The ledger credits a settled hand once, however often the sequence runs for it.
-        const double credited = core::ledger_credit(ledger());
-        mirror_wallet();
-        if (g::mode == "Normal_Play") g::balance_won += credited;
+        core::ledger_credit(ledger());
+        mirror_money();
         alarm_set(8, 10);
         return;
     }
     if (n == 8) {
         core::ledger_end_hand(ledger());
-        mirror_wallet();
         zero_hand();
         const bool practice = at_practice();
         if (practice && plat::instance_exists<core::obj_won>()) {
@@ -278,7 +291,6 @@ void obj_payout::alarm(int n) {
                                         core::obj_P3::static_kind(), core::obj_B1::static_kind(),
                                         core::obj_B2::static_kind(), core::obj_B3::static_kind()})
                 shell::instance_destroy_object(k);
-            save_casino_wallet();
             plat::instance_create<obj_deal_button>(310, g::y0 + 425);
         } else {
             g::display_end_shoe_msg = 1;
@@ -317,8 +329,7 @@ void ob_clear_bets::tap_hold() {
 void ob_clear_bets::tap_release() {
     if (g::bet_total <= 0 || inactive != 0) return;
     if (ledger().state != core::hand_state::betting) return;
-    g::balance_won += core::ledger_refund(ledger());
-    mirror_wallet();
+    core::ledger_refund(ledger());
     zero_hand();
     g::chip_selected_status = 0;
     destroy_spot_chips();

@@ -7,13 +7,19 @@ namespace tables {
 
 // Deal: its press locks CLEAR BETS and the new-shoe button; ten frames after its press animation
 // the first card comes and every deal button goes. Timer 3: controls back at rest after a refund.
+// At the casino it is grey and takes no press while the table is out of chips.
 class obj_deal_button : public plat::Instance {
     BACCARAT_KIND(obj_deal_button, plat::Instance)
 public:
     void create() override;
+    void begin_step() override;
     void tap_press() override;
     void animation_end() override;
     void alarm(int n) override;
+
+private:
+    // Grey (frame 2) at rest while the casino is out of chips; ready again once it is not.
+    void grey_when_out_of_chips();
 };
 
 // Clear: made when a hand is settled; flashes until pressed; its press raises the clear flags and

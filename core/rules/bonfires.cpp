@@ -348,8 +348,9 @@ std::vector<decision_step> replay(scoreboard_state& board, bonfire_state& fires,
 }
 
 method_places places_for(track_mode mode, double y0) {
+    // The rejection message (480 x 96) stands where a rejected shoe's end-of-shoe advice would have
+    // gone: the room under the board that the shoe's end leaves free, clear of the board itself.
     method_places p;
-    p.rejection_message = {239, y0 + 300};
     switch (mode) {
         case track_mode::tracker:
             p.calling_marker = {20, y0 + 470};
@@ -361,6 +362,7 @@ method_places places_for(track_mode mode, double y0) {
             p.next_bet_message = {21, y0 + 546};
             p.advice_probe = {370, y0 + 466};
             p.eos_won_message = {18, y0 + 467};
+            p.rejection_message = {120, y0 + 566};
             break;
         case track_mode::shoe_simulator:
             p.calling_marker = {20, y0 + 535};
@@ -372,6 +374,7 @@ method_places places_for(track_mode mode, double y0) {
             p.next_bet_message = {21, y0 + 615};
             p.advice_probe = {370, y0 + 533};
             p.eos_won_message = {20, y0 + 540};
+            p.rejection_message = {120, y0 + 652};
             break;
         case track_mode::ultra_simulator:
             p.calling_marker = {20, y0 + 534};
@@ -384,6 +387,7 @@ method_places places_for(track_mode mode, double y0) {
             p.advice_probe = {370, y0 + 530};
             p.eos_won_message = {20, y0 + 530};
             p.marker_frames = 50;
+            p.rejection_message = {40, y0 + 652};  // left of the statistics board
             break;
         case track_mode::practice:  // the side area shown by view 2
             p.calling_marker = {852, 435};
@@ -395,6 +399,7 @@ method_places places_for(track_mode mode, double y0) {
             p.next_bet_message = {857, 515};
             p.by_probe = false;
             p.eos_won_message = {856, 438};
+            p.rejection_message = {120, y0 + 902};  // under the statistics board
             break;
     }
     return p;

@@ -40,6 +40,21 @@ std::string topup_message(double amount) {
     return "$" + std::string(buf) + " replenishment! Next replenishment in 3 days.";
 }
 
+std::string topup_wait_text(double next, double now) {
+    const int64_t left = next == 0 ? 0 : plat::date_second_span(now, next);
+    if (left <= 0) return "Free top-up due: start a new shoe to collect it";
+    auto count = [](int64_t n, const char* unit) {
+        return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+    };
+    const int64_t days = left / 86400, hours = left % 86400 / 3600, minutes = left % 3600 / 60;
+    std::string when;
+    if (days > 0) when = count(days, "day") + (hours > 0 ? " " + count(hours, "hour") : "");
+    else if (hours > 0) when = count(hours, "hour") + (minutes > 0 ? " " + count(minutes, "minute") : "");
+    else if (minutes > 0) when = count(minutes, "minute");
+    else when = "less than a minute";
+    return "Next free top-up in " + when;
+}
+
 std::string_view honor_name(int level) {
     static constexpr std::array<std::string_view, 7> names = {"",     "grasshopper", "Yongshi", "Wushi",
                                                               "Xianxiang", "Qiji",   "Dashi"};

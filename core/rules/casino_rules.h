@@ -40,6 +40,11 @@ topup_check topup_on_check(double balance, topup_dates stored, double amount, do
 // "$1000000 replenishment! Next replenishment in 3 days.": the amount as plain whole digits.
 std::string topup_message(double amount);
 
+// When the next top-up comes, told to a player left with no chip to stake: "Next free top-up in
+// 2 days 5 hours" (then hours and minutes, minutes, "less than a minute"); once `next` is unset or
+// has come, the top-up waits for the next shoe: "Free top-up due: start a new shoe to collect it".
+std::string topup_wait_text(double next, double now);
+
 // ---- honor levels ----
 
 inline constexpr int kMinHonorLevel = 1;

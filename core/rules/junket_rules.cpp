@@ -74,22 +74,9 @@ std::string over_fund_message(const std::string& total_text, double rate, double
            digits(max_rate);
 }
 
-junket_rating apply_rate(const junket_rating& before, const std::array<double, 7>& stakes, double bet_total,
-                         double rate) {
-    junket_rating r = before;
-    if (r.used == 1) {
-        // Exactly the junket stakes in force go back: a table stake laid after the earlier rate
-        // took nothing from the fund, so nothing is given back for it.
-        for (double j : before.j_stakes) r.fund += j;
-        r.j_stakes.fill(0);
-        r.j_total = 0;
-    }
-    r.last_rate = rate;
-    for (size_t i = 0; i < stakes.size(); ++i) r.j_stakes[i] = stakes[i] * rate;
-    r.j_total = bet_total * rate;
-    r.fund -= r.j_total;
-    r.used = 1;
-    return r;
+std::string stake_over_fund_message(const std::string& stake_text, double rate) {
+    return "Your bet of " + stake_text + "  X  rate of " + digits(rate) +
+           ", exceeds your available junket balance funds.#     Please choose a smaller chip or a lower rate.";
 }
 
 bool refresh_due(double next, double now) { return next != 0 && next <= now; }

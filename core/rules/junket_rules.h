@@ -40,20 +40,9 @@ rate_check_result check_rate(double bet_total, double rate, double fund);
 // The messages of a refused rate, with '#' as the line break of the message box.
 std::string over_limit_message(const std::string& total_text, double rate);
 std::string over_fund_message(const std::string& total_text, double rate, double max_rate);
-
-// The rate family of one hand: the junket stakes in force and the rate they were made with.
-struct junket_rating {
-    std::array<double, 7> j_stakes{};  // Player 9, Banker 9, Player 8, Banker 8, Tie, Player, Banker
-    double j_total = 0;
-    double fund = 0;
-    double used = 0;         // 1 once a rate was applied to these stakes
-    double last_rate = 0;    // the rate of the junket stakes in force
-};
-// Applies an accepted rate to the table stakes: a rate applied earlier in the hand first gives the
-// junket stakes in force back to the fund, then each junket stake becomes its table stake times the
-// new rate and the fund gives the new junket total.
-junket_rating apply_rate(const junket_rating& before, const std::array<double, 7>& stakes, double bet_total,
-                         double rate);
+// The message of a stake refused because its junket stake (the stake times the rate in force) is more
+// than the fund holds.
+std::string stake_over_fund_message(const std::string& stake_text, double rate);
 
 // The wallet refresh: due once `next` is set (not 0) and not later than `now`; granted when the
 // wallet is below 1,000,000.

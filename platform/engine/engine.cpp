@@ -467,7 +467,10 @@ void Engine::run_frame() {
     // Touch state of this frame: a press and a release may both land in one frame (a quick tap).
     touch_.pressed = touch_.down_event;
     touch_.released = touch_.up_event;
-    if (touch_.down_event) touch_.held = true;
+    if (touch_.down_event) {
+        touch_.held = true;
+        touch_.taken = false;
+    }
     const bool held_this_frame = touch_.held;
     if (touch_.up_event) touch_.held = false;
     touch_.down_event = touch_.up_event = false;
@@ -502,19 +505,25 @@ void Engine::run_frame() {
     for (const KeyEvent& k : kd) each([&k](Instance* i) { i->key_press(k); });
     for (const KeyEvent& k : ku) each([&k](Instance* i) { i->key_release(k); });
 
+    // A touch taken by an instance (take_touch) reaches no one after it, in this frame or later.
+    auto free_touch = [this] { return !touch_.taken; };
     if (touch_.pressed) {
         for (Instance* i : under_touch())
-            if (i->alive_ && i->active_) i->tap_press();
-        each([](Instance* i) { i->global_press(); });
+            if (free_touch() && i->alive_ && i->active_) i->tap_press();
+        each([&](Instance* i) {
+            if (free_touch()) i->global_press();
+        });
     }
     if (held_this_frame) {
         for (Instance* i : under_touch())
-            if (i->alive_ && i->active_) i->tap_hold();
+            if (free_touch() && i->alive_ && i->active_) i->tap_hold();
     }
     if (touch_.released) {
         for (Instance* i : under_touch())
-            if (i->alive_ && i->active_) i->tap_release();
-        each([](Instance* i) { i->global_release(); });
+            if (free_touch() && i->alive_ && i->active_) i->tap_release();
+        each([&](Instance* i) {
+            if (free_touch()) i->global_release();
+        });
     }
 
     each([](Instance* i) { i->step(); });
@@ -548,6 +557,7 @@ void Engine::run_frame() {
         // The game is over: whatever it saved reaches the disk before the program goes on to end.
         drain_writes();
         ended_ = true;
+        if (on_frame_end_) on_frame_end_();
         return;
     }
     if (pending_change_) {
@@ -555,6 +565,7 @@ void Engine::run_frame() {
         end_screen();
         build_screen(pending_);
     }
+    if (on_frame_end_) on_frame_end_();
 }
 
 void Engine::draw_phase() {

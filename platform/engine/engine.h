@@ -65,7 +65,7 @@ struct Kind {
     }
 };
 
-enum class Key { None, Back, Left, Right, Up, Down, Enter, Space, Char };
+enum class Key { None, Back, Left, Right, Up, Down, Enter, Space, Char, Backspace };
 
 struct KeyEvent {
     Key key = Key::None;
@@ -263,6 +263,9 @@ public:
     uint64_t frame() const { return frame_; }                // frames since the app started
     uint64_t screen_frame() const { return frame_ - screen_start_frame_; }
     void set_screen_change_hook(std::function<void(const std::string&, uint64_t)> h) { on_screen_ = std::move(h); }
+    // Called at the very end of every frame, after a pending screen change (a check that tests and
+    // debug runs install; empty: none). Kept across reset().
+    void set_frame_end_hook(std::function<void()> h) { on_frame_end_ = std::move(h); }
 
     // Views (0 = the world, 1 = the screen copy's view, 2 = a side panel).
     std::array<View, 8> views{};
@@ -293,9 +296,17 @@ public:
     void input_key_up(KeyEvent k);
 
     // Touch 0 this frame, in GUI pixels and in room units of view 0.
-    bool touch_held() const { return touch_.held; }
-    bool touch_pressed() const { return touch_.pressed; }
-    bool touch_released() const { return touch_.released; }
+    bool touch_held() const { return touch_.held && !touch_.taken; }
+    bool touch_pressed() const { return touch_.pressed && !touch_.taken; }
+    bool touch_released() const { return touch_.released && !touch_.taken; }
+    // Takes the touch in progress for the instance that acted on it (a prompt that opened, an answer
+    // pressed): from this call until the finger lifts, no instance gets its tap or global events and
+    // touch_held, touch_pressed and touch_released read false, so the rest of the press, its hold and
+    // its lift reach nothing under it. The next touch is free again. No touch in progress: nothing.
+    void take_touch() {
+        if (touch_.held || touch_.pressed || touch_.released) touch_.taken = true;
+    }
+    bool touch_taken() const { return touch_.taken; }
     double touch_gui_x() const { return touch_.gx; }
     double touch_gui_y() const { return touch_.gy; }
     double mouse_x() const;  // room units of view 0
@@ -354,10 +365,12 @@ private:
     int current_view_ = 0;
     const Instance* drawing_ = nullptr;
     std::function<void(const std::string&, uint64_t)> on_screen_;
+    std::function<void()> on_frame_end_;
 
     struct Touch {
         bool held = false, pressed = false, released = false;
         bool down_event = false, up_event = false;
+        bool taken = false;    // taken by take_touch until the next touch goes down
         bool in_band = false;  // went down in a band beside the port: dropped until the next touch
         double gx = 0, gy = 0;
     } touch_;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -46,6 +48,10 @@ bool parse_int(const std::string& s, long long& out) {
     return true;
 }
 
+// Set by SIGTERM and SIGINT in a headless run: the harness ends the game at the next frame.
+std::atomic<bool> g_quit_signal{false};
+void on_quit_signal(int) { g_quit_signal = true; }
+
 // Unsigned whole numbers joined by `sep` and nothing else ("1080x2400", "2026-12-27"); false when a
 // field is missing, empty, signed or beyond an int.
 template <typename... Ints>
@@ -86,6 +92,7 @@ bool key_from_name(const std::string& n, KeyEvent& out) {
     else if (s == "down") out.key = Key::Down;
     else if (s == "enter") out.key = Key::Enter;
     else if (s == "space") out.key = Key::Space;
+    else if (s == "backspace") out.key = Key::Backspace;
     else if (s.size() == 1 && std::isalnum(static_cast<unsigned char>(s[0]))) {
         out.key = Key::Char;
         out.ch = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
@@ -111,6 +118,13 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             o.headless = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--write-log") {
+            if (!value(o.write_log)) return false;
+        } else if (a == "--exit-at-write-step") {
+            long long n = 0;
+            if (!value(v) || !parse_int(v, n) || n < 0)
+                return err.empty() ? (err = "--exit-at-write-step takes a whole number from 0", false) : false;
+            o.exit_at_write_step = static_cast<long>(n);
         } else if (a == "--storage") {
             if (!value(o.storage)) return false;
         } else if (a == "--seed") {
@@ -234,6 +248,8 @@ bool Harness::stopped() const {
 
 void Harness::frames(long long n) {
     for (long long i = 0; i < n && !stopped(); ++i) {
+        // A quit signal ends the game as the window's close does: its end events run in this frame.
+        if (g_quit_signal.exchange(false)) engine().end_game();
         handle_app_events();
         if (in_background()) continue;
         engine().set_delta_seconds(1.0 / 60.0);
@@ -355,8 +371,23 @@ KeyEvent key_from_sdl(const SDL_Keysym& ks) {
         case SDL_SCANCODE_RIGHT: k.key = Key::Right; break;
         case SDL_SCANCODE_UP: k.key = Key::Up; break;
         case SDL_SCANCODE_DOWN: k.key = Key::Down; break;
-        case SDL_SCANCODE_RETURN: k.key = Key::Enter; break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: k.key = Key::Enter; break;
         case SDL_SCANCODE_SPACE: k.key = Key::Space; break;
+        case SDL_SCANCODE_BACKSPACE: k.key = Key::Backspace; break;
+        case SDL_SCANCODE_KP_0: k.key = Key::Char; k.ch = '0'; break;
+        case SDL_SCANCODE_KP_1:
+        case SDL_SCANCODE_KP_2:
+        case SDL_SCANCODE_KP_3:
+        case SDL_SCANCODE_KP_4:
+        case SDL_SCANCODE_KP_5:
+        case SDL_SCANCODE_KP_6:
+        case SDL_SCANCODE_KP_7:
+        case SDL_SCANCODE_KP_8:
+        case SDL_SCANCODE_KP_9:
+            k.key = Key::Char;
+            k.ch = static_cast<char>('1' + (ks.scancode - SDL_SCANCODE_KP_1));
+            break;
         default:
             if (ks.sym >= 'a' && ks.sym <= 'z') {
                 k.key = Key::Char;
@@ -530,6 +561,21 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         SDL_Quit();
         return 1;
     }
+    // One running copy per folder: a second would overwrite the first one's money when it leaves.
+    if (!lock_storage_dir()) {
+        std::fprintf(stderr, "another copy of the app is running on the storage folder %s: close it first\n",
+                     storage_dir().c_str());
+        SDL_Quit();
+        return 3;
+    }
+    // A set of writes a kill cut short is finished before anything reads the folder, or logs it.
+    finish_interrupted_writes();
+    if (!o.write_log.empty() && !set_write_log(o.write_log)) {
+        std::fprintf(stderr, "cannot write the log %s\n", o.write_log.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (o.exit_at_write_step >= 0) set_exit_at_write_step_for_tests(o.exit_at_write_step);
     // Files are written by the storage's writer thread, so no frame waits for the disk.
     set_background_writes(true);
 
@@ -569,6 +615,9 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
 
     int code = 0;
     if (o.headless) {
+        // The window hears these through SDL's quit event; here nothing reads that queue.
+        std::signal(SIGTERM, on_quit_signal);
+        std::signal(SIGINT, on_quit_signal);
         Harness hz;
         hz.frame_limit = o.frames;
         if (!o.play_file.empty()) {

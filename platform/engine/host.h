@@ -24,6 +24,8 @@ struct HostOptions {
     SystemType system = SystemType::Desktop;
     std::string play_file;
     bool trace = false;
+    std::string write_log;  // tests: the storage's log of the writes asked for and done (see set_write_log)
+    long exit_at_write_step = -1;  // tests: the process ends at this write step, as a kill would
     bool start_date_set = false;
     double start_date = 0;  // headless: the clock's start (date-time value)
 };
@@ -66,7 +68,8 @@ public:
     bool stopped() const;
 };
 
-// Key names of scripts and the window: "back", "left", "right", "up", "down", "enter", "space", or a
+// Key names of scripts and the window: "back", "left", "right", "up", "down", "enter", "space",
+// "backspace", or a
 // single letter or digit.
 bool key_from_name(const std::string& name, KeyEvent& out);
 

@@ -12,6 +12,7 @@
 #include "platform/engine/sound.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "tables/visit_ledger.h"
 
 namespace fs = std::filesystem;
 
@@ -66,10 +67,21 @@ void GameTest::boot(const Start& s) {
     plat::rng_seed_fixed() = true;
     plat::set_clock_override(true, plat::date_create(2026, 12, 27, 12, 0, 0));
     if (s.agreed) write_storage("Bug.ini", "[Settings]\nAgreement = 1\n");
+    // Files are written by the storage's writer thread, as the app ships.
+    plat::set_background_writes(true);
     screens.clear();
     e.set_screen_change_hook([this](const std::string& n, uint64_t f) { screens.emplace_back(n, f); });
     app::game_init();
+    // After every frame each money global of the table on screen equals its ledger's value.
+    tables::set_money_check([](const std::string& m) { ADD_FAILURE() << "money global apart from the ledger at " << m; });
     e.start("FirstScreen");
+}
+
+void GameTest::money_set_by_hand() { tables::set_money_check({}); }
+
+void GameTest::set_wallet(double v) {
+    tables::ledger().wallet = v;
+    tables::mirror_money();
 }
 
 bool GameTest::run_until_screen(const std::string& name, int max_frames) {
@@ -93,6 +105,9 @@ void GameTest::drag(double x1, double y1, double x2, double y2, int steps) {
 }
 
 std::string GameTest::read_storage(const std::string& name) const {
+    // What the disk holds once the writes asked for so far are done (a test that holds the writer
+    // looks at the disk as it stands).
+    if (!plat::background_writer_held_for_tests()) plat::drain_writes();
     std::ifstream f(fs::path(storage) / name, std::ios::binary);
     if (!f) return "";
     std::stringstream ss;
@@ -101,6 +116,8 @@ std::string GameTest::read_storage(const std::string& name) const {
 }
 
 void GameTest::write_storage(const std::string& name, const std::string& text) const {
+    // A queued write of the name would land over the planted text.
+    if (!plat::background_writer_held_for_tests()) plat::drain_writes();
     std::ofstream f(fs::path(storage) / name, std::ios::binary);
     f << text;
 }

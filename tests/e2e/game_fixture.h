@@ -36,6 +36,12 @@ protected:
     // A drag (room units): the finger goes down, moves to the end in `steps` frames, and is lifted.
     void drag(double x1, double y1, double x2, double y2, int steps = 10);
 
+    // The test sets money globals by hand (a picture, a layout at given amounts): the check that
+    // they equal the table's ledger after every frame is off for the rest of the test.
+    void money_set_by_hand();
+    // Sets the wallet of the table on screen in its ledger, and the global with it.
+    static void set_wallet(double v);
+
     // A file of the storage folder, or "" when missing.
     std::string read_storage(const std::string& name) const;
     void write_storage(const std::string& name, const std::string& text) const;

@@ -343,12 +343,12 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
             h.frames(20);
         } else if (state == "_at_zero") {
             // Every chip spent: the casino's wallet is empty until its next top-up.
-            g::balance = 0;
+            set_wallet(0);
             h.frames(30);
         } else if (state == "_out_of_funds") {
             if (!deal(why) || !clear(why)) return false;
             // Nothing left to stake with at the next deal.
-            g::balance = 0;
+            set_wallet(0);
             pixels_on();
             if (!until([] { return plat::instance_exists<tables::ob_dialog>(); }, 60))
                 return why = "no out-of-funds dialog", false;

@@ -17,7 +17,9 @@
 #include "tables/casino.h"
 #include "tables/chips.h"
 #include "tables/honor.h"
+#include "tables/table_buttons.h"
 #include "tables/tables_globals.h"
+#include "tables/visit_ledger.h"
 
 namespace {
 
@@ -208,6 +210,7 @@ TEST_F(CasinoTable, TheTopUpMessageHoldsTheCeremonyUntilItIsClosed) {
 TEST_F(CasinoTable, TheControllerResetsTheShoeAndLaysOutTheTableFiveFramesLater) {
     open_casino();
     ASSERT_TRUE(run_setup());
+    money_set_by_hand();  // left-over stakes are set by hand
     // Left-overs of an earlier shoe that the controller must clear.
     g::bet_player = 5000;
     g::bet_total = 5000;
@@ -319,18 +322,20 @@ TEST_F(CasinoTable, HonorLevelRisesWithTheWinningsOnceTheTableStands) {
     g::balance_max = 1000000;
     // During the ceremony (no badge yet) winnings are kept from going below 0 but raise nothing.
     ASSERT_TRUE(run_setup());
-    g::balance = 9000000;
-    g::balance_won = -100000;
-    h.frame();
-    EXPECT_EQ(g::balance_won, 0);
-    g::balance_won = 8000000;
+    // The winnings are the casino ledger's (never below 0); the test sets them there.
+    auto set_won = [](double won) {
+        tables::ledger().won = won;
+        tables::mirror_money();
+    };
+    set_wallet(9000000);
+    set_won(8000000);
     h.frame();
     EXPECT_EQ(g::normal_level, 1);
-    g::balance = 1000000;  // at balance_max: the badge's arrival raises nothing
+    set_wallet(1000000);  // at balance_max: the badge's arrival raises nothing
     ASSERT_TRUE(run_to_table());
     h.frame();
     EXPECT_EQ(g::normal_level, 1);
-    g::balance = 9000000;
+    set_wallet(9000000);
     h.frame();
     EXPECT_EQ(g::normal_level, 3) << "1 to 3 in one frame";
     ASSERT_NE(message(), nullptr);
@@ -342,12 +347,12 @@ TEST_F(CasinoTable, HonorLevelRisesWithTheWinningsOnceTheTableStands) {
     h.frame();
     EXPECT_EQ(plat::instance_first<tables::ob_level_normal>()->image_index, 3);
     // No second message while the level stands; a wallet at balance_max holds the next rise back.
-    g::balance_won = 13000000;
-    g::balance = 1000000;
+    set_won(13000000);
+    set_wallet(1000000);
     h.frames(3);
     EXPECT_EQ(g::normal_level, 3);
     EXPECT_EQ(message(), nullptr);
-    g::balance = 1000001;
+    set_wallet(1000001);
     h.frame();
     EXPECT_EQ(g::normal_level, 4);
     ASSERT_NE(message(), nullptr);
@@ -362,7 +367,7 @@ TEST_F(CasinoTable, TheHonorRuleDoesNothingOutsideTheCasinoMode) {
     h.frame();
     ASSERT_EQ(plat::engine().screen_name(), "Tracker");
     g::balance_won = -100000;
-    g::balance = 5e7;
+    g::balance = 5e7;  // no table on screen
     g::normal_level = 1;
     h.frames(3);
     EXPECT_EQ(g::balance_won, -100000);
@@ -382,7 +387,7 @@ TEST_F(CasinoTable, TheHonorRuleDoesNothingOutsideTheCasinoMode) {
 TEST_F(CasinoTable, TheBadgeShowsEachLevel) {
     open_casino();
     ASSERT_TRUE(run_to_table());
-    g::balance = 0;  // no rise while the test sets the level
+    set_wallet(0);  // no rise while the test sets the level
     for (int level = 1; level <= 6; ++level) {
         g::normal_level = level;
         h.frame();
@@ -408,7 +413,7 @@ TEST_F(CasinoTable, TheWalletIsSavedWhenTheTableIsLeftAndRestoredOnTheNextVisit)
     ASSERT_EQ(plat::engine().screen_name(), "StartMenu");
     EXPECT_EQ(stored(key::Normal_Play), 750000);
     // A second visit loads it (after the start menu reset the wallet for the other modes).
-    g::balance = 123;
+    set_wallet(123);
     g::mode = "Normal_Play";
     plat::engine().goto_screen("NormalPlay");
     h.frame();
@@ -419,6 +424,50 @@ TEST_F(CasinoTable, TheWalletIsSavedWhenTheTableIsLeftAndRestoredOnTheNextVisit)
 }  // namespace
 
 namespace {
+
+// A wallet that buys no chip, with nothing staked: DEAL is grey from the table's first frame and
+// deals nothing, and the notice under the statistics board says when the next free top-up comes.
+// A wallet with a chip's worth deals as before and shows no notice.
+TEST_F(CasinoTable, OutOfChipsDealIsGreyAndTheNextTopUpIsTold) {
+    struct Case {
+        double wallet;
+        bool out;
+    };
+    for (const Case c : {Case{0, true}, Case{999, true}, Case{1000, false}}) {
+        SCOPED_TRACE(c.wallet);
+        open_casino("[Balance]\nNormal_Play = " + real(c.wallet) + "\n[Refresh]\nActual_normal = " +
+                    real(days_from_now(-1)) + "\nNext_normal = " + real(days_from_now(2)) + "\n");
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_deal_button>(); }, 200));
+        auto* deal = plat::instance_first<tables::obj_deal_button>();
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(deal->image_index, c.out ? 2 : 0) << "frame " << f;
+            h.frame();
+        }
+        EXPECT_EQ(tables::casino_out_of_chips(), c.out);
+        ASSERT_TRUE(h.tap_on("obj_deal_button"));
+        h.frames(60);
+        EXPECT_EQ(plat::instance_exists<core::obj_P1>(), !c.out) << "a hand is dealt";
+        if (!c.out) continue;
+        EXPECT_EQ(deal->image_index, 2);
+        auto* notice = plat::instance_first<tables::obj_topup_notice>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->line(), "Next free top-up in 1 day 23 hours");
+        // Once the top-up is due it waits for the next shoe, which grants it: DEAL is ready again.
+        plat::advance_clock_override(2 * 86400);
+        h.frame();
+        EXPECT_EQ(notice->line(), "Free top-up due: start a new shoe to collect it");
+        const int starts = static_cast<int>(screens.size());
+        ASSERT_TRUE(h.tap_on("obj_new_shoe_button"));
+        ASSERT_TRUE(run_until([&] { return static_cast<int>(screens.size()) > starts; }, 60));
+        ASSERT_TRUE(run_setup());
+        close_message();
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_deal_button>(); }, 300));
+        EXPECT_EQ(g::balance, 1000000);
+        EXPECT_FALSE(tables::casino_out_of_chips());
+        h.frame();
+        EXPECT_EQ(plat::instance_first<tables::obj_deal_button>()->image_index, 0);
+    }
+}
 
 // A new shoe at the table: the open stake goes back, the wallet is saved, and the next shoe's set-up
 // loads what was saved (the top-up check runs again with it).

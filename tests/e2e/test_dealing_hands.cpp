@@ -6,6 +6,7 @@
 #include "shell/app_bar.h"
 #include "shell/routines.h"
 #include "test_dealing_support.h"
+#include "tables/visit_ledger.h"
 
 namespace {
 
@@ -135,15 +136,22 @@ TEST_F(DealingHands, LostNaturalStakesCloseSpotBySpotBeforeTheDrawing) {
         turned = plat::engine().frame();
         return plat::instance_create<test_lose_badge>(x, y);
     };
-    core::tables.send_spot_chips_off = [&](int spot) { closed.emplace_back(spot, plat::engine().frame()); };
+    // The table's own hook still takes each stake off through its ledger.
+    core::tables.send_spot_chips_off = [&closed, table = core::tables.send_spot_chips_off](int spot) {
+        closed.emplace_back(spot, plat::engine().frame());
+        if (table) table(spot);
+    };
     // Start at a hand in which the Player draws.
     const core::CardList laced = g::laced_shoe;
     int at = static_cast<int>(g::curr_card_num);
     while (!core::deal_hand(laced, at)->player_drew) ++at;
     g::curr_card_num = at;
-    g::bet_player9 = 500;
-    g::bet_banker8 = 200;
-    g::bet_total = 700;
+    core::table_ledger& l = tables::ledger();
+    core::ledger_load(l, 10000);
+    ASSERT_EQ(core::ledger_stake(l, core::bet_spot::p9, 500, 0, 1e9), core::stake_result::taken);
+    ASSERT_EQ(core::ledger_stake(l, core::bet_spot::b8, 200, 0, 1e9), core::stake_result::taken);
+    core::ledger_deal(l);
+    tables::mirror_money();
     g::time_delay = 4;
     plat::instance_create<core::obj_P1>(core::kCardEntryX, g::y0 + core::kCardRowY);
     ASSERT_TRUE(run_until([&] { return turned != 0; }, 100));

@@ -213,7 +213,22 @@ struct KeypadCase {
 
 void PrintTo(const KeypadCase& c, std::ostream* os) { *os << c.name; }
 
-class DialogsKeypad : public Dialogs, public ::testing::WithParamInterface<KeypadCase> {};
+class DialogsKeypad : public Dialogs, public ::testing::WithParamInterface<KeypadCase> {
+protected:
+    // After the keys: the keypad closes, and the asker got the case's text on timer 1, or nothing.
+    void expect_handed_back(const KeypadCase& c) {
+        ASSERT_GE(frames_until_gone<shell::ob_keyboard>(), 0) << c.name << ": the keypad stayed open";
+        h.frames(3);
+        if (!c.answered) {
+            EXPECT_TRUE(asker->fired.empty()) << c.name;
+            EXPECT_EQ(asker->input_str, "untouched") << c.name;
+            return;
+        }
+        ASSERT_EQ(asker->fired.size(), 1u) << c.name;
+        EXPECT_EQ(asker->fired[0], 1);
+        EXPECT_EQ(asker->fired_input[0], c.handed_back) << c.name;
+    }
+};
 
 TEST_P(DialogsKeypad, HandsBackTheCheckedText) {
     const KeypadCase c = GetParam();
@@ -225,16 +240,22 @@ TEST_P(DialogsKeypad, HandsBackTheCheckedText) {
             tap_key(k);
         h.frame();
     }
-    ASSERT_GE(frames_until_gone<shell::ob_keyboard>(), 0) << c.name << ": the keypad stayed open";
-    h.frames(3);
-    if (!c.answered) {
-        EXPECT_TRUE(asker->fired.empty()) << c.name;
-        EXPECT_EQ(asker->input_str, "untouched") << c.name;
-        return;
+    expect_handed_back(c);
+}
+
+TEST_P(DialogsKeypad, HandsBackTheSameTextTypedOnAKeyboard) {
+    // A desktop keyboard's digits, Backspace and Enter are the keypad's keys; Escape is Back.
+    const KeypadCase c = GetParam();
+    open_keypad_fully();
+    for (int k : c.keys) {
+        plat::KeyEvent e;
+        if (k < 0) e.key = plat::Key::Back;
+        else if (k == 10) e.key = plat::Key::Backspace;
+        else if (k == 11) e.key = plat::Key::Enter;
+        else e = plat::KeyEvent{plat::Key::Char, static_cast<char>('0' + k)};
+        h.key(e);
     }
-    ASSERT_EQ(asker->fired.size(), 1u) << c.name;
-    EXPECT_EQ(asker->fired[0], 1);
-    EXPECT_EQ(asker->fired_input[0], c.handed_back) << c.name;
+    expect_handed_back(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,6 +288,51 @@ TEST_F(Dialogs, KeypadShowsOverRangeInRedAndGoStaysDead) {
     h.frame();
     EXPECT_EQ(kb->input_str, "3");
     EXPECT_TRUE(kb->valid);
+}
+
+TEST_F(Dialogs, TheTouchThatOpensADialogAnswersNothingInIt) {
+    // An asker that acts on a press opens its dialog under a finger still down: the finger slides
+    // onto a key or a button, is held there, and lifts. That touch belongs to the opening.
+    struct Case {
+        const char* dialog;
+        int hold;  // frames on the key or button before the lift
+    };
+    for (const Case c : {Case{"keypad", 0}, Case{"keypad", 45}, Case{"question", 30}}) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.hold));
+        const bool keypad_case = std::string(c.dialog) == "keypad";
+        h.press(cx(), engine().views[0].y + 200);
+        if (keypad_case)
+            shell::open_keyboard(0, asker, 1, "Please enter RATE (0 to 38)");
+        else
+            shell::show_question_async_new("Sure?", asker, 1, 2);
+        h.frames(50);  // fully shown
+        double tx = cx() - 100, ty = cy() + 64;  // Yes
+        if (keypad_case) {
+            const auto r = keypad()->key_rect(7);
+            tx = (r.x1 + r.x2) / 2;
+            ty = (r.y1 + r.y2) / 2;
+        }
+        h.move(tx, ty);
+        h.frames(c.hold);
+        h.release(tx, ty);
+        h.frames(20);
+        if (keypad_case) {
+            ASSERT_NE(keypad(), nullptr);
+            EXPECT_EQ(keypad()->input_str, "");
+            // The next touch is the keypad's own.
+            tap_key(7);
+            h.frame();
+            EXPECT_EQ(keypad()->input_str, "7");
+            h.back();
+        } else {
+            ASSERT_NE(plat::instance_first<shell::ob_questionbox>(), nullptr);
+            EXPECT_TRUE(asker->fired.empty());
+            h.tap(cx() + 100, cy() + 64);  // No
+        }
+        frames_until_gone<shell::ob_modal>();
+        h.frames(3);
+        asker->fired.clear();
+    }
 }
 
 TEST_F(Dialogs, KeypadGoActsOnTheTextAsCheckedInItsOwnFrame) {

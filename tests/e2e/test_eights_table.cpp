@@ -82,8 +82,13 @@ TEST_F(EightsTable, UnitsAndSwitchPromptsStakeOneOrEight) {
     ASSERT_TRUE(h.tap_on("obj_deal_button_L"));
     h.frames(30);
     EXPECT_FALSE(plat::instance_exists<core::obj_P1>());
+    // A tap on another spot stakes nothing there and closes the prompt without staking.
     tap_spot(bet_spot::player);
     EXPECT_EQ(stake(bet_spot::player), 0);
+    EXPECT_FALSE(eights::prompt_open());
+    h.frames(8);
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt>());
 
     answer("obj_1unit");
     EXPECT_EQ(g::bet_tie_8888chips, 1);
@@ -122,6 +127,101 @@ TEST_F(EightsTable, UnitsAndSwitchPromptsStakeOneOrEight) {
     EXPECT_EQ(g::bet_banker_8888chips, 8);
     EXPECT_EQ(holding(1), 7);
     EXPECT_EQ(g::balance, core::eights::value_of(held()));
+}
+
+// Presses a prompt's button, holds it for `frames` and lifts it where it went down.
+static void hold_on(plat::Harness& h, const char* kind, int frames) {
+    plat::Instance* b = plat::engine().first_of(plat::engine().kind_by_name(kind));
+    ASSERT_NE(b, nullptr) << kind;
+    double l = 0, t = 0, r = 0, bo = 0;
+    ASSERT_TRUE(b->bounds(l, t, r, bo));
+    h.press((l + r) / 2, (t + bo) / 2);
+    h.frames(frames);
+    h.release((l + r) / 2, (t + bo) / 2);
+    h.frames(20);
+}
+
+TEST_F(EightsTable, AnAnswerHeldDownNeverReachesTheSpotUnderIt) {
+    // However long the answer is held, its lift stakes nothing on the spot under the button and
+    // opens no second prompt: only the answer's stake stands.
+    struct Case {
+        const char* button;
+        int hold;
+        double tie_chips;  // on the tie spot after the answer
+    };
+    for (const Case c : {Case{"obj_1unit", 0, 1}, Case{"obj_1unit", 6, 1}, Case{"obj_1unit", 30, 1},
+                         Case{"obj_8units", 12, 8}, Case{"obj_yes", 12, 8}, Case{"obj_no", 20, 1}}) {
+        SCOPED_TRACE(std::string(c.button) + " held " + std::to_string(c.hold));
+        open_table({9, 16, 6, 2});
+        select(1);
+        tap_spot(bet_spot::tie);
+        ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt>());
+        const bool switch_answer = std::string(c.button) == "obj_yes" || std::string(c.button) == "obj_no";
+        if (switch_answer) {
+            answer("obj_1unit");
+            tap_spot(bet_spot::tie);
+            ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt2>());
+        }
+        hold_on(h, c.button, c.hold);
+        EXPECT_FALSE(eights::prompt_open());
+        EXPECT_EQ(g::bet_tie_8888chips, c.tie_chips);
+        EXPECT_EQ(holding(1), 16 - c.tie_chips);
+        EXPECT_EQ(g::bet_total, c.tie_chips * 8888);
+        EXPECT_EQ(markers(), 1);
+        // The table takes taps again: the next tap on the spot opens its prompt.
+        tap_spot(bet_spot::tie);
+        EXPECT_TRUE(eights::prompt_open());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(EightsTable, EitherPromptClosesWithoutStakingOnAPressBesideIt) {
+    open_table({9, 16, 6, 2});
+    select(1);
+    // The units prompt over the tie spot; a tap on the Player spot below closes it, stakes nothing
+    // there or on the tie spot, and opens nothing.
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt>());
+    tap_spot(bet_spot::player);
+    h.frames(20);
+    EXPECT_FALSE(eights::prompt_open());
+    EXPECT_FALSE(plat::instance_exists<eights::obj_1unit>());
+    EXPECT_EQ(g::bet_total, 0);
+    EXPECT_EQ(holding(1), 16);
+    EXPECT_EQ(markers(), 0);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(eights::selector(k)->selectable, 1);
+    // The switch prompt likewise keeps the one chip staked.
+    tap_spot(bet_spot::tie);
+    answer("obj_1unit");
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(plat::instance_exists<eights::obj_tambel_prompt2>());
+    tap_spot(bet_spot::banker);
+    h.frames(20);
+    EXPECT_FALSE(eights::prompt_open());
+    EXPECT_EQ(g::bet_tie_8888chips, 1);
+    EXPECT_EQ(g::bet_total, 8888);
+    EXPECT_EQ(stake(bet_spot::banker), 0);
+    // A press on the prompt itself, between its buttons, leaves it standing.
+    tap_spot(bet_spot::tie);
+    auto* p = plat::instance_first<eights::obj_tambel_prompt2>();
+    ASSERT_NE(p, nullptr);
+    double l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(p->bounds(l, t, r, b));
+    h.tap(l + 6, t + 6);
+    h.frames(20);
+    EXPECT_TRUE(eights::prompt_open());
+    // Between the press on "no" and its closing five frames later, a press beside closes it at
+    // once; nothing is left to close a later prompt.
+    ASSERT_TRUE(h.tap_on("obj_no"));
+    tap_spot(bet_spot::banker);
+    EXPECT_FALSE(eights::prompt_open());
+    EXPECT_EQ(g::bet_total, 8888);
+    h.frames(10);
+    tap_spot(bet_spot::tie);
+    ASSERT_TRUE(eights::prompt_open());
+    h.frames(20);
+    EXPECT_TRUE(eights::prompt_open()) << "a stray answer closed the next prompt";
 }
 
 TEST_F(EightsTable, TapWithoutAKindPlaysTheCueOnlyOnTheMat) {
@@ -368,3 +468,60 @@ TEST_F(EightsTable, NineChipsCannotTradeUp) {
     h.frames(2);
     EXPECT_EQ(g::plaques_888, 9);
 }
+
+namespace {
+
+// A lost natural side bet that was the hand's only stake: the hand is stored when it settles (the
+// chip gone), and after Clear nothing of it stays in "Total Bets" or comes into the next hand.
+TEST_F(EightsTable, ALostSideBetThatWasTheOnlyStakeLeavesNothingAfterTheClear) {
+    open_table();
+    select(0);
+    tap_spot(core::bet_spot::b8);
+    answer("obj_1unit");
+    ASSERT_EQ(g::bet_banker8, 888);
+    force_cards({"s3", "h3", "c4", "d4"});  // Player 7, Banker 7: no natural, the Banker 8 bet lost
+    deal_hand();
+    h.frames(2);
+    // Stored as it settled, before any Clear: one 888 chip fewer (9 held at the start).
+    EXPECT_EQ(ini_value("c_888"), 8);
+    h.frames(60);
+    EXPECT_EQ(g::bet_banker8, 0) << "closed by the dealing";
+    EXPECT_EQ(g::bet_banker8_888chips, 0);
+    EXPECT_EQ(g::bet_total, 888) << "the hand's Total Bets still counts it";
+    clear_hand();
+    EXPECT_EQ(g::bet_total, 0) << "the lost side bet stays in Total Bets";
+    EXPECT_EQ(g::bet_banker8, 0);
+    ASSERT_TRUE(until([] { return plat::instance_exists<eights::obj_deal_button_L>(); }, 100));
+    h.frames(2);
+    select(0);
+    tap_spot(core::bet_spot::tie);
+    answer("obj_1unit");
+    EXPECT_EQ(g::bet_tie, 888);
+    EXPECT_EQ(g::bet_total, 888) << "one 888 chip on Tie";
+    EXPECT_EQ(g::balance, 7 * 888 + 9 * 8888 + 6 * 88888 + 2 * 888888);
+}
+
+// The wallet is the value of the chips held in every frame: at the Clear press of a won hand the
+// chips coming back and the wallet move together (it lagged them by 25 frames).
+TEST_F(EightsTable, TheWalletMovesWithTheChipsComingBackAtTheClear) {
+    open_table();
+    select(0);
+    tap_spot(core::bet_spot::player);
+    answer("obj_1unit");
+    force_cards({"s4", "h3", "c4", "d4"});  // Player natural 8 over Banker 7
+    deal_hand();
+    h.frames(2);
+    ASSERT_TRUE(h.tap_on("obj_clear_button_L"));
+    // One 888 staked comes back as two: ten held.
+    const double wallet = 10 * 888 + 9 * 8888 + 6 * 88888 + 2 * 888888;
+    for (int f = 0; f < 30; ++f) {
+        h.frame();
+        if (g::num_888_chips_bal != 10) continue;
+        EXPECT_EQ(g::balance, wallet) << "frame " << f << " after the press";
+    }
+    EXPECT_EQ(g::num_888_chips_bal, 10);
+    EXPECT_EQ(g::balance, wallet);
+}
+
+}  // namespace
+

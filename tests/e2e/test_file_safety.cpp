@@ -20,6 +20,8 @@
 #include "platform/engine/sprite.h"
 #include "platform/storage.h"
 #include "shell/app_wide.h"
+#include "shell/dialogs.h"
+#include "shell/routines.h"
 #include "test_eights_fixture.h"
 #include "test_junket_fixture.h"
 #include "test_ultra_fixture.h"
@@ -163,6 +165,7 @@ TEST_F(FileSafety, ANewRunNeverTakesTheNumberOfAStoredRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case starts from an empty folder.
+        plat::drain_writes();
         for (const auto& e : fs::directory_iterator(storage)) fs::remove(e.path());
         open_ultra();
         store_run(c.stored, 38, 38, plat::date_create(2024, 1, 2, 3, 4));
@@ -275,6 +278,7 @@ TEST_F(FileSafety, StripReplacesALinkAtItsNameAndIsWhole) {
     fs::create_symlink(outside(), fs::path(storage) / simulators::strip_name(1, 1));
     pick_at(80);
     run_out(4000);
+    plat::drain_writes();
     std::ifstream in(outside());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "outside");
@@ -306,6 +310,7 @@ TEST_F(FileSafety, ShoeDumpsAreReplacedWholeOrNotAtAll) {
     core::script_generate_deck();
     core::script_generate_shoe_list();
     core::script_save_shoe_to_file();
+    plat::drain_writes();
     plat::set_fail_before_rename_for_tests(false);
     for (size_t i = 0; i < std::size(dumps); ++i) EXPECT_EQ(read_storage(dumps[i]), before[i]) << dumps[i];
     // And the next good shoe replaces them all.
@@ -319,8 +324,10 @@ TEST_F(FileSafety, ShoeDumpsAreReplacedWholeOrNotAtAll) {
 TEST_F(FileSafety, EachShoeDumpIsWrittenInOneReplace) {
     boot_to_start_menu();
     core::script_generate_deck();
+    plat::drain_writes();
     const long before = plat::replace_count_for_tests();
     core::script_generate_shoe_list();
+    plat::drain_writes();
     // Eight decks, eight shuffled decks, the joined shoe, the shuffled shoe, the random cut.
     EXPECT_EQ(plat::replace_count_for_tests() - before, 5);
     for (const char* d : {"0 - eight decks.txt", "1 - eight shuffled decks.txt"}) {
@@ -367,10 +374,81 @@ TEST_F(FileSafety, UnwritableFolderIsToldInTheApp) {
     // A save that fails later is told again once the first notice is ten seconds old.
     h.frames(600);
     EXPECT_FALSE(notice_shown());
-    EXPECT_FALSE(shell::save_setting(shell::key::Speed, 3));
+    // Queued, as the app writes: the failure is counted when the writer meets it.
+    EXPECT_TRUE(shell::save_setting(shell::key::Speed, 3));
+    plat::drain_writes();
     h.frames(2);
     EXPECT_TRUE(notice_shown());
     if (ro != "/proc") fs::permissions(ro, fs::perms::owner_all);
+}
+
+// The notice names the cause from the write's error, and fits on every display: wrapped onto more
+// lines where one is too wide, never running past the display's (or the port's) edges.
+TEST_F(FileSafety, TheStorageNoticeNamesItsCauseAndFitsEveryDisplay) {
+    // The folder removed under the app: the next save fails and the notice says it is gone.
+    boot_to_start_menu();
+    h.frames(700);  // past any notice of an earlier test's failures (told at most once in 10 s)
+    shell::instance_destroy_object<shell::ob_toast>();
+    fs::remove_all(storage);
+    // Queued, as the app writes: the cause is known once the writer meets the failure.
+    shell::save_setting(shell::key::Speed, 3);
+    plat::drain_writes();
+    EXPECT_EQ(plat::last_write_trouble(), plat::WriteTrouble::gone);
+    h.frames(2);
+    auto* t = plat::instance_first<shell::ob_toast>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, shell::storage_notice(plat::WriteTrouble::gone));
+    fs::create_directories(storage);
+    // One text for each cause, all different.
+    const std::string texts[] = {shell::storage_notice(plat::WriteTrouble::not_writable),
+                                 shell::storage_notice(plat::WriteTrouble::full),
+                                 shell::storage_notice(plat::WriteTrouble::gone)};
+    EXPECT_EQ(texts[0], shell::kStorageNotice);
+    EXPECT_NE(texts[0], texts[1]);
+    EXPECT_NE(texts[1], texts[2]);
+    EXPECT_NE(texts[0], texts[2]);
+
+    struct Display {
+        plat::SystemType system;
+        int w, h;
+    };
+    for (const Display d : {Display{plat::SystemType::Desktop, 480, 854}, Display{plat::SystemType::Android, 480, 854},
+                            Display{plat::SystemType::Android, 720, 1280}, Display{plat::SystemType::Android, 1080, 2400},
+                            Display{plat::SystemType::Android, 1440, 3200}, Display{plat::SystemType::Android, 1200, 1600},
+                            Display{plat::SystemType::Ios, 1536, 2048}}) {
+        Start s;
+        s.system = d.system;
+        s.display_w = d.w;
+        s.display_h = d.h;
+        s.raster = true;
+        boot_to_start_menu(s);
+        h.frames(2);
+        const plat::Engine& e = plat::engine();
+        const double left = 0, right = e.gui_w();  // the records are the port's
+        for (const std::string& text : texts) {
+            char where[200];
+            std::snprintf(where, sizeof where, "%s at %dx%d", text.c_str(), d.w, d.h);
+            shell::instance_destroy_object<shell::ob_toast>();
+            shell::toast(text, 3);
+            h.frames(30);  // fully shown
+            plat::gfx().record_draws(true);
+            h.frame();
+            std::string shown;
+            int lines = 0;
+            for (const plat::DrawRecord& r : plat::gfx().draw_records()) {
+                if (r.by != "ob_toast" || r.kind != plat::DrawRecord::Text) continue;
+                ++lines;
+                shown += (shown.empty() ? "" : " ") + r.what;
+                EXPECT_GE(r.x1, left + 1) << where;
+                EXPECT_LE(r.x2, right - 1) << where;
+                EXPECT_GE(r.y1, 0) << where;
+                EXPECT_LE(r.y2, e.gui_h()) << where;
+            }
+            plat::gfx().record_draws(false);
+            EXPECT_EQ(shown, text) << where << ": every word is shown, in order";
+            EXPECT_GE(lines, 1) << where;
+        }
+    }
 }
 
 // Chip counts beyond what a count can hold read as the largest count: staking still works and the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "picture_check.h"
+#include "platform/engine/sound.h"
 #include "test_junket_fixture.h"
 
 #include "core/new_shoe_button.h"
@@ -113,6 +114,33 @@ TEST_F(JunketPlay, RateTheFundCannotCoverIsRefusedAndEarlierStakesComeBack) {
     EXPECT_EQ(g::junket_balance, 10000000) << "the junket stakes of rate 5 are back in the fund";
 }
 
+// A stake whose junket part (the stake times the rate in force) is more than the fund holds is
+// refused, as a rate the fund cannot cover is: said in a message, with the rejection sound.
+TEST_F(JunketPlay, AStakeTheFundCannotCoverIsRefusedWithAMessage) {
+    open_table("2600000", "10000");
+    stake_player("obj_J_disp_1K");
+    enter_rate("10");
+    ASSERT_EQ(g::junket_balance, 0);  // 1,000 x 10 takes the whole fund
+    if (g::show_junket == 1) {
+        ASSERT_TRUE(h.tap_on("obj_show_junket"));  // the panel closed: the rack takes presses again
+        h.frame();
+    }
+    const size_t sounds = plat::sound_log().size();
+    stake_player("obj_J_disp_1K");
+    EXPECT_EQ(g::bet_player, 1000) << "the stake was taken";
+    EXPECT_EQ(g::balance, 2599000);
+    EXPECT_EQ(g::J_bet_total, 10000);
+    ASSERT_TRUE(run_until([this] { return message_open(); }, 10)) << "refused without a word";
+    EXPECT_EQ(message_text(),
+              "Your bet of $1,000  X  rate of 10, exceeds your available junket balance funds.#     Please choose a "
+              "smaller chip or a lower rate.");
+    bool alert = false;
+    for (size_t i = sounds; i < plat::sound_log().size(); ++i) alert = alert || plat::sound_log()[i].name == "alert";
+    EXPECT_TRUE(alert) << "no rejection sound";
+    press_message_ok();
+    EXPECT_EQ(g::bet_total, 1000);
+}
+
 TEST_F(JunketPlay, HandWithTheMultiplierPaysWalletAndFundAndSavesBoth) {
     open_table();
     stake_player("obj_J_disp_5K", 2);  // 10,000 on Player
@@ -198,7 +226,7 @@ TEST_F(JunketPlay, RackGreysByTheWalletAndTakesNoChoiceOutsideBetting) {
     // While the hand is dealt no selector can be chosen.
     ASSERT_TRUE(h.tap_on("obj_deal_button"));
     ASSERT_TRUE(run_until([] { return !plat::instance_exists<tables::obj_deal_button>(); }, 100));
-    g::balance = 5000;
+    set_wallet(5000);
     ASSERT_TRUE(h.tap_on("obj_J_disp_5K"));
     EXPECT_NE(g::current_amt, 5000);
 }

@@ -10,7 +10,9 @@
 #include "core/dealing.h"
 #include "core/scoreboard_panel.h"
 #include "core/shoe_prep.h"
+#include "core/info_board.h"
 #include "core/method_markers.h"
+#include "core/rules/bonfires.h"
 #include "core/new_shoe_button.h"
 #include "core/tracker.h"
 #include "core/tracking.h"
@@ -18,6 +20,7 @@
 #include "eights/eights_globals.h"
 #include "game_fixture.h"
 #include "layout_probe.h"
+#include "platform/engine/gfx.h"
 #include "platform/storage.h"
 #include "shell/app_bar.h"
 #include "shell/dialogs.h"
@@ -107,6 +110,8 @@ protected:
     }
 };
 
+bool overlap(const probe::Box& a, const probe::Box& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; }
+
 // White label pixels in the band just inside a plate's right end: a label running past its plate.
 int label_at_right_end(const probe::Box& b, double band = 7) {
     return probe::near_colour({b.r - band, b.t + 4, b.r, b.b - 6}, 0xFFFFFF, 30, 0.5);
@@ -149,6 +154,7 @@ TEST_F(Layout, TheTotalOfTheTableLimitIsNotUnderClearBets) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.table.screen) + " " + z.name);
             open_table(c.table);
+            money_set_by_hand();  // the total is set for the picture
             plat::Instance* button = first(c.clear_bets);
             ASSERT_NE(button, nullptr);
             auto total = [&c](bool on) { g::bet_total = on ? c.total : 0; };
@@ -174,6 +180,7 @@ TEST_F(Layout, TheDisclaimerAndTheStartMenuStayAboveTheBannerAndTheRunButton) {
         s.display_h = z.h;
         s.raster = true;
         s.agreed = false;
+        plat::drain_writes();
         std::filesystem::remove(storage + "/Bug.ini");
         boot(s);
         plat::engine().raster = false;
@@ -338,23 +345,32 @@ TEST_F(Layout, TheShoeSimulatorsEndOfShoeSitsBetweenItsMarkersAndClearOfItsButto
         const probe::Box nb = probe::bounds_of(fresh);
         EXPECT_NEAR((nb.l + nb.r) / 2, (pb.l + pb.r) / 2, 1);
         EXPECT_NEAR((nb.t + nb.b) / 2, (pb.t + pb.b) / 2, 1);
-        // The message fits the view and the speed selector steps aside (no taps either).
+        // The message fits the view and stands beside the speed selector, which stays seen and in
+        // use until the next shoe; the markers keep above the statistics board.
         plat::Instance* msg = first("obj_EOS_3_msg");
         ASSERT_NE(msg, nullptr);
         EXPECT_LE(probe::bounds_of(msg).r, 720);
         auto* speed = plat::instance_first<simulators::obj_speed_button>();
         ASSERT_NE(speed, nullptr);
-        EXPECT_FALSE(speed->visible);
-        const double before = g::speed_sim;
-        h.tap(510, speed->y);
-        EXPECT_EQ(g::speed_sim, before) << "the hidden selector took a tap";
+        EXPECT_FALSE(overlap(probe::bounds_of(msg), probe::bounds_of(speed))) << "the message lies on the selector";
+        for (int f = 0; f < 3; ++f) {
+            h.frame();
+            EXPECT_TRUE(speed->visible) << "frame " << f;
+        }
+        for (const char* k : {"obj_bet_player", "obj_bet_banker", "obj_bet_tie1"})
+            for (plat::Instance* m : plat::engine().of_kind(plat::engine().kind_by_name(k)))
+                EXPECT_FALSE(overlap(probe::bounds_of(m), probe::bounds_of(plat::instance_first<core::obj_info_board>())))
+                    << k << " on the statistics board";
+        g::speed_sim = 3;
+        h.tap(467, speed->y);  // SLOW
+        EXPECT_EQ(g::speed_sim, 1) << "the selector took no tap beside the message";
         // The hints lie in the markers' row, between the markers, and never on one (the dealing and
         // the rest of the table held still meanwhile).
         plat::engine().deactivate_all({core::obj_bet_player::static_kind(), core::obj_bet_banker::static_kind(),
                                        core::obj_bet_tie1::static_kind()},
                                       ctrl);
         auto hints = [ctrl](bool on) { ctrl->draw_last = on ? 1 : 0; };
-        const double row = g::y0 + 700;
+        const double row = first("obj_bet_tie1")->y;
         EXPECT_EQ(probe::look_under(h, hints, nullptr, {0, g::y0, 720, row - 4}, 2).drawn, 0) << "hints above the row";
         EXPECT_GT(probe::look_under(h, hints, nullptr, {0, row - 4, 720, row + 54}).drawn, 100);
         for (const char* k : {"obj_bet_player", "obj_bet_banker", "obj_bet_tie1"})
@@ -364,6 +380,78 @@ TEST_F(Layout, TheShoeSimulatorsEndOfShoeSitsBetweenItsMarkersAndClearOfItsButto
         plat::engine().activate_all();
         h.frame();
         h.shot(out_path(std::string("sim_end_of_shoe_") + z.name + ".png"));
+    }
+}
+
+// SHOE REJECTED stands beside the board it judges, in every mode that rejects a shoe: it covers
+// neither the board nor the statistics board nor a control, and stays inside the view above the
+// banner. The tracker is rejected by its own entries; the dealt modes get the message where their
+// tracking makes it.
+TEST_F(Layout, ShoeRejectedStandsBesideTheBoardItJudges) {
+    const char* controls[] = {"obj_speed_button", "obj_new_shoe_button", "obj_last_round_button", "obj_pella_ruon",
+                              "obj_pause_button", "obj_deal_button", "obj_clear_button", "ob_clear_bets",
+                              "obj_undo_button", "obj_player_button", "obj_banker_button", "obj_tie_button"};
+    for (const Size& z : kSizes) {
+        for (const char* mode : {"Tracker", "Advisory_Play", "Simulator", "Brixel"}) {
+            SCOPED_TRACE(std::string(mode) + " " + z.name);
+            boot_at(z, "Stop = 1\n");
+            g::stop_simulator = 1;
+            const std::string m = mode;
+            if (m == "Tracker") {
+                g::mode = "Tracker";
+                g::can_restart_tracker = 0;
+                plat::engine().goto_screen("Tracker");
+                ASSERT_TRUE(until([] { return plat::instance_exists<core::obj_player_button>(); }, 30));
+                for (int i = 0; i < 12; ++i) {
+                    ASSERT_TRUE(h.tap_on("obj_player_button"));
+                    ASSERT_TRUE(h.tap_on("obj_banker_button"));
+                }
+                ASSERT_TRUE(h.tap_on("obj_player_button"));  // decision 25, nothing frozen
+            } else {
+                core::track_mode tm = core::track_mode::practice;
+                if (m == "Advisory_Play") {
+                    open_table({"Advisory_Play", "AdvisoryPlay"});
+                } else if (m == "Simulator") {
+                    tm = core::track_mode::shoe_simulator;
+                    g::mode = "Simulator";
+                    plat::engine().goto_screen("Simulator_new");
+                    ASSERT_TRUE(until([] { return plat::instance_exists<simulators::obj_sim_start_button>(); }, 100));
+                    ASSERT_TRUE(h.tap_on("obj_sim_start_button"));
+                    h.frames(30);
+                } else {
+                    tm = core::track_mode::ultra_simulator;
+                    g::mode = "Brixel";
+                    plat::engine().goto_screen("BrixelUltraSIM");
+                    h.frames(20);
+                    h.tap(80, g::y0 + 100);  // one shoe
+                    h.frames(60);
+                    ASSERT_EQ(plat::engine().screen_name(), "BrixelUltraSIM");
+                }
+                const core::method_places at = core::places_for(tm, g::y0);
+                plat::instance_create<core::obj_SRA25>(at.rejection_message.x, at.rejection_message.y);
+            }
+            h.frames(2);
+            plat::Instance* msg = first("obj_SRA25");
+            ASSERT_NE(msg, nullptr);
+            const probe::Box mb = probe::bounds_of(msg);
+            auto* board = plat::instance_first<core::ob_scoreboard>();
+            ASSERT_NE(board, nullptr);
+            EXPECT_FALSE(overlap(mb, probe::bounds_of(board))) << "SHOE REJECTED lies on the board";
+            if (auto* stats = plat::instance_first<core::obj_info_board>()) {
+                EXPECT_FALSE(overlap(mb, probe::bounds_of(stats))) << "SHOE REJECTED lies on the statistics board";
+            }
+            for (const char* k : controls) {
+                plat::Instance* c = first(k);
+                if (c != nullptr && c->visible) {
+                    EXPECT_FALSE(overlap(mb, probe::bounds_of(c))) << "SHOE REJECTED lies on " << k;
+                }
+            }
+            const probe::Box v = view_box();
+            const double banner = plat::gfx().banner_shown ? plat::gfx().banner_h() / plat::gfx().raster_scale() : 0;
+            EXPECT_GE(mb.l, v.l);
+            EXPECT_LE(mb.r, v.r);
+            EXPECT_LE(mb.b, v.b - banner) << "SHOE REJECTED under the banner";
+        }
     }
 }
 
@@ -754,6 +842,7 @@ TEST_F(EightsLayout, TheShoesEndIsSignedAndTheWalletAndTallyStayOnTheirPlaces) {
         plat::Instance* exchange = first("ob_color_up");
         ASSERT_NE(exchange, nullptr);
         EXPECT_EQ(label_at_right_end(probe::bounds_of(exchange), 9), 0) << "EXCHANGE runs past its plate";
+        money_set_by_hand();  // the wallet is blanked for the picture
         const double held = g::balance;
         auto wallet = [held](bool on) { g::balance = on ? held : 0; };
         EXPECT_EQ(probe::look_under(h, wallet, exchange, probe::bounds_of(exchange)).covered, 0);

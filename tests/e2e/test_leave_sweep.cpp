@@ -926,3 +926,230 @@ TEST_F(StartMenuAfterLeaving, ShowsTheStoredMoneyAndNoStakesWhereverTheHandStood
 }
 
 }  // namespace
+
+// ---------------- more hands, each departure against an exact model ----------------
+
+namespace {
+
+// A hand of the sweep below: its four cards (Player, Banker, Player, Banker; both sides stand on
+// two cards, so no side bet is closed by the dealing), the stakes laid before the deal, and what
+// the settled hand adds to the stored money, worked out from the pay tables by hand.
+struct stake_at {
+    const char* selector;
+    bet_spot spot;
+};
+struct hand_case {
+    const char* name;
+    table t;
+    std::array<const char*, 4> cards;
+    std::vector<stake_at> stakes;
+    double net_wallet, net_fund;
+    const char* rate = nullptr;     // junket: a rate before the deal ...
+    const char* re_rate = nullptr;  // ... and a second one that replaces it
+    stake_at during_deal{nullptr, bet_spot::player};  // laid between the deal press and the first card
+};
+
+// How the table is left at the chosen frame.
+enum class leave_path { back, menu_held_open, options_then_home, about_then_home };
+const char* path_name(leave_path p) {
+    switch (p) {
+        case leave_path::back: return "Back";
+        case leave_path::menu_held_open: return "menu held open 40 frames, then Home";
+        case leave_path::options_then_home: return "Options row, then Home";
+        case leave_path::about_then_home: return "About row, then Home";
+    }
+    return "";
+}
+
+class LeaveHands : public LeaveSweep {
+protected:
+    void lay(const stake_at& s) {
+        ASSERT_TRUE(h.tap_on(s.selector)) << s.selector;
+        h.frame();
+        tap_spot_point(s.spot);
+    }
+    // Leaves by `p`; the engine's frame count of the frame that decided what the departure found:
+    // the frame whose end changed the screen (Back, which lets the table run to its end), or the
+    // frame in which the app menu opened and froze the table.
+    uint64_t leave(leave_path p) {
+        uint64_t decided = 0;
+        switch (p) {
+            case leave_path::back:
+                leave_by(way::back);
+                return screens.empty() ? 0 : screens.back().second;
+            case leave_path::menu_held_open:
+                decided = plat::engine().frame() + 1;
+                tap_menu_button();
+                h.frames(40);  // the table stands frozen under the menu
+                tap_row(0);
+                break;
+            case leave_path::options_then_home:
+            case leave_path::about_then_home:
+                // The row's page stands 20 frames over the frozen table; then the menu's Home.
+                decided = plat::engine().frame() + 1;
+                for (int row : {p == leave_path::options_then_home ? 1 : 2, 0}) {
+                    tap_menu_button();
+                    h.frame();
+                    tap_row(row);
+                    if (row != 0) h.frames(20);
+                }
+                break;
+        }
+        EXPECT_TRUE(until_screen("StartMenu", 60)) << path_name(p) << " did not leave";
+        return decided;
+    }
+
+    // Lays the case's stakes and rates, forces its cards and presses Deal (and lays the stake of
+    // the deal's window); the engine's frame count then.
+    uint64_t play_to_deal(const hand_case& c) {
+        for (const stake_at& s : c.stakes) lay(s);
+        if (c.rate) enter_rate(c.rate);
+        if (c.re_rate) enter_rate(c.re_rate);
+        if (g::show_junket == 1) {
+            EXPECT_TRUE(h.tap_on("obj_show_junket"));
+            h.frame();
+        }
+        const auto at = static_cast<size_t>(g::curr_card_num);
+        for (size_t i = 0; i < 4; ++i) g::laced_shoe[at + i] = c.cards[i];
+        EXPECT_TRUE(h.tap_on(deal_kind()));
+        const uint64_t dealt = plat::engine().frame();
+        if (c.during_deal.selector) {
+            lay(c.during_deal);
+            EXPECT_TRUE(stands(deal_kind())) << "the stake was laid after the first card";
+        }
+        return dealt;
+    }
+
+    // Leaves the table at every `stride`-th frame from the deal press to the next deal button. The
+    // model: the stored money is the money before the hand until the frame in which the hand's
+    // Clear button is made (the hand settled), and that money plus the hand's net from then on; a
+    // first play of the hand finds that frame.
+    void sweep_exact(const hand_case& c, leave_path p, int stride) {
+        SCOPED_TRACE(std::string(c.name) + ", " + path_name(p));
+        open_runs = settled_runs = 0;
+        t = c.t;
+        boot_to_start_menu();
+        store_first_money();
+        boot_keeping_storage(false);
+        money before = stored();
+        money net;
+        net.wallet = c.net_wallet;
+        net.fund = c.net_fund;
+        visit();
+        const uint64_t first_deal = play_to_deal(c);
+        ASSERT_TRUE(run_until([this] { return stands(clear_kind()); }, 600)) << "the hand never ended";
+        const uint64_t settles_after = plat::engine().frame() - first_deal;
+        leave_by(way::back);
+        ASSERT_EQ(stored(), before + net) << "the settled hand";
+        before = stored();
+        int last = 100000;
+        for (int k = 0; k <= last; k += stride) {
+            SCOPED_TRACE("frame " + std::to_string(k));
+            visit();
+            ASSERT_EQ(shown(), before);
+            const uint64_t dealt = play_to_deal(c);
+            if (HasFatalFailure()) return;
+            bool cleared = false;
+            for (int f = 0; f < k; ++f) {
+                if (!cleared && stands(clear_kind())) {
+                    ASSERT_TRUE(h.tap_on(clear_kind()));
+                    cleared = true;
+                    f += 1;
+                    continue;
+                }
+                h.frame();
+                if (cleared && stands(deal_kind())) {
+                    last = f;
+                    break;
+                }
+            }
+            const uint64_t decided = leave(p);
+            if (HasFatalFailure()) return;
+            const bool settled = decided - dealt >= settles_after;
+            ++(settled ? settled_runs : open_runs);
+            ASSERT_EQ(stored(), settled ? before + net : before)
+                << "stored at the departure, " << decided - dealt << " frames after the deal press; the hand settles "
+                << settles_after << " frames after it";
+            before = stored();
+        }
+        std::printf("[ hands ] %s, %s: %d departures open, %d settled (stride %d)\n", c.name, path_name(p), open_runs,
+                    settled_runs, stride);
+        EXPECT_GT(open_runs, 0);
+        EXPECT_GT(settled_runs, 0);
+    }
+    int open_runs = 0, settled_runs = 0;
+};
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kExactStride = 11, kPathStride = 29;
+#else
+constexpr int kExactStride = 1, kPathStride = 7;
+#endif
+
+const std::vector<hand_case>& exact_hands() {
+    static const std::vector<hand_case> cases = {
+        // Player natural 9 over 5: Player 9 pays 7 to 1 (+7,000), Player 8 is lost (-1,000), Player
+        // wins 1 to 1 (+5,000).
+        {"casino natural with side bets won", table::casino, {"s4", "h2", "c5", "d3"},
+         {{"obj_1K", bet_spot::p9}, {"obj_1K", bet_spot::p8}, {"obj_5K", bet_spot::player}}, 7000 - 1000 + 5000, 0},
+        // Banker 7 over Player 6: Banker pays 0.95 to 1 (+4,750), Player is lost (-1,000).
+        {"casino Banker win", table::casino, {"s6", "h3", "ck", "d4"},
+         {{"obj_5K", bet_spot::banker}, {"obj_1K", bet_spot::player}}, 4750 - 1000, 0},
+        // 7 all: Tie pays 8 to 1 (+8,000); the Player and Banker stakes come back whole.
+        {"casino tie pushing Player and Banker", table::casino, {"s7", "h3", "ck", "d4"},
+         {{"obj_5K", bet_spot::player}, {"obj_1K", bet_spot::banker}, {"obj_1K", bet_spot::tie}}, 8000, 0},
+        // Player 9 over 6 (no natural: 2 + 7 against K + 6). Rate 2, then 3: the junket stakes at 3.
+        // Player 25,000 + 1,000 laid during the deal (junket 78,000) wins; Tie 5,000 (junket 15,000)
+        // is lost.
+        {"junket re-rate and a stake laid during the deal", table::junket, {"s2", "hk", "c7", "d6"},
+         {{"obj_J_disp_25K", bet_spot::player}, {"obj_J_disp_5K", bet_spot::tie}}, 26000 - 5000, 78000 - 15000,
+         "2", "3", {"obj_J_disp_1K", bet_spot::player}},
+    };
+    return cases;
+}
+
+TEST_F(LeaveHands, EveryFrameOfEachHandStoresTheModelsMoney) {
+    for (const hand_case& c : exact_hands()) {
+        sweep_exact(c, leave_path::back, kExactStride);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(LeaveHands, MenuHeldOpenOptionsAndAboutStoreTheModelsMoney) {
+    for (leave_path p : {leave_path::menu_held_open, leave_path::options_then_home, leave_path::about_then_home}) {
+        for (const hand_case& c : exact_hands()) {
+            sweep_exact(c, p, kPathStride);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A kill between the settlement and the payout keeps the hand: the settled hand is stored in the
+// frame its Clear button is made, and the payout's credit stores nothing new.
+TEST_F(MoneyFault, ASettledHandIsStoredBeforeItsClearIsPressed) {
+    for (table which : {table::casino, table::junket, table::eights}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        open(which);
+        const money start = stored();
+        lay_stakes();
+        if (HasFatalFailure()) return;
+        force_hand();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        // Every frame of the open hand stores nothing new, less the side bet once it is closed.
+        while (!stands(clear_kind())) {
+            const money s = stored();
+            EXPECT_TRUE(s == start || s == start + side_bet()) << "stored mid-hand " << s;
+            h.frame();
+            ASSERT_LT(plat::engine().screen_frame(), 5000u);
+        }
+        EXPECT_EQ(stored(), start + net()) << "the settled hand, as the frame its Clear button stands";
+        play_out();
+        EXPECT_EQ(stored(), start + net()) << "the payout stores the same";
+    }
+}
+
+}  // namespace

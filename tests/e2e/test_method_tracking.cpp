@@ -86,6 +86,7 @@ TEST_F(MethodTracking, CalledBonfireAdvisesATieKeepsItAndTheAdvisedDecisionWins)
     EXPECT_EQ(sounds(), std::vector<std::string>{"won"});
     expect_at(only<obj_won>(), 344, y0 + 466);
     expect_at(only<obj_won_msg>(), 21, y0 + 469);
+    EXPECT_EQ(only<obj_won_msg>()->image_index, 0);  // won by the called bonfire
     EXPECT_EQ(plat::instance_number<obj_prompt>() + plat::instance_number<calling_marker>() +
                   plat::instance_number<advice_marker>(),
               0);
@@ -172,7 +173,7 @@ TEST_F(MethodTracking, TheNextBetMessageSparesAnAdviceGivenAfterIt) {
     EXPECT_EQ(plat::vars().text("recommended"), "P");
 }
 
-// A rejected shoe: the message centres itself over the board and locks the entries; the tracker
+// A rejected shoe: the message stands under the board and locks the entries; the tracker
 // restarts after 120 frames only with its option on; in a dealt mode a tie can be the 25th decision.
 TEST_F(MethodTracking, RejectionLocksTheEntriesAndArmsTheModesRestart) {
     std::string alternating;
@@ -192,7 +193,7 @@ TEST_F(MethodTracking, RejectionLocksTheEntriesAndArmsTheModesRestart) {
         EXPECT_EQ(buttons_frame("obj_banker_button"), 2);
         EXPECT_EQ(buttons_frame("obj_last_round_button"), 1);
         h.frame();
-        expect_at(only<obj_SRA25>(), 360 - only<obj_SRA25>()->sprite->width / 2, g::y0 + 300);
+        expect_at(only<obj_SRA25>(), 120, g::y0 + 566);  // under the board, where no advice comes now
         h.frames(120);
         EXPECT_EQ(fired_at(1, at + 120), option == 1);
     }
@@ -269,6 +270,7 @@ TEST_F(MethodTracking, EndOfShoeAdviceAndBothOutcomes) {
             EXPECT_EQ(sounds(), std::vector<std::string>{"won"});
             expect_at(only<obj_won>(), 344, y0 + 466);
             expect_at(only<obj_won_msg>(), 18, y0 + 467);
+            EXPECT_EQ(only<obj_won_msg>()->image_index, 1);  // won by the end-of-shoe bet
             EXPECT_EQ(plat::instance_number<eos_message>() + plat::instance_number<obj_bet_tie1>() +
                           plat::instance_number<advice_marker>(),
                       0);

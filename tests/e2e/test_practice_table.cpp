@@ -170,9 +170,13 @@ TEST_F(PracticeTable, SettlementOfAllSevenSpotsOnTheTable) {
         {"player natural 9", 9, 3, 2, 5, 0, 0, 8000 + 2000},
         {"banker 6 over 5", 5, 6, 1, 6, 0, 0, 1950},
     };
+    core::table_ledger& l = tables::ledger();
     for (const Case& c : cases) {
         tables::destroy_outcome_markers();
-        for (int i = 0; i < 7; ++i) tables::spot_stake(static_cast<bet_spot>(i)) = 1000;
+        core::ledger_load(l, 1000000);
+        for (int i = 0; i < 7; ++i)
+            ASSERT_EQ(core::ledger_stake(l, static_cast<bet_spot>(i), 1000, 0, 1e9), core::stake_result::taken);
+        core::ledger_deal(l);
         g::P_total = c.p;
         g::B_total = c.b;
         tables::script_process_naturals();
@@ -186,7 +190,8 @@ TEST_F(PracticeTable, SettlementOfAllSevenSpotsOnTheTable) {
     }
     // No stakes: three placeholders and no marker, while the naturals still count.
     tables::destroy_outcome_markers();
-    for (int i = 0; i < 7; ++i) tables::spot_stake(static_cast<bet_spot>(i)) = 0;
+    core::ledger_load(l, 1000000);
+    core::ledger_deal(l);
     const int nulls = plat::instance_number<tables::obj_null>();
     const double p9 = g::P9_count;
     g::P_total = 9;
@@ -246,7 +251,7 @@ TEST_F(PracticeTable, WalletRestartsEachVisitAndCarriesToTheNextShoe) {
 
 TEST_F(PracticeTable, OutOfFundsDialogRefillsAndContinues) {
     boot_table();
-    g::balance = 400;
+    set_wallet(400);
     ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::ob_dialog>(); }, 40));
     h.frames(2);
     EXPECT_EQ(plat::instance_number<tables::obj_deal_button>(), 0);
@@ -283,15 +288,14 @@ TEST_F(PracticeTable, LeavingTheCasinoTableRefundsOrBanksAndStores) {
     };
     // Open stakes go back in what is stored; the table itself is left as it stands.
     core::table_ledger& l = tables::ledger();
-    core::ledger_load(l, 100000);
-    g::balance_won = 0;
-    ASSERT_TRUE(core::ledger_stake(l, bet_spot::player, 5000));
+    core::ledger_load_casino(l, 100000, 0);
+    ASSERT_EQ(core::ledger_stake(l, bet_spot::player, 5000, 0, 1e9), core::stake_result::taken);
     tables::script_game_end();
     EXPECT_EQ(stored(), std::make_pair(100000.0, 5000.0));
     EXPECT_EQ(l.stake[static_cast<size_t>(bet_spot::player)], 5000);
     // A settled hand is banked; a second call stores the same.
     core::ledger_deal(l);
-    core::ledger_settle(l, bet_spot::player, 10000);
+    core::ledger_settle(l, bet_spot::player, 7, 3);  // Player 7 over 3: 5,000 won
     tables::script_game_end();
     tables::script_game_end();
     EXPECT_EQ(stored(), std::make_pair(105000.0, 10000.0));
@@ -327,7 +331,7 @@ TEST_F(PracticeTable, PicturesOfTheTable) {
     EXPECT_TRUE(matches_reference(h, "practice_panel"));
     h.release(560, g::y0 + 360);
     clear_to_next_deal();
-    g::balance = 0;
+    set_wallet(0);
     ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::ob_dialog>(); }, 40));
     h.frames(25);
     EXPECT_TRUE(matches_reference(h, "practice_out_of_funds"));

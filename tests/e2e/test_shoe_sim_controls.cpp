@@ -144,7 +144,7 @@ TEST_F(ShoeSimControls, TheEndOfShoeAdviceShowsItsMessageAndMarkersByTheNumberOf
             const auto found = instances(kind);
             ASSERT_EQ(found.size(), 1u) << kind;
             EXPECT_EQ(found[0]->x, x) << kind;
-            EXPECT_EQ(found[0]->y, g::y0 + 700) << kind;
+            EXPECT_EQ(found[0]->y, g::y0 + 740) << kind;  // under the message, under the speed selector
         }
         EXPECT_EQ(ctrl()->draw_last, r.draw_last);
     }

@@ -195,6 +195,7 @@ TEST_F(TabletPort, AScoreboardStripStoredOnATabletIsTheBoardNotTheBand) {
     for (int f = 0; f < 10 && !plat::file_exists(g::img_filename); ++f) h.frame();
     ASSERT_TRUE(plat::file_exists(g::img_filename)) << "no strip was stored";
     plat::PixelPicture strip;
+    plat::drain_writes();
     ASSERT_TRUE(plat::picture_load_png(storage + "/" + g::img_filename, strip));
     // The view's width at the port's scale, 210 units high.
     EXPECT_EQ(strip.w, kPortW);

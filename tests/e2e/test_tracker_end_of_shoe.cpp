@@ -102,6 +102,10 @@ TEST_F(TrackerEndOfShoe, TheFinalEntryIsJudgedAgainstTheAdviceAndEndsTheShoe) {
         EXPECT_EQ(g::eos.EOS_won, c.win ? 1 : 0);
         EXPECT_EQ(g::eos.EOS_not_completed, c.win ? 0 : 1);
         EXPECT_EQ(count("obj_won"), c.win ? 1 : 0);
+        // The won message names the end-of-shoe bet as what won, not the called bonfire.
+        if (c.win) {
+            EXPECT_EQ(frame_of("obj_won_msg"), 1);
+        }
         EXPECT_EQ(count("obj_lost"), c.win ? 0 : 1);
         EXPECT_EQ(g::success, c.win ? 1 : 0);
         EXPECT_EQ(g::fires.frozen_count, fires_before.frozen_count);
@@ -138,8 +142,14 @@ TEST_F(TrackerEndOfShoe, EndOfShoeStaysUntilTheNewShoeButtonWithTheOptionOffAndR
         } else {
             EXPECT_EQ(frames_until_restart(200), 201);
             EXPECT_EQ(g::display_end_shoe_msg, 1);
-            // The new-shoe button starts the next shoe at once.
+            // The new-shoe button asks first (the board still holds the shoe's entries); Yes starts
+            // the next shoe.
             ASSERT_TRUE(h.tap_on("obj_new_shoe_button"));
+            EXPECT_EQ(tracker_starts(), 1);
+            h.frames(12);
+            h.tap(plat::engine().views[0].x + plat::engine().views[0].w / 2 - 100,
+                  plat::engine().views[0].y + plat::engine().views[0].h / 2 + 64);
+            EXPECT_EQ(frames_until_restart(30) <= 30, true);
             EXPECT_EQ(tracker_starts(), 2);
             EXPECT_EQ(g::display_end_shoe_msg, 0);
             EXPECT_EQ(g::EOS_to_read, 0);

@@ -56,6 +56,7 @@ TEST_P(UltraRecord, ScorecardTalliesAndReport) {
     // The run's first shoe: an ordinary win at the first opportunity by Banker.
     end_as({"", "No", 0, 0, 0, 1, "B", 0, 0, 0, 0, 0, 0, 0, 0, false});
     simulators::script_record_shoe();
+    simulators::store_recorded_shoe("");
     EXPECT_EQ(g::viewernumber, 7) << "the run's first recorded shoe takes its number";
     EXPECT_EQ(g::firstfile, 1);
     EXPECT_FALSE(plat::file_exists("7_Report.txt")) << "no report before the run's last shoe";
@@ -65,6 +66,11 @@ TEST_P(UltraRecord, ScorecardTalliesAndReport) {
     g::board.seq_count = 41;
     end_as(c);
     simulators::script_record_shoe();
+    // Nothing of the last shoe is stored before its strip: the report least of all.
+    EXPECT_FALSE(plat::file_exists("Scorecard_2_7.txt"));
+    EXPECT_FALSE(plat::file_exists("7_Report.txt"));
+    simulators::store_recorded_shoe("strip");
+    EXPECT_EQ(read_storage("Scorecard_2_7.PNG"), "strip");
     EXPECT_EQ(g::viewernumber, 7) << "Number is written once per run";
 
     const auto card = lines_of(read_storage("Scorecard_2_7.txt"));

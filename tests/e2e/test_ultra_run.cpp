@@ -1,6 +1,7 @@
 // The ultra-high-speed run: the picker, whole runs of 1 and 3 shoes, what each shoe leaves behind,
 // and the ways out.
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/method_markers.h"
@@ -73,6 +74,7 @@ TEST_F(UltraGame, ARunOfOneShoeRecordsItsScorecardStripAndReportThenOpensTheHist
 
     // The strip: 720 by 210 units of the screen copy.
     ASSERT_TRUE(plat::file_exists("Scorecard_1_5.PNG"));
+    plat::drain_writes();
     auto strip = plat::sprite_from_png(plat::storage_path("Scorecard_1_5.PNG"));
     ASSERT_NE(strip, nullptr);
     EXPECT_NEAR(strip->width / strip->height, 720.0 / 210.0, 0.02);
@@ -175,12 +177,15 @@ TEST_F(UltraGame, TheRejectionMessageIsGoneBeforeTheStripAndTheShoeRestartsFifte
     EXPECT_TRUE(ctrl->recorded);
     EXPECT_FALSE(plat::instance_exists<core::obj_SRA25>()) << "removed before the picture";
     EXPECT_EQ(g::SRA_counted, 1);
-    EXPECT_EQ(value_of(lines_of(read_storage("Scorecard_1_1.txt")), "SRA="), "Yes");
+    EXPECT_FALSE(plat::file_exists("Scorecard_1_1.txt")) << "the shoe was stored before its strip";
     // A second arming of timer 11 records nothing more.
     ctrl->alarm_set(11, 1);
     h.frame();
     EXPECT_EQ(g::SRA_counted, 1);
     const uint64_t recorded_at = plat::engine().frame();
+    // The scorecard is stored with the strip, as one unit.
+    ASSERT_TRUE(run_until([] { return plat::file_exists("Scorecard_1_1.txt"); }, 10));
+    EXPECT_EQ(value_of(lines_of(read_storage("Scorecard_1_1.txt")), "SRA="), "Yes");
     ASSERT_TRUE(run_until_screen("ViewerMenu", 40));
     EXPECT_NEAR(static_cast<double>(screens.back().second - recorded_at), 5 + 15 - 1, 2);
 }
@@ -233,7 +238,8 @@ TEST_F(UltraGame, EndingTheAppRightAfterAShoeLeavesEveryFileOfItOnTheDisk) {
     // The writer waits: everything the shoe writes stays queued until the app ends.
     plat::hold_background_writer_for_tests(true);
     ASSERT_TRUE(run_until([] { return plat::file_exists("Scorecard_1_5.PNG"); }, 4000));
-    EXPECT_EQ(read_storage("Scorecard_1_5.txt"), "") << "the writer was not held";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(storage) / "Scorecard_1_5.txt"))
+        << "the writer was not held";
     // The game reads its own queued files: the scorecard as written.
     const auto queued = plat::file_read("Scorecard_1_5.txt");
     ASSERT_TRUE(queued.has_value());

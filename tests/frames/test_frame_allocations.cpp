@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/storage.h"
 #include "shell/globals.h"
 #include "tables/mats.h"
 #include "core/rules/settlement.h"
@@ -48,6 +49,8 @@ namespace {
 // Frames run at rest after the screen has settled, and the allocations they made.
 long long news_in_frames(plat::Harness& h, int frames) {
     h.frames(120);
+    // The writer thread's work on writes asked for before is not the frames'.
+    plat::drain_writes();
     const long long before = g_news.load();
     h.frames(frames);
     return g_news.load() - before;

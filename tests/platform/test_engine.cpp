@@ -54,6 +54,16 @@ class Derived : public Recorder {
     BACCARAT_KIND(Derived, Recorder)
 };
 
+// Takes the touch on its press, as a prompt's answer does.
+class Taker : public Recorder {
+    BACCARAT_KIND(Taker, Recorder)
+public:
+    void tap_press() override {
+        rec("press");
+        engine().take_touch();
+    }
+};
+
 class Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -510,6 +520,57 @@ TEST_F(Fixture, DrawOrderFollowsDepthChangesAndCreation) {
     EXPECT_EQ(draws(), "cab");
     b->visible = false;
     EXPECT_EQ(draws(), "ca");
+}
+
+TEST_F(Fixture, ATakenTouchReachesNothingElseUntilItLifts) {
+    Recorder* under = nullptr;
+    screen("A", [&] {
+        auto* t = plat::instance_create<Taker>(100, 100);
+        t->tag = "t";
+        t->sprite = box_sprite();
+        t->image_speed = 0;
+        under = plat::instance_create<Recorder>(100, 100);  // later: its press comes after the taker's
+        under->tag = "u";
+        under->sprite = box_sprite();
+        under->image_speed = 0;
+    });
+    engine().start("A");
+    plat::Engine& e = engine();
+    g_log.clear();
+    // Pressed, held for a tenth of a second and lifted over both: after the taker's press nothing
+    // more of this touch reaches anyone, and the polled state reads no touch.
+    e.input_touch_down(150, 150);
+    e.run_frame();
+    EXPECT_TRUE(e.touch_taken());
+    EXPECT_FALSE(e.touch_pressed() || e.touch_held());
+    for (int i = 0; i < 6; ++i) {
+        e.run_frame();
+        EXPECT_FALSE(e.touch_held());
+    }
+    e.input_touch_up(150, 150);
+    e.run_frame();
+    EXPECT_FALSE(e.touch_released());
+    const std::vector<std::string> taker_only = {"t:press@" + std::to_string(e.frame() - 8)};
+    std::vector<std::string> touches;
+    for (const auto& l : g_log)
+        for (const char* ev : {":press", ":hold", ":release", ":gpress", ":grelease"})
+            if (l.find(std::string(ev) + "@") != std::string::npos) touches.push_back(l);
+    EXPECT_EQ(touches, taker_only);
+    // The next touch is free: a quick tap beside the taker reaches the other's global events.
+    g_log.clear();
+    h.tap(300, 300);
+    EXPECT_FALSE(e.touch_taken());
+    EXPECT_EQ(only("u:grelease").size(), 1u);
+    EXPECT_EQ(only("t:gpress").size(), 1u);
+    // Taking with no touch in progress takes nothing, and the next press goes through.
+    e.run_frame();
+    e.take_touch();
+    EXPECT_FALSE(e.touch_taken());
+    under->x = 400;  // out from under the taker
+    g_log.clear();
+    h.tap(450, 150);
+    EXPECT_EQ(only("u:press").size(), 1u);
+    EXPECT_EQ(only("u:release").size(), 1u);
 }
 
 TEST_F(Fixture, TouchHitsUseThePictureBoundsAndMotionAndAnimationFollowTheSteps) {

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +186,43 @@ TEST_F(DamagedFiles, UnwritableFolderIsToldOnStderrAndWritesFailLoudly) {
     EXPECT_NE(said.find("cannot save Bug.ini"), std::string::npos) << said;
     ASSERT_TRUE(plat::set_storage_dir(dir_));
     EXPECT_TRUE(plat::storage_writable());
+    if (ro != "/proc") fs::permissions(ro, fs::perms::owner_all);
+}
+
+TEST_F(DamagedFiles, AFailedWriteNamesItsCause) {
+    using plat::WriteTrouble;
+    struct Case {
+        int err;
+        bool folder_exists;
+        WriteTrouble cause;
+    };
+    for (const Case c : {Case{ENOSPC, true, WriteTrouble::full}, Case{EDQUOT, true, WriteTrouble::full},
+                         Case{EACCES, true, WriteTrouble::not_writable}, Case{EROFS, true, WriteTrouble::not_writable},
+                         Case{ENOENT, true, WriteTrouble::not_writable}, Case{ENOENT, false, WriteTrouble::gone},
+                         Case{ENOSPC, false, WriteTrouble::gone}, Case{0, true, WriteTrouble::not_writable}}) {
+        SCOPED_TRACE(std::to_string(c.err) + (c.folder_exists ? " folder stands" : " folder gone"));
+        EXPECT_EQ(plat::write_trouble_of(c.err, c.folder_exists), c.cause);
+    }
+    // The folder itself: nothing failed yet; removed under the app, its next write names it gone;
+    // a folder that refuses files names that; a good folder set again clears the cause.
+    const std::string sub = dir_ + "/sub";
+    fs::create_directories(sub);
+    ASSERT_TRUE(plat::set_storage_dir(sub));
+    EXPECT_EQ(plat::last_write_trouble(), WriteTrouble::none);
+    fs::remove_all(sub);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(plat::file_write("Bug.ini", "x"));
+    EXPECT_EQ(plat::last_write_trouble(), WriteTrouble::gone);
+    const std::string ro = geteuid() == 0 ? "/proc" : dir_ + "/ro";
+    if (ro != "/proc") {
+        fs::create_directories(ro);
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    ASSERT_TRUE(plat::set_storage_dir(ro));
+    EXPECT_EQ(plat::last_write_trouble(), WriteTrouble::not_writable);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(plat::set_storage_dir(dir_));
+    EXPECT_EQ(plat::last_write_trouble(), WriteTrouble::none);
     if (ro != "/proc") fs::permissions(ro, fs::perms::owner_all);
 }
 

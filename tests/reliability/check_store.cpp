@@ -3,11 +3,17 @@
 // number, a scorecard has its 31 labelled lines, a report its frame, a strip picture every chunk up
 // to its end mark with the right checksums, a shoe dump all its cards), and no other file is there.
 //
-// Usage: check_store DIR [--temporaries-allowed] [--keys FILE]
+// Usage: check_store DIR [--temporaries-allowed] [--keys FILE] [--runs-whole] [--write-log LOG]
 //   --temporaries-allowed  files of no known kind (temporaries of a write the kill interrupted)
 //                          are not reported; without it they are, as after a restart none may
 //                          remain.
 //   --keys FILE            writes the "section/key" names of Bug.ini there, one a line, sorted.
+//   --runs-whole           each scorecard text has its strip, its run's keys and a Number at or
+//                          above its run, and a report's shoes all have their scorecard and strip
+//                          (not for a folder where the history deleted a run: its report stays).
+//   --write-log LOG        the money stored (the [Balance] keys of Bug.ini, the junket's two
+//                          files) is the money after some prefix of the writes the app's log
+//                          (--write-log of the app) asked for, with every write logged as done.
 // Prints one line per fault; exits 1 when there is any.
 #include <algorithm>
 #include <cmath>
@@ -16,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -187,27 +194,189 @@ bool report_named(const std::string& name) {
            run_number(name.substr(0, name.size() - tail.size()));
 }
 
+// ---- a run's files (--runs-whole) ----
+
+// Every scorecard text has its strip and its run's keys, Number is not below any run on disk, and a
+// report counts only shoes whose scorecard and strip are there.
+void check_runs(const fs::path& dir, const std::set<std::string>& names, const std::string& bug_ini) {
+    std::map<std::string, std::string> keys;
+    std::string section;
+    for (const std::string& raw : lines_of(bug_ini)) {
+        const std::string l = trim(raw);
+        if (!l.empty() && l.front() == '[' && l.back() == ']') section = l.substr(1, l.size() - 2);
+        const size_t eq = l.find('=');
+        if (eq != std::string::npos) keys[section + "/" + trim(l.substr(0, eq))] = trim(l.substr(eq + 1));
+    }
+    const double number = keys.count("Viewer/Number") ? std::atof(keys["Viewer/Number"].c_str()) : 0;
+    for (const std::string& n : names) {
+        if (!scorecard_named(n, ".txt")) continue;
+        const std::string mid = n.substr(10, n.size() - 14);
+        const std::string run = mid.substr(mid.find('_') + 1);
+        if (!names.count(n.substr(0, n.size() - 4) + ".PNG")) fault(n, "a scorecard without its strip");
+        for (const char* k : {"Cycles_", "Date_"})
+            if (!keys.count("Brixel Simulator/" + std::string(k) + run)) fault(n, std::string("a scorecard without its key ") + k + run);
+        if (std::atof(run.c_str()) > number) fault(n, "a run above Number (" + keys["Viewer/Number"] + ")");
+    }
+    for (const std::string& n : names) {
+        if (!report_named(n)) continue;
+        const std::string run = n.substr(0, n.size() - 11);
+        const auto lines = lines_of(read(dir / n));
+        const std::string head = "Number of Shoes = ";
+        if (lines.size() < 4 || lines[3].rfind(head, 0) != 0) continue;  // its shape is check_report's
+        const long shoes = std::atol(lines[3].c_str() + head.size());
+        for (long c = 1; c <= shoes; ++c)
+            for (const char* ext : {".txt", ".PNG"}) {
+                const std::string card = "Scorecard_" + std::to_string(c) + "_" + run + ext;
+                if (!names.count(card)) fault(n, "a report of " + std::to_string(shoes) + " shoes without " + card);
+            }
+    }
+}
+
+// ---- the money against the log of the writes (--write-log) ----
+
+// The money a folder holds: the [Balance] keys of Bug.ini and the two junket balance files, as text.
+using Files = std::map<std::string, std::string>;
+using Money = std::map<std::string, std::string>;
+
+Money money_of(const Files& files) {
+    Money m;
+    for (const char* f : {"global_balance.dat", "junket_balance.dat"}) {
+        const auto it = files.find(f);
+        m[f] = it == files.end() ? "<none>" : trim(lines_of(it->second).empty() ? "" : lines_of(it->second)[0]);
+    }
+    const auto ini = files.find("Bug.ini");
+    if (ini == files.end()) return m;
+    std::string section;
+    for (const std::string& raw : lines_of(ini->second)) {
+        const std::string l = trim(raw);
+        if (!l.empty() && l.front() == '[' && l.back() == ']') section = l.substr(1, l.size() - 2);
+        const size_t eq = l.find('=');
+        if (section == "Balance" && eq != std::string::npos) m[trim(l.substr(0, eq))] = trim(l.substr(eq + 1));
+    }
+    return m;
+}
+
+std::string money_text(const Money& m) {
+    std::string out;
+    for (const auto& [k, v] : m) out += (out.empty() ? "" : " ") + k + "=" + v;
+    return out;
+}
+
+// Reads "NAME LENGTH\nTEXT\n" records (LENGTH -1: no text) from the log at `at`; false at a cut.
+bool read_log_files(const std::string& log, size_t& at, size_t count, std::vector<std::pair<std::string, std::string>>& out,
+                    std::vector<bool>& known) {
+    for (size_t i = 0; i < count; ++i) {
+        const size_t nl = log.find('\n', at);
+        if (nl == std::string::npos) return false;
+        const std::string head = log.substr(at, nl - at);
+        const size_t sp = head.rfind(' ');
+        if (sp == std::string::npos) return false;
+        const long len = std::atol(head.c_str() + sp + 1);
+        at = nl + 1;
+        std::string text;
+        if (len >= 0) {
+            if (at + static_cast<size_t>(len) + 1 > log.size()) return false;
+            text = log.substr(at, static_cast<size_t>(len));
+            at += static_cast<size_t>(len) + 1;
+        }
+        out.emplace_back(head.substr(0, sp), text);
+        known.push_back(len >= 0);
+    }
+    return true;
+}
+
+// The folder's money must be the money after some prefix of the asked writes: at least every write
+// logged as done, at most every write asked. A wallet and fund from two different moments match
+// no prefix. Prints how far behind the last asked state the folder stands.
+void check_money(const fs::path& dir, const std::string& log_path) {
+    const std::string log = read(log_path);
+    size_t at = 0;
+    Files files;
+    std::vector<Money> states;
+    std::set<std::pair<std::string, std::string>> pairs;
+    long last_done = 0;
+    while (at < log.size()) {
+        const size_t nl = log.find('\n', at);
+        if (nl == std::string::npos) break;
+        const size_t start = at;
+        std::istringstream head(log.substr(at, nl - at));
+        std::string word;
+        long a = 0, n = 0;
+        head >> word >> a;
+        at = nl + 1;
+        if (word == "done") {
+            last_done = std::max(last_done, a);
+            continue;
+        }
+        if (word == "note") {
+            // "note junket WALLET FUND": a pair the two balance files are meant to stand for.
+            std::istringstream line(log.substr(start, nl - start));
+            std::string what, wallet, fund;
+            line >> what >> what >> wallet >> fund;
+            if (what == "junket") pairs.insert({wallet, fund});
+            continue;
+        }
+        if (word == "base") n = a;
+        else if (!(head >> n)) break;
+        std::vector<std::pair<std::string, std::string>> got;
+        std::vector<bool> known;
+        if (!read_log_files(log, at, static_cast<size_t>(n), got, known)) break;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (known[i]) files[got[i].first] = got[i].second;
+        states.push_back(money_of(files));
+    }
+    if (states.empty()) return fault(log_path, "no base record in the write log");
+    // The junket's pair: the one the folder held at the start, or one the session meant to store.
+    const Money& base = states.front();
+    pairs.insert({base.at("global_balance.dat"), base.at("junket_balance.dat")});
+    Files now;
+    for (const char* f : {"Bug.ini", "global_balance.dat", "junket_balance.dat"})
+        if (fs::exists(dir / f)) now[f] = read(dir / f);
+    const Money stored = money_of(now);
+    if (!pairs.count({stored.at("global_balance.dat"), stored.at("junket_balance.dat")}))
+        fault("money", "a junket wallet and fund that never stood together: " + stored.at("global_balance.dat") + " and " +
+                           stored.at("junket_balance.dat"));
+    // states[k] follows the k-th ask; the asks are done in order.
+    const long asked = static_cast<long>(states.size()) - 1;
+    for (long k = asked; k >= last_done; --k)
+        if (states[static_cast<size_t>(k)] == stored) {
+            std::printf("money: the stored state is %ld writes behind the last asked (%ld asked, %ld done)\n",
+                        asked - k, asked, last_done);
+            return;
+        }
+    long older = -1;
+    for (long k = last_done - 1; k >= 0 && older < 0; --k)
+        if (states[static_cast<size_t>(k)] == stored) older = k;
+    fault("money", (older >= 0 ? "a state older than a write done (" + std::to_string(older) + " of " +
+                                     std::to_string(last_done) + " done)"
+                               : std::string("a state the session never asked for")) +
+                       ": " + money_text(stored) + "; last asked: " + money_text(states.back()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: check_store DIR [--temporaries-allowed] [--keys FILE]\n");
+        std::fprintf(stderr, "usage: check_store DIR [--temporaries-allowed] [--keys FILE] [--runs-whole] [--write-log LOG]\n");
         return 2;
     }
     const fs::path dir = argv[1];
-    bool temporaries_allowed = false;
-    std::string keys_file;
+    bool temporaries_allowed = false, runs_whole = false;
+    std::string keys_file, write_log;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--temporaries-allowed") temporaries_allowed = true;
         else if (a == "--keys" && i + 1 < argc) keys_file = argv[++i];
+        else if (a == "--write-log" && i + 1 < argc) write_log = argv[++i];
+        else if (a == "--runs-whole") runs_whole = true;
         else return std::fprintf(stderr, "unknown option %s\n", a.c_str()), 2;
     }
     const std::set<std::string> dumps52 = {"A_standard_deck.txt", "lace chunk (52 cards).txt"};
     const std::set<std::string> dumps416 = {"0 - eight decks.txt", "1 - eight shuffled decks.txt", "2 - Shoe list.txt",
                                             "3 - Shoe list shufled x14.txt", "4 - Shoe list random cut.txt",
                                             "Shoe_list.txt", "Cut_shoe_first.txt", "Cut_shoe.txt", "Laced_Shoe.txt"};
-    std::set<std::string> keys;
+    std::set<std::string> keys, run_files;
+    std::string bug_ini;
     std::error_code ec;
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
@@ -218,7 +387,12 @@ int main(int argc, char** argv) {
         }
         ++files;
         const std::string text = read(e.path());
-        if (name == "Bug.ini") check_ini(name, text, &keys);
+        if (scorecard_named(name, ".txt") || scorecard_named(name, ".PNG") || report_named(name)) run_files.insert(name);
+        if (name == "Bug.ini") bug_ini = text;
+        // The lock of the running copy: an empty file that stays.
+        if (name == ".lock") {
+            if (!text.empty()) fault(name, "the lock file holds text");
+        } else if (name == "Bug.ini") check_ini(name, text, &keys);
         else if (name == "links.ini") check_ini(name, text, nullptr);
         else if (name == "global_balance.dat" || name == "junket_balance.dat") check_balance(name, text);
         else if (scorecard_named(name, ".txt")) check_scorecard(name, text);
@@ -231,6 +405,8 @@ int main(int argc, char** argv) {
         else if (!temporaries_allowed) fault(name, "a stray file (" + std::to_string(text.size()) + " bytes)");
     }
     if (ec) fault(dir.string(), "cannot list: " + ec.message());
+    if (runs_whole) check_runs(dir, run_files, bug_ini);
+    if (!write_log.empty()) check_money(dir, write_log);
     if (!keys_file.empty()) {
         std::ofstream k(keys_file);
         for (const auto& s : keys) k << s << '\n';

@@ -72,7 +72,7 @@ lane() {
     [ -z "$lost" ] || { bad=$((bad + 1)); echo "lane $l kill $i ($how): Bug.ini lost keys: $lost" >> "$log"; }
     mv "$store.keys.now" "$store.keys"
     "$bin" "${run[@]}" --storage "$store" --play "$here/restart.txt" 2>/dev/null
-    if ! "$check" "$store" > "$work/c$l"; then
+    if ! "$check" "$store" --runs-whole > "$work/c$l"; then
       bad=$((bad + 1)); echo "lane $l kill $i ($how), after a restart: $(grep -v 'files checked' "$work/c$l" | head -3 | tr '\n' ';')" >> "$log"
     fi
     files=$((files + $(sed -n 's/^\([0-9]*\) files checked.*/\1/p' "$work/c$l")))

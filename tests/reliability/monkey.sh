@@ -4,7 +4,9 @@
 # folder and one script per seed, on the real binary headless (meant for the sanitizer build, where
 # any memory fault or undefined behaviour ends the run with an error). After each run: the run
 # ended cleanly, no money value of its dump is negative or not a number, and every stored file is
-# whole and reads back (check_store). A failing seed's script is kept as the reproducer.
+# whole and reads back (check_store). BACCARAT_MONEY_CHECK=1 makes the binary compare every money
+# global with its table's ledger after each frame and abort at the first that differs. A failing
+# seed's script is kept as the reproducer.
 #
 # Usage: monkey.sh BINARY CHECK_STORE [seeds (default 8)] [frames a seed (default 3000)]
 #                  [first seed (default 1)] [jobs (default 4)] [folder for failing scripts]
@@ -14,7 +16,7 @@ keep="${7:-$PWD/monkey-failures}"
 # In memory where there is a tmpfs: the storage layer flushes every write to disk.
 work="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy BACCARAT_MONEY_CHECK=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 # Moves join the events once the script language knows them.

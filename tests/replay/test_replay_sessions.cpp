@@ -38,6 +38,7 @@
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/vars.h"
+#include "tables/visit_ledger.h"
 #include "replay_dump.h"
 
 namespace fs = std::filesystem;
@@ -327,6 +328,9 @@ protected:
         // once the frame's writes are written out (see after_frame).
         plat::set_background_writes(true);
         app::game_init();
+        // After every frame each money global of the table on screen equals its ledger's value.
+        tables::set_money_check(
+            [](const std::string& m) { ADD_FAILURE() << "money global apart from the ledger at " << m; });
         e.start("FirstScreen");
     }
 

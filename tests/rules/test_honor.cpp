@@ -91,6 +91,25 @@ TEST(CasinoTopUp, CheckGrantsOnceWhenDueAndOnlyUpToTheAmount) {
 
 // Midnight, month and year boundaries: due exactly when the clock reaches Next, and the new Next is
 // three calendar days on.
+TEST(CasinoTopUp, TheWaitForTheNextTopUpIsToldInItsLargestUnits) {
+    const double now = at(2026, 12, 27, 12, 0, 0);
+    struct Case {
+        double next;
+        const char* text;
+    };
+    const char* due = "Free top-up due: start a new shoe to collect it";
+    for (const Case c : {Case{0, due}, Case{now, due}, Case{at(2026, 12, 27, 11, 0, 0), due},
+                         Case{at(2026, 12, 30, 12, 0, 0), "Next free top-up in 3 days"},
+                         Case{at(2026, 12, 30, 11, 59, 0), "Next free top-up in 2 days 23 hours"},
+                         Case{at(2026, 12, 28, 13, 30, 0), "Next free top-up in 1 day 1 hour"},
+                         Case{at(2026, 12, 27, 17, 1, 0), "Next free top-up in 5 hours 1 minute"},
+                         Case{at(2026, 12, 27, 13, 0, 0), "Next free top-up in 1 hour"},
+                         Case{at(2026, 12, 27, 12, 2, 30), "Next free top-up in 2 minutes"},
+                         Case{at(2026, 12, 27, 12, 0, 59), "Next free top-up in less than a minute"}}) {
+        EXPECT_EQ(core::topup_wait_text(c.next, now), c.text);
+    }
+}
+
 TEST(CasinoTopUp, DueAcrossTheDateBoundary) {
     const double next = at(2027, 1, 1, 0, 0, 0);
     const topup_dates stored{at(2026, 12, 29, 0, 0, 0), next};

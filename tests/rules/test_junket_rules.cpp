@@ -4,9 +4,7 @@
 
 namespace {
 
-using core::apply_rate;
 using core::check_rate;
-using core::junket_rating;
 using core::rate_verdict;
 
 TEST(JunketRules, BalanceFileTextReadsTheLeadingWholeNumber) {
@@ -68,35 +66,9 @@ TEST(JunketRules, RefusalMessages) {
     EXPECT_EQ(core::over_limit_message("$3,000,000", 38),
               "   Your total bets of $3,000,000  X  rate of 38, exceeds#Junket bet limit of $100 Million. Please "
               "choose a lower rate.");
-}
-
-TEST(JunketRules, ReRatingGivesTheEarlierJunketStakesBackFirst) {
-    const std::array<double, 7> stakes = {0, 0, 0, 0, 0, 100000, 0};
-    junket_rating r;
-    r.fund = 50000000;
-    r = apply_rate(r, stakes, 100000, 10);
-    EXPECT_EQ(r.fund, 49000000);
-    EXPECT_EQ(r.j_stakes[5], 1000000);
-    EXPECT_EQ(r.j_total, 1000000);
-    EXPECT_EQ(r.used, 1);
-    r = apply_rate(r, stakes, 100000, 20);
-    EXPECT_EQ(r.fund, 48000000);  // +1,000,000 back, -2,000,000 new
-    EXPECT_EQ(r.j_stakes[5], 2000000);
-    EXPECT_EQ(r.last_rate, 20);
-    // A refused rate is re-run with rate 0: the stakes in force come back and none remain.
-    r = apply_rate(r, stakes, 100000, 0);
-    EXPECT_EQ(r.fund, 50000000);
-    EXPECT_EQ(r.j_total, 0);
-    EXPECT_EQ(r.j_stakes[5], 0);
-}
-
-TEST(JunketRules, RateZeroOnFreshStakesLeavesTheFund) {
-    junket_rating r;
-    r.fund = 7;
-    r = apply_rate(r, {1000, 0, 0, 0, 0, 0, 0}, 1000, 0);
-    EXPECT_EQ(r.fund, 7);
-    EXPECT_EQ(r.used, 1);
-    EXPECT_EQ(r.j_total, 0);
+    EXPECT_EQ(core::stake_over_fund_message("$5,000", 38),
+              "Your bet of $5,000  X  rate of 38, exceeds your available junket balance funds.#     Please choose a "
+              "smaller chip or a lower rate.");
 }
 
 TEST(JunketRules, RefreshDueAndGranted) {
