@@ -91,7 +91,7 @@ const std::vector<std::string>& ScreenTour::stops() {
         "practice_out_of_funds", "practice_end_of_shoe",
         "casino", "casino_staked", "casino_mid_hand", "casino_settled", "casino_end_of_shoe", "casino_at_zero",
         "junket_explainer", "junket", "junket_panel", "junket_keypad", "junket_settled", "junket_end_of_shoe",
-        "eights", "eights_staked", "eights_mid_hand", "eights_settled", "eights_exchange", "eights_end_of_shoe", "eights_big_numbers",
+        "eights", "eights_staked", "eights_mid_hand", "eights_settled", "eights_units_prompt", "eights_exchange_traded", "eights_exchange", "eights_end_of_shoe", "eights_big_numbers",
         "shoe_sim_running", "shoe_sim_paused", "shoe_sim_end_of_shoe",
         "ultra_picker", "ultra_preparing", "ultra_running",
         "history_empty", "history_list", "history_delete_question", "history_run_page", "history_run_page_2",
@@ -111,7 +111,8 @@ std::vector<std::string> ScreenTour::buttons(const std::string& stop) {
     auto add = [&](std::initializer_list<const char*> names) { b.insert(b.end(), names.begin(), names.end()); };
     if (starts("tracker")) add({"spr_tracker_undo", "spr_newshoe"});
     const bool table = (starts("practice") || starts("casino") || starts("junket") || starts("eights")) &&
-                       !is({"practice_out_of_funds", "junket_explainer", "junket_keypad", "eights_exchange"});
+                       !is({"practice_out_of_funds", "junket_explainer", "junket_keypad", "eights_exchange",
+                            "eights_exchange_traded"});
     if (table) add({"spr_button_back"});
     if (is({"practice", "practice_staked", "casino", "casino_staked", "junket", "junket_panel"})) add({"spr_table_deal"});
     if (is({"eights", "eights_staked", "eights_big_numbers"})) add({"spr_eights_deal", "spr_eights_exchange"});
@@ -120,7 +121,8 @@ std::vector<std::string> ScreenTour::buttons(const std::string& stop) {
     if (is({"eights_settled"})) add({"spr_eights_clear"});
     if (is({"practice_out_of_funds"})) add({"spr_table_btn_refill", "spr_table_btn_menu", "spr_table_btn_newshoe"});
     if (is({"junket_explainer"})) add({"spr_junket_proceed", "spr_junket_return"});
-    if (is({"eights_exchange", "plaques"})) add({"spr_eights_change_now", "spr_eights_cancel"});
+    if (is({"eights_exchange", "eights_exchange_traded", "plaques"})) add({"spr_eights_change_now", "spr_eights_cancel"});
+    if (is({"eights_units_prompt"})) add({"spr_eights_1unit", "spr_eights_8units"});
     if (is({"shoe_sim_running", "ultra_running"})) add({"spr_sim_pause"});
     if (is({"shoe_sim_paused"})) add({"spr_sim_resume"});
     if (is({"shoe_sim_end_of_shoe"})) add({"spr_newshoe"});
@@ -406,7 +408,7 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
             h.frames(20);
         }
     } else if (stop.rfind("eights", 0) == 0) {
-        if (!eights_table(sz, stop == "eights_big_numbers", why)) return false;
+        if (!eights_table(sz, stop == "eights_big_numbers" || stop == "eights_units_prompt", why)) return false;
         if (stop == "eights_staked" || stop == "eights_settled" || stop == "eights_mid_hand") {
             const double cx[] = {380, 580, 380, 580, 600, 600, 600};
             const double cy[] = {468, 468, 525, 525, 581, 637, 690};
@@ -424,9 +426,23 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
                 if (!h.tap_on("obj_deal_button_L")) return why = "no deal button", false;
                 h.frames(40);
             }
-        } else if (stop == "eights_exchange") {
+        } else if (stop == "eights_units_prompt") {
+            // Eight chips or more of the kind in hand: a tap on a spot asks how many to stake.
+            if (!h.tap_on("obj_888888")) return why = "no selector obj_888888", false;
+            h.frames(2);
+            h.tap(600, g::y0 + 637);
+            h.frames(6);
+            if (!exists("obj_tambel_prompt")) return why = "no units prompt", false;
+        } else if (stop == "eights_exchange" || stop == "eights_exchange_traded") {
             if (!h.tap_on("ob_color_up")) return why = "no exchange button", false;
             h.frames(6);
+            // Two trades down, one up: the page shows what they come to.
+            if (stop == "eights_exchange_traded") {
+                for (const char* arrow : {"ob_down", "ob_down", "ob_up"}) {
+                    if (!h.tap_on(arrow)) return why = std::string("no arrow ") + arrow, false;
+                    h.frames(4);
+                }
+            }
         } else if (stop == "eights_end_of_shoe") {
             if (!to_end_of_shoe(why)) return false;
             h.frames(20);

@@ -42,6 +42,8 @@ const Allowance kAllowed[] = {
     // The start menu's title art is two groups of cards and chips at the corners of a wide clear
     // picture: the first row's name lies in its clear middle.
     {"start_menu", "crosses", "obj_menu_tracker_text", "spr_title_icon", "the title art's clear middle"},
+    // The units prompt stands over the mat it asks about until it is answered or closed.
+    {"eights_units_prompt", "covered", "obj_mat_L", "of obj_tambel_prompt", "a prompt over the mat while it asks"},
     // Not mended yet: the two largest eights chips are too narrow for their values at the legible
     // minimum (fitted to their faces, "88,888" and "888,888" come out smaller), and on the narrow
     // side-bet spots a WIN or LOSE badge finds no free place beside an 88,888 marker.
