@@ -274,7 +274,8 @@ void obj_run_app::draw() {
     plat::TextStyle st;
     st.face = plat::Face::SansBold;
     st.size = 22;
-    st.color = 0x1A1206;
+    // White: dark letters hardly stand out from the button's darker green.
+    st.color = 0xFFFFFF;
     st.halign = plat::HAlign::Center;
     st.valign = plat::VAlign::Middle;
     plat::gfx().text(x, y, "I AGREE - RUN", st);
