@@ -73,7 +73,8 @@ void obj_min_bet_selection::create() {
     g::hand_finished = 0;
     g::min_bet = 0;
     g::max_bet = 0;
-    g::balance = 0;
+    core::ledger_show_wallet(ledger(), 0);  // $0 until the wallet is read
+    mirror_money();
     alarm_set(1, 1);
     alarm_set(3, 2);
 }

@@ -137,8 +137,7 @@ void obj_junket_ctrl::create() {
         start_text = 1;
         plat::instance_create<obj_junket_proceed>(kProceedX, g::y0 + kButtonsY);
         plat::instance_create<obj_junket_rtn>(kRtnX, g::y0 + kButtonsY);
-        g::balance = core::kJunketWalletStart;
-        g::junket_balance = core::kJunketFundStart;
+        core::ledger_show_junket(ledger(), core::kJunketWalletStart, core::kJunketFundStart);
     } else {
         junket_data_exists = 1;
         show_scoreboard(true);
@@ -380,7 +379,7 @@ void obj_junket_proceed::proceed() {
         g::junket_balance_str = shell::money_text(static_cast<int64_t>(g::junket_balance));
     }
     // The table's money is now what its files hold.
-    core::ledger_load_junket(ledger(), g::balance, g::junket_balance);
+    core::ledger_load_junket(ledger(), ledger().wallet, ledger().fund);
     mirror_money();
     {
         plat::IniFile ini;
