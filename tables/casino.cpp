@@ -121,6 +121,7 @@ void obj_min_bet_selection::alarm(int n) {
         // Written back as read, so a missing amount is stored with its default.
         shell::write_setting(ini, key::Auto_normal, amount);
         ini.close();
+        if (c.granted) note_stored_money("casino", core::ledger_money_to_store(ledger()));
     } else if (n == 3) {
         // Hand-over to the shoe's ceremony.
         g::min_bet = kCasinoMinBet;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/engine/engine.h"
+#include "platform/storage.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
@@ -165,6 +166,13 @@ void set_money_check(std::function<void(const std::string&)> report) {
         reported() = true;
         reporter()("frame " + std::to_string(plat::engine().frame()) + " on " + plat::engine().screen_name() + ": " + m);
     });
+}
+
+void note_stored_money(const char* table, const core::stored_money& s) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "ledger %s %.2f %.2f %.0f %.0f %.0f %.0f", table, s.wallet, s.fund, s.holdings[0],
+                  s.holdings[1], s.holdings[2], s.holdings[3]);
+    plat::write_log_note(buf);
 }
 
 void register_money_reads() {

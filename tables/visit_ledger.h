@@ -24,6 +24,11 @@ void ledger_lose_spot(int spot);
 // The money read at start-up and at the start menu goes to the ledger (its copy writes the globals).
 void register_money_reads();
 
+// In a test's write log (plat::write_log_note): the ledger's money that a store just asked for, as
+// "ledger TABLE WALLET FUND C888 C8888 C88888 C888888" (TABLE casino, junket or eights), so that a
+// kill test can hold the folder to the states the ledger went through.
+void note_stored_money(const char* table, const core::stored_money& s);
+
 // The first money global that differs from the ledger, as "name: global X, ledger Y" ("" when all
 // agree, or when no loaded table is on screen).
 std::string money_mismatch();
