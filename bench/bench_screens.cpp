@@ -1,11 +1,13 @@
-// Cost of one headless frame on each busy screen, drawn at 480x854 and at 1080x2400 and without
+// Cost of one headless frame on each screen, drawn at 480x854 and at 1080x2400 and without
 // drawing. Every screen is reached the way a user reaches it (taps on its real buttons), with a fixed
 // seed and clock, then a fixed number of frames is timed as they come (few enough that every
 // screen is still the one reached: the ultra-high-speed run does not end). Run by hand:
 //   build/bench/bench_screens --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // and the whole 38-shoe ultra-high-speed run: BENCH_ULTRA_RUN=1 build/bench/bench_screens --benchmark_filter=UltraRun
 // Frames are drawn only where the picture changed (see platform/README.md); Whole480 and Whole1080
-// draw every frame in full, the most a frame of each screen costs.
+// draw every frame in full, the most a frame of each screen costs. Most of these scenes are screens
+// at rest; bench_busy times the states where things move (deals, runs, fades, menus, page turns,
+// first frames).
 // With BENCH_SHOTS=DIR each screen's picture is saved there once, as DIR/NAME_WxH.png, before timing
 // (pictures to compare before and after a change of the drawing code).
 #include <benchmark/benchmark.h>

@@ -6,6 +6,7 @@
 // The resident memory at the start of every shoe is printed on stderr, to show that it stays flat.
 // Files are written as the app writes them, by the storage's writer thread; the run's time includes
 // waiting for the last of them to reach the disk.
+// BACCARAT_BENCH_DISPLAY=WxH runs it on a phone's display of that size (the desktop's window else).
 // BACCARAT_BENCH_KEEP=DIR keeps the run's storage (scorecards, strips, dumps) in DIR, so two builds
 // can be compared file by file.
 #include <benchmark/benchmark.h>
@@ -69,11 +70,17 @@ void ultra_run(benchmark::State& state, bool raster) {
         plat::Engine& e = plat::engine();
         e.reset();
         e.raster = raster;
-        e.window_w = 480;
-        e.window_h = 854;
+        int w = 480, h = 854;
+        if (const char* d = std::getenv("BACCARAT_BENCH_DISPLAY"); d && std::sscanf(d, "%dx%d", &w, &h) == 2) {
+            e.system = plat::SystemType::Android;
+            e.device_w = w;
+            e.device_h = h;
+        }
+        e.window_w = w;
+        e.window_h = h;
         std::string err;
         plat::gfx().shutdown();
-        plat::gfx().init_headless(480, 854, err);
+        plat::gfx().init_headless(w, h, err);
         plat::audio_init(false);
         plat::rng().seed_with(7);
         plat::rng_seed_fixed() = true;

@@ -6,6 +6,8 @@
 #include <SimpleIni.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 #include <optional>
 
 #include "platform/storage.h"
@@ -13,10 +15,87 @@
 
 namespace plat {
 
+namespace {
+
+// A file's keys as parsed, and the version of the file's text they were parsed from or saved as.
+using Ini = CSimpleIniCaseA;
+Ini new_ini() {
+    // Case-sensitive names: every key is spelled one way by its single writer and reader.
+    return Ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+}
+
+struct Parsed {
+    uint64_t version = 0;
+    Ini ini = new_ini();
+    // The saved text of each section (its comment, header and keys) not written since, by name:
+    // a save makes anew only the sections written to, so a file grown large costs its copy, not
+    // the making of its text.
+    std::map<std::string, std::string> saved;
+};
+
+// A section's text as the whole file's save writes it. Without comments it is its header and a
+// "key = value" line a key, in the order they were loaded or made; with any, the library's own
+// save of the section alone makes it.
+std::string section_text(const Ini& ini, const Ini::Entry& section) {
+    Ini::TNamesDepend keys;
+    ini.GetAllKeys(section.pItem, keys);
+    keys.sort(Ini::Entry::LoadOrder());
+    bool comments = section.pComment != nullptr;
+    for (auto it = keys.begin(); it != keys.end() && !comments; ++it) comments = it->pComment != nullptr;
+    if (!comments) {
+        std::string out;
+        if (*section.pItem) out.append("[").append(section.pItem).append("]\n");
+        for (const Ini::Entry& key : keys) {
+            const char* value = ini.GetValue(section.pItem, key.pItem, "");
+            out.append(key.pItem).append(" = ").append(value).append("\n");
+        }
+        return out;
+    }
+    Ini one = new_ini();
+    one.SetValue(section.pItem, nullptr, nullptr, section.pComment);
+    for (const Ini::Entry& key : keys) {
+        Ini::TNamesDepend values;
+        ini.GetAllValues(section.pItem, key.pItem, values);
+        for (const Ini::Entry& value : values) one.SetValue(section.pItem, key.pItem, value.pItem, value.pComment);
+    }
+    std::string out;
+    if (one.Save(out, /*addSignature=*/false) < 0) out.clear();
+    return out;
+}
+
+// The whole file's text, as the library's save of it writes it: the sections in the order they
+// were loaded or made (one without a name first), a blank line between two.
+std::string file_text(Parsed& p) {
+    Ini::TNamesDepend sections;
+    p.ini.GetAllSections(sections);
+    sections.sort(Ini::Entry::LoadOrder());
+    for (auto it = sections.begin(); it != sections.end(); ++it)
+        if (!*it->pItem) {
+            sections.splice(sections.begin(), sections, it);
+            break;
+        }
+    std::vector<const std::string*> parts;
+    size_t size = 0;
+    for (const Ini::Entry& section : sections) {
+        auto at = p.saved.find(section.pItem);
+        if (at == p.saved.end()) at = p.saved.emplace(section.pItem, section_text(p.ini, section)).first;
+        parts.push_back(&at->second);
+        size += at->second.size() + 2;
+    }
+    std::string out;
+    out.reserve(size);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += "\n\n";
+        out += *parts[i];
+    }
+    return out;
+}
+
+}  // namespace
+
 struct IniFile::Impl {
     std::string name;
-    // Case-sensitive names: every key is spelled one way by its single writer and reader.
-    CSimpleIniCaseA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+    std::shared_ptr<Parsed> parsed;
     bool dirty = false;
 };
 
@@ -133,6 +212,41 @@ std::string clean_ini_text(const std::string& text) {
     return out;
 }
 
+// The files parsed so far, by path, newest use last: an opening of a file whose text has not changed
+// since (see file_version) parses nothing, and a read is a lookup.
+constexpr size_t kKeptFiles = 4;
+long g_parses = 0;
+std::vector<std::pair<std::string, std::shared_ptr<Parsed>>>& kept_files() {
+    static std::vector<std::pair<std::string, std::shared_ptr<Parsed>>> kept;
+    return kept;
+}
+
+std::shared_ptr<Parsed> parsed_file(const std::string& name) {
+    const std::string path = storage_path(name);
+    const uint64_t version = file_version(name);
+    auto& kept = kept_files();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->first == path) {
+            auto p = it->second;
+            kept.erase(it);
+            if (p->version != version) break;
+            kept.emplace_back(path, p);
+            return p;
+        }
+    auto p = std::make_shared<Parsed>();
+    p->version = version;
+    ++g_parses;
+    if (auto text = file_read(name)) {
+        // Read by length, after the damaged lines are taken out (see clean_ini_text). A file that
+        // still does not parse acts as an empty one; it is replaced only if something is written.
+        const std::string clean = clean_ini_text(*text);
+        if (p->ini.LoadData(clean.data(), clean.size()) < 0) p->ini.Reset();
+    }
+    if (kept.size() >= kKeptFiles) kept.erase(kept.begin());
+    kept.emplace_back(path, p);
+    return p;
+}
+
 }  // namespace
 
 IniFile::IniFile() = default;
@@ -143,31 +257,28 @@ bool IniFile::open(const std::string& name) {
     if (!valid_file_name(name)) return false;
     impl_ = std::make_unique<Impl>();
     impl_->name = name;
-    if (auto text = file_read(name)) {
-        // Read by length, after the damaged lines are taken out (see clean_ini_text). A file that
-        // still does not parse acts as an empty one; it is replaced only if something is written.
-        const std::string clean = clean_ini_text(*text);
-        if (impl_->ini.LoadData(clean.data(), clean.size()) < 0) impl_->ini.Reset();
-    }
+    impl_->parsed = parsed_file(name);
     return true;
 }
+
+long IniFile::parse_count_for_tests() { return g_parses; }
 
 bool IniFile::is_open() const { return impl_ != nullptr; }
 
 bool IniFile::has_key(const std::string& section, const std::string& key) const {
-    return impl_ && impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+    return impl_ && impl_->parsed->ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
 }
 
 std::string IniFile::read_string(const std::string& section, const std::string& key,
                                  const std::string& def) const {
     if (!impl_) return def;
-    const char* v = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* v = impl_->parsed->ini.GetValue(section.c_str(), key.c_str(), nullptr);
     return v ? std::string(v) : def;
 }
 
 double IniFile::read_real(const std::string& section, const std::string& key, double def) const {
     if (!impl_) return def;
-    const char* v = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* v = impl_->parsed->ini.GetValue(section.c_str(), key.c_str(), nullptr);
     double out = 0;
     if (!v || !parse_number(v, out)) return def;
     return out;
@@ -175,7 +286,8 @@ double IniFile::read_real(const std::string& section, const std::string& key, do
 
 bool IniFile::write_string(const std::string& section, const std::string& key, const std::string& value) {
     if (!impl_ || !storable_section(section) || !storable_key(key) || !storable_value(value)) return false;
-    if (impl_->ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
+    if (impl_->parsed->ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
+    impl_->parsed->saved.erase(section);
     impl_->dirty = true;
     return true;
 }
@@ -189,8 +301,10 @@ bool IniFile::close() {
     if (!impl_) return true;
     bool ok = true;
     if (impl_->dirty) {
-        std::string text;
-        ok = impl_->ini.Save(text, /*addSignature=*/false) >= 0 && file_write(impl_->name, text);
+        ok = file_write(impl_->name, file_text(*impl_->parsed));
+        // The keys kept stand for the text just written; after a failed write the file's version
+        // has moved on, and the next opening reads the folder's text again.
+        impl_->parsed->version = ok ? file_version(impl_->name) : 0;
     }
     impl_.reset();
     return ok;
@@ -198,8 +312,12 @@ bool IniFile::close() {
 
 void IniFile::close_into(std::vector<std::pair<std::string, std::string>>& files) {
     if (!impl_) return;
-    std::string text;
-    if (impl_->dirty && impl_->ini.Save(text, /*addSignature=*/false) >= 0) files.emplace_back(impl_->name, text);
+    if (impl_->dirty) {
+        files.emplace_back(impl_->name, file_text(*impl_->parsed));
+        // The caller writes the text with the others as one unit, which may yet fail: the next
+        // opening reads the file again.
+        impl_->parsed->version = 0;
+    }
     impl_.reset();
 }
 

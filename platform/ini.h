@@ -1,9 +1,12 @@
 // The ini store: named sections of named keys in a text file of the app's storage folder.
 //
-// Each use opens the file, reads or writes a group of keys and closes it; nothing stays open between
-// uses. Reads never fail: a missing file, section or key, or a value that is not a finite number,
-// gives the caller's default. Writes collect in memory and reach the disk at close(), in one atomic
+// Each use opens the file, reads or writes a group of keys and closes it; no file stays open between
+// uses. The keys are parsed once and kept in memory: an opening finds them ready while the file's
+// text is the one they came from (storage's file_version tells), so a read is a lookup; a file
+// changed in any other way is read and parsed again at its next opening. Reads never fail: a missing
+// file, section or key, or a value that is not a finite number, gives the caller's default. Writes collect in memory and reach the disk at close(), in one atomic
 // replace of the whole file, so a group of keys written in one opening lands together or not at all.
+// (Openings of one file at the same time share its keys: one sees the other's writes at once.)
 #pragma once
 #include <memory>
 #include <string>
@@ -44,6 +47,9 @@ public:
     // Closes without writing; when anything was written since open(), adds the file's name and its
     // new text to `files`, for plat::file_write_set to store with other files as one unit.
     void close_into(std::vector<std::pair<std::string, std::string>>& files);
+
+    // Test hook: files read and parsed since the program started.
+    static long parse_count_for_tests();
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -227,6 +228,65 @@ std::string storage_path(const std::string& name) {
 
 namespace {
 
+// The versions of files (see file_version), by path. A file's version is given anew when a write of
+// it is asked for, when a write fails, when it is deleted, and when the folder's file is found to
+// differ from the one last seen; while writes of it are queued its version is that of the newest.
+struct FileKey {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime_ns = 0, ctime_ns = 0;
+    bool operator==(const FileKey&) const = default;
+};
+FileKey key_of(const std::string& path) {
+    FileKey k;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return k;
+    k.exists = true;
+    k.dev = st.st_dev;
+    k.ino = st.st_ino;
+    k.size = st.st_size;
+    k.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    k.ctime_ns = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return k;
+}
+struct Seen {
+    uint64_t version = 0;
+    int writing = 0;     // writes asked for and not yet done
+    bool known = false;  // `key` is the file the version stands for
+    FileKey key;
+};
+std::mutex g_seen_m;
+std::map<std::string, Seen> g_seen;
+uint64_t g_last_version = 0;
+
+void note_write_asked(const std::string& target) {
+    std::lock_guard<std::mutex> l(g_seen_m);
+    Seen& s = g_seen[target];
+    s.version = ++g_last_version;
+    ++s.writing;
+}
+void note_write_done(const std::string& target, bool ok) {
+    std::lock_guard<std::mutex> l(g_seen_m);
+    Seen& s = g_seen[target];
+    s.writing = std::max(0, s.writing - 1);
+    if (!ok) {
+        // The folder keeps the text from before: whoever kept the new one must read again.
+        s.version = ++g_last_version;
+        s.known = false;
+    } else if (s.writing == 0) {
+        s.key = key_of(target);
+        s.known = true;
+    }
+}
+void note_deleted(const std::string& target) {
+    std::lock_guard<std::mutex> l(g_seen_m);
+    Seen& s = g_seen[target];
+    s.version = ++g_last_version;
+    s.known = false;
+}
+
 // One replacing write: where it goes and what it holds. The names are made when the write is asked
 // for, so a write keeps the folder it was asked in.
 struct Job {
@@ -253,7 +313,7 @@ bool holds_text(const std::string& target, const std::string& text) {
 
 // The replace itself: the text into a new temporary file of the folder, flushed to disk, renamed
 // over the target. The folder's entry is flushed here when `sync_folder`, else by the caller.
-bool replace_file(const Job& j, bool sync_folder) {
+bool replace_file_once(const Job& j, bool sync_folder) {
     // Rewriting the same bytes would only cost a flush to disk; the file stays as it is.
     if (holds_text(j.target, j.text)) return true;
     // The temporary file sits in the same folder, so the rename never crosses file systems.
@@ -285,6 +345,12 @@ bool replace_file(const Job& j, bool sync_folder) {
     if (sync_folder) sync_dir(j.dir);
     ++g_replace_count;
     return true;
+}
+
+bool replace_file(const Job& j, bool sync_folder) {
+    const bool ok = replace_file_once(j, sync_folder);
+    note_write_done(j.target, ok);
+    return ok;
 }
 
 // The journal's text: a first line, then for each file its name, its length in bytes and its text,
@@ -328,7 +394,10 @@ bool parse_journal(const std::string& text, std::vector<std::pair<std::string, s
 // kill before the journal's rename leaves every member as it was; after it, the journal is complete
 // and the next start-up writes the members from it (finish_interrupted_writes).
 bool write_set(const Job& j) {
-    if (!replace_file(j, /*sync_folder=*/true)) return false;
+    if (!replace_file(j, /*sync_folder=*/true)) {
+        for (const Job& m : j.members) note_write_done(m.target, false);
+        return false;
+    }
     bool ok = true;
     for (const Job& m : j.members) ok = replace_file(m, /*sync_folder=*/false) && ok;
     sync_dir(j.dir);
@@ -535,12 +604,14 @@ bool file_write(const std::string& name, const std::string& text) {
     if (!make_job(name, text, j)) return false;
     if (!g_background) {
         log_ask(j);
+        note_write_asked(j.target);
         return carry_out(j, /*sync_folder=*/true);
     }
     // The same text as the newest queued write of the name needs no second write; any other text
     // is compared with the folder's file by the writer, when the writes before it are done.
     if (writer().queued_text_is(name, text).value_or(false)) return true;
     log_ask(j);
+    note_write_asked(j.target);
     return writer().push(j) || carry_out(j, /*sync_folder=*/true);
 }
 
@@ -555,6 +626,8 @@ bool file_write_set(const std::vector<std::pair<std::string, std::string>>& file
     Job j{kJournalName, storage_path(kJournalName), storage_path(std::string(kJournalName) + ".XXXXXX"), g_dir,
           journal_text(members), std::move(members)};
     log_ask(j);
+    note_write_asked(j.target);
+    for (const Job& m : j.members) note_write_asked(m.target);
     if (!g_background) return carry_out(j, /*sync_folder=*/true);
     return writer().push(j) || carry_out(j, /*sync_folder=*/true);
 }
@@ -569,7 +642,9 @@ int finish_interrupted_writes() {
         bool ok = true;
         for (const auto& [name, body] : files) {
             Job m;
-            ok = make_job(name, body, m) && replace_file(m, /*sync_folder=*/false) && ok;
+            const bool made = make_job(name, body, m);
+            if (made) note_write_asked(m.target);
+            ok = made && replace_file(m, /*sync_folder=*/false) && ok;
             written += ok ? 1 : 0;
         }
         sync_dir(g_dir);
@@ -717,7 +792,24 @@ bool file_delete(const std::string& name) {
     // A regular file, or a link planted at the name (the link goes, never what it points to).
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
-    return ::unlink(path.c_str()) == 0;
+    const bool removed = ::unlink(path.c_str()) == 0;
+    note_deleted(path);
+    return removed;
+}
+
+uint64_t file_version(const std::string& name) {
+    const std::string path = storage_path(name);
+    if (path.empty()) return 0;
+    std::lock_guard<std::mutex> l(g_seen_m);
+    Seen& s = g_seen[path];
+    if (s.writing > 0) return s.version;
+    const FileKey now = key_of(path);
+    if (!s.known || !(s.key == now)) {
+        s.key = now;
+        s.known = true;
+        s.version = ++g_last_version;
+    }
+    return s.version;
 }
 
 bool file_exists(const std::string& name) {

@@ -22,6 +22,7 @@
 // background.
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -91,6 +92,13 @@ std::optional<std::string> file_read_at_most(const std::string& name, size_t max
 std::optional<std::string> file_read_head(const std::string& name, size_t max_lines, size_t max_bytes);
 // The file's first line without its line break (see file_read_head).
 std::optional<std::string> file_read_first_line(const std::string& name, size_t max_bytes = 4096);
+// A number that stays the same while the file's text, as a read sees it, stays the same: it changes
+// with every write, append and deletion of the name through these calls, with a queued write that
+// failed, and with a change made outside them (told by the file's identity, size and times). So a
+// reader can keep what it made of the text and know when to read it again. (A change beside these
+// calls that keeps the file's size, made within the clock tick of the one before, cannot be told.)
+// 0 for a refused name.
+uint64_t file_version(const std::string& name);
 // Removes the file; false when there was none or the name is refused.
 bool file_delete(const std::string& name);
 // True when a regular file of that name is in the folder (a symbolic link is none).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 #include "platform/vars.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
@@ -171,6 +172,35 @@ void ob_textbox::draw() {
         draw_box({{"Ok", 0}});
 }
 
+namespace {
+
+// The box's frame: its shadow, face and trims, at an opacity.
+void paint_box_frame(double left, double top, double right, double bottom, double alpha) {
+    plat::Gfx& gx = plat::gfx();
+    gx.round_rect(left + 6, top + 10, right + 6, bottom + 10, 26, 0x000000, 0.35 * alpha);
+    gx.gradient_rect(left + 8, top + 8, right - 8, bottom - 8, 0x17345C, look::navy_deep, alpha);
+    gx.round_rect(left, top, right, bottom, 26, look::navy, 0.55 * alpha);
+    gx.round_rect(left, top, right, bottom, 26, look::gold_mid, alpha, true, 3);
+    gx.round_rect(left + 9, top + 9, right - 9, bottom - 9, 19, look::gold_light, 0.55 * alpha, true, 1);
+}
+
+// The frame of a box w x h units painted once as a picture: while the box fades in or out it is
+// that picture copied with the box's opacity, not five shapes rasterised again at each step (at
+// rest the shapes are drawn, each painted once at its size).
+const plat::Sprite& box_picture(double w, double h) {
+    static const plat::Sprite* picture = nullptr;
+    static double pw = 0, ph = 0, pk = 0;
+    const double k = plat::gfx().raster_scale();
+    if (!picture || w != pw || h != ph || k != pk) {
+        pw = w, ph = h, pk = k;
+        picture = plat::sprite_paint("dialog_box_frame", w + 6, h + 10, 1, 0, 0,
+                                     [w, h](int) { paint_box_frame(0, 0, w, h, 1); });
+    }
+    return *picture;
+}
+
+}  // namespace
+
 void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& buttons) {
     plat::Gfx& gx = plat::gfx();
     const plat::View& v = view0();
@@ -192,11 +222,8 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
     // The box: navy with a gold double frame, grown upwards for long texts.
     const double top = std::min(cy - 170, text_top - 44), bottom = cy + 140;
     const double left = cx - 310, right = cx + 310;
-    gx.round_rect(left + 6, top + 10, right + 6, bottom + 10, 26, 0x000000, 0.35 * shown);
-    gx.gradient_rect(left + 8, top + 8, right - 8, bottom - 8, 0x17345C, look::navy_deep, shown);
-    gx.round_rect(left, top, right, bottom, 26, look::navy, 0.55 * shown);
-    gx.round_rect(left, top, right, bottom, 26, look::gold_mid, shown, true, 3);
-    gx.round_rect(left + 9, top + 9, right - 9, bottom - 9, 19, look::gold_light, 0.55 * shown, true, 1);
+    if (shown < 1) gx.sprite(box_picture(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
+    else paint_box_frame(left, top, right, bottom, 1);
     gx.text_ext(cx, text_top, body, line_h, 540, st);
 
     for (const auto& [label, dx] : buttons) {

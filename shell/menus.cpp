@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/system.h"
@@ -71,16 +72,60 @@ void draw_snapshot(const plat::Sprite* pic) {
 }
 
 // The eases of the app menu (closing by 5 % of its scale a frame) and of the splash menu (by two
-// fifths); both open by a third of the way a frame and fade by a third of their opacity.
+// fifths); both open by a third of the way a frame and fade by a third of their opacity. An opening
+// ends once less than a thousandth is left (about 17 frames from a tenth): the last steps would
+// move nothing by a whole pixel.
 void ease(ob_menu_base& m, double closing_keep) {
+    constexpr double kDone = 0.001;
+    const auto towards_one = [](double& v) {
+        v += (1 - v) / 3;
+        if (1 - v < kDone) v = 1;
+    };
     if (m.active == 1) {
-        m.scale += (1 - m.scale) / 3;
-        m.opacity += (1 - m.opacity) / 3;
+        towards_one(m.scale);
+        towards_one(m.opacity);
     } else {
         m.scale *= closing_keep;
         m.opacity -= m.opacity / 3;
     }
 }
+
+// A plate of w x h GUI pixels (its shadow beyond), lit or not, painted once as a picture of two
+// frames: the menus' plates are that picture moved, scaled and faded as they ease, and copied as it
+// stands at rest, rather than four rounded rectangles rasterised again for each plate each frame.
+class PlatePicture {
+public:
+    explicit PlatePicture(const char* name) : name_(name) {}
+    const plat::Sprite& get(double w, double h, double mu) {
+        const double k = plat::gfx().raster_scale();
+        if (!sprite_ || w != w_ || h != h_ || mu != mu_ || k != k_) {
+            w_ = w, h_ = h, mu_ = mu, k_ = k;
+            // Whole pixels, the shadow's reach included; painted in the picture's units.
+            const double pw = std::ceil(w + 3 * mu), ph = std::ceil(h + 5 * mu);
+            sprite_ = plat::sprite_paint(name_, pw / k, ph / k, 2, 0, 0, [w, h, mu, k](int lit) {
+                draw_plate(0, 0, w / k, h / k, lit == 1, 1, mu / k);
+            });
+        }
+        return *sprite_;
+    }
+
+private:
+    const char* name_;
+    const plat::Sprite* sprite_ = nullptr;
+    double w_ = 0, h_ = 0, mu_ = 0, k_ = 0;
+};
+
+// Plate (x1, y1)-(x2, y2) of a menu whose plates are w x h when open.
+void draw_menu_plate(PlatePicture& pic, double w, double h, double x1, double y1, double x2, double y2, bool lit,
+                     double alpha, double mu) {
+    if (x2 - x1 < 2 || y2 - y1 < 2) return;
+    const plat::Sprite& s = pic.get(w, h, mu);
+    const double k = plat::gfx().raster_scale();
+    const double fx = (x2 - x1) / w, fy = (y2 - y1) / h;
+    plat::gfx().sprite_stretched(s, lit ? 1 : 0, x1, y1, s.width * k * fx, s.height * k * fy, 0xFFFFFF, alpha);
+}
+
+PlatePicture app_plate("menu_plate"), splash_plate("menu_splash_plate");
 
 }  // namespace
 
@@ -195,11 +240,12 @@ void ob_submenu::draw_gui() {
     ease(*this, 0.95);
     const double mu = g::sc_mu, gw = plat::engine().gui_w();
     const double alpha = std::clamp(opacity, 0.0, 1.0);
+    const double w = (kRowLeft - kRowRight) * mu, h = kRowH * mu;
     for (int k = 0; k < 5; ++k) {
         const double top = (kRowTop + kRowStep * k * scale) * mu;
         const double right = gw - kRowRight * mu;
-        draw_plate(right - (kRowLeft - kRowRight) * scale * mu, top, right, top + kRowH * scale * mu, highlight == k,
-                   alpha, mu);
+        draw_menu_plate(app_plate, w, h, right - w * scale, top, right, top + h * scale, highlight == k, alpha,
+                        mu);
     }
     if (active != 1 || scale <= 0.9) return;
     for (int k = 0; k < 5; ++k)
@@ -257,8 +303,9 @@ void ob_submenu_start::draw_gui() {
     const double mu = g::sc_mu, gw = plat::engine().gui_w();
     const double alpha = std::clamp(opacity, 0.0, 1.0);
     const double right = gw - kSplashRight * mu;
-    draw_plate(right - (kSplashLeft - kSplashRight) * mu, kRowTop * mu, right, (kRowTop + kRowH * scale) * mu,
-               highlight == 0, alpha, mu);
+    const double w = (kSplashLeft - kSplashRight) * mu, h = kRowH * mu;
+    draw_menu_plate(splash_plate, w, h, right - w, kRowTop * mu, right, (kRowTop + kRowH * scale) * mu,
+                    highlight == 0, alpha, mu);
     if (active != 1 || scale <= 0.9) return;
     plat::gfx().text(gw - (420 * scale - 25) * mu, 130 * mu, is_ios() ? "Visit Our Site" : "Exit",
                      row_style(mu, alpha));

@@ -94,6 +94,7 @@ void ob_views::create() {
 
 void ob_splash::create() {
     alarm_set(0, 60);
+    alarm_set(2, 1);  // once the views (and so the raster scale) are set up
     sprite = plat::sprite_get("spr_logo");
 }
 
@@ -103,6 +104,19 @@ void ob_splash::alarm(int n) {
         alarm_set(1, alarm_get(1) + 1);
     } else if (n == 1) {
         plat::engine().goto_screen("SplashScreen");
+    } else if (n == 2) {
+        // The logo stands for a second: the art of the screens after it is rasterised meanwhile,
+        // the splash's (unless it is passed by) and then the start menu's, so neither waits for it.
+        // Only what those screens draw: pixels made and never taken would only hold memory.
+        std::vector<std::string> art;
+        if (g::agreement != 1)
+            art = {"bg_splash",   "spr_splash1",        "spr_splash2", "spr_splash3",
+                   "spr_splash4", "spr_disclaimer_box", "spr_run_app"};
+        for (const char* name : {"bg_main", "spr_title", "spr_title_icon", "spr_menu_tracker", "spr_menu_practice",
+                                 "spr_menu_casino", "spr_menu_sim", "spr_menu_eights", "spr_menu_junket",
+                                 "spr_menu_ultra"})
+            art.emplace_back(name);
+        plat::rasterise_ahead(art);
     }
 }
 

@@ -36,13 +36,6 @@ constexpr std::array<std::string_view, Card::kBack + 1> kCodeTexts = [] {
     return t;
 }();
 
-// Baccarat value of each code: ace to nine their digit, tens and courts 0; no card and the back 0.
-constexpr std::array<std::uint8_t, Card::kBack + 1> kCodeValues = [] {
-    std::array<std::uint8_t, Card::kBack + 1> v{};
-    for (int i = 0; i < kDeckSize; ++i) v[i + 1] = static_cast<std::uint8_t>(i % 13 < 9 ? i % 13 + 1 : 0);
-    return v;
-}();
-
 // Fisher-Yates from the back, drawing exactly as plat::Rng::shuffle does, on any run of elements.
 template <class T>
 void shuffle_run(T* v, std::size_t n, plat::Rng& rng) {
@@ -126,13 +119,6 @@ Card::Card(std::string_view text) {
 }
 
 std::string_view Card::text() const { return code_ <= kBack ? kCodeTexts[code_] : std::string_view(); }
-
-int card_value(Card c) { return c.byte() <= Card::kBack ? kCodeValues[c.byte()] : 0; }
-
-int burn_value(Card c) {
-    const int v = card_value(c);
-    return v == 0 ? 10 : v;
-}
 
 CardCodes to_codes(const CardList& texts) {
     CardCodes out;
@@ -285,18 +271,22 @@ void prepare_shoe_codes(ShoeCodes& out, plat::Rng& rng) {
     out.cut = draw_random_cut(rng);
     out.separator = effective_separator(kShoeSize, draw_auto_separator(rng));
 
-    // The random cut and the user's cut together are one rotation: the cut shoe's card i is the
-    // shuffled shoe's card i + rot, and its last 52 cards are the chunk.
-    const int rot = (out.cut + out.separator + kLaceChunk) % kShoeSize;
-    auto cut_card = [&](int i) { return shoe[static_cast<std::size_t>((i + rot) % kShoeSize)]; };
+    // The random cut and the user's cut together are one rotation: the cut shoe is the shuffled
+    // shoe from card rot on, and its last 52 cards are the chunk.
+    const auto rot = static_cast<std::ptrdiff_t>((out.cut + out.separator + kLaceChunk) % kShoeSize);
+    std::rotate(shoe.begin(), shoe.begin() + rot, shoe.end());
     constexpr int kept = kShoeSize - kLaceChunk;
-    draw_lace_positions(kept, kLaceChunk, rng, [&](int k, int at) { out.lace_x[static_cast<std::size_t>(k)] = at; });
-    std::array<int, kLaceChunk> final_at{};
-    final_lace_positions(out.lace_x.data(), kLaceChunk, final_at.data());
+    // Lacing: the kept cards in order, then each chunk card put in at its drawn place, the cards
+    // from that place on moving one down (a byte move of at most the shoe: cheaper than working
+    // out the final places first).
     out.laced.resize(kShoeSize);
-    std::array<unsigned char, kShoeSize> taken;
-    fill_laced(out.laced.data(), kShoeSize, final_at.data(), kLaceChunk, taken.data(), cut_card,
-               [&](int k) { return cut_card(kept + k); });
+    Card* laced = out.laced.data();
+    std::copy(shoe.begin(), shoe.begin() + kept, laced);
+    draw_lace_positions(kept, kLaceChunk, rng, [&](int k, int at) {
+        out.lace_x[static_cast<std::size_t>(k)] = at;
+        std::copy_backward(laced + at, laced + kept + k, laced + kept + k + 1);
+        laced[at] = shoe[static_cast<std::size_t>(kept + k)];
+    });
     out.first_hand_at = 1 + burn_value(out.laced.front());
 }
 

@@ -97,9 +97,20 @@ static_assert(sizeof(Card) == 1);
 
 using CardCodes = std::vector<Card>;
 
+// Baccarat value of each code: ace to nine their digit, tens and courts 0; no card and the back 0.
+inline constexpr std::array<std::uint8_t, Card::kBack + 1> kCodeValues = [] {
+    std::array<std::uint8_t, Card::kBack + 1> v{};
+    for (int i = 0; i < kDeckSize; ++i) v[i + 1] = static_cast<std::uint8_t>(i % 13 < 9 ? i % 13 + 1 : 0);
+    return v;
+}();
+
 // Baccarat value and burn count of a code, as for the text codes (no card and the back: 0 and 10).
-int card_value(Card c);
-int burn_value(Card c);
+// Inline: the dealing rules ask for them card by card.
+inline int card_value(Card c) { return c.byte() <= Card::kBack ? kCodeValues[c.byte()] : 0; }
+inline int burn_value(Card c) {
+    const int v = card_value(c);
+    return v == 0 ? 10 : v;
+}
 // Code by code, and back; a text that is no card code becomes no card (text "").
 CardCodes to_codes(const CardList& texts);
 CardList to_texts(const CardCodes& codes);

@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -464,6 +465,11 @@ void Engine::debug(const std::string& line) {
 
 void Engine::run_frame() {
     if (ended_) return;
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    const Clock::time_point t0 = Clock::now();
     // Touch state of this frame: a press and a release may both land in one frame (a quick tap).
     touch_.pressed = touch_.down_event;
     touch_.released = touch_.up_event;
@@ -548,7 +554,10 @@ void Engine::run_frame() {
         }
     });
 
+    const Clock::time_point t1 = Clock::now();
     draw_phase();
+    const Clock::time_point t2 = Clock::now();
+    draw_ms_ = ms(t1, t2);
 
     free_dead();
     ++frame_;
@@ -557,14 +566,12 @@ void Engine::run_frame() {
         // The game is over: whatever it saved reaches the disk before the program goes on to end.
         drain_writes();
         ended_ = true;
-        if (on_frame_end_) on_frame_end_();
-        return;
-    }
-    if (pending_change_) {
+    } else if (pending_change_) {
         pending_change_ = false;
         end_screen();
         build_screen(pending_);
     }
+    logic_ms_ = ms(t0, t1) + ms(t2, Clock::now());
     if (on_frame_end_) on_frame_end_();
 }
 

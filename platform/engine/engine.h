@@ -214,6 +214,10 @@ public:
     // One frame. Input for it is injected before the call (see input_*).
     void run_frame();
     bool ended() const { return ended_; }
+    // What the last frame cost in milliseconds of the steady clock: its logic (the events before
+    // drawing, and a change of screen after it) and its drawing (the draw events and the canvas).
+    double last_logic_ms() const { return logic_ms_; }
+    double last_draw_ms() const { return draw_ms_; }
 
     // Instances.
     template <class T>
@@ -361,6 +365,7 @@ private:
     bool ended_ = false;
     uint64_t frame_ = 0, screen_start_frame_ = 0, next_id_ = 1;
     double delta_ = 1.0 / 60.0;
+    double logic_ms_ = 0, draw_ms_ = 0;
     bool in_gui_ = false;
     int current_view_ = 0;
     const Instance* drawing_ = nullptr;

@@ -26,11 +26,7 @@ uint64_t fnv(const void* p, size_t n, uint64_t h = 1469598103934665603ull) {
     return h;
 }
 
-struct Box {
-    int x1, y1, x2, y2;
-    bool empty() const { return x2 <= x1 || y2 <= y1; }
-    long long area() const { return empty() ? 0 : static_cast<long long>(x2 - x1) * (y2 - y1); }
-};
+using detail::Box;
 
 Box box_of(const int b[4]) { return Box{b[0], b[1], b[2], b[3]}; }
 Box meet(const Box& a, const Box& b) {
@@ -266,6 +262,7 @@ void Gfx::run_cmd(const FrameList& l, const Cmd& c) {
             break;
         }
         case Cmd::Fill:
+            if (k.blend == SDL_BLENDMODE_BLEND && k.a < 255 && blend_fill(k.r, k.g, k.b, k.a, dst)) break;
             SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
             SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(k.blend));
             SDL_RenderFillRectF(renderer_, &dst);
@@ -277,10 +274,73 @@ void Gfx::run_cmd(const FrameList& l, const Cmd& c) {
     }
 }
 
-void Gfx::run_list(const FrameList& l, size_t from, size_t to, const int* region) {
+bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst) {
+    // The software renderer blends a fill pixel by pixel in its slowest loop, but an opaque
+    // picture without alpha channel copied with an opacity in its fast one (about five times
+    // faster, within two levels of the same colour): a fade's cover is copied from a band of its
+    // colour, band after band.
+    if (!software_) return false;
+    constexpr int kRows = 32;
+    const uint32_t key = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    auto it = fill_bands_.find(key);
+    if (it == fill_bands_.end()) {
+        if (fill_bands_.size() >= 8) drop_fill_bands();
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w_, kRows);
+        if (!t) return false;
+        paint_band(t, r, g, b);
+        it = fill_bands_.emplace(key, t).first;
+    }
+    SDL_Texture* t = it->second;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, a);
+    // The pixels the renderer's own fill covers: its rectangle at whole pixels, within the clip.
+    Box box{static_cast<int>(dst.x), static_cast<int>(dst.y), 0, 0};
+    box.x2 = box.x1 + std::max(static_cast<int>(dst.w), 1);
+    box.y2 = box.y1 + std::max(static_cast<int>(dst.h), 1);
+    box = meet(box, Box{0, 0, w_, h_});
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer_, &c);
+        box = meet(box, Box{c.x, c.y, c.x + c.w, c.y + c.h});
+    }
+    for (int y = box.y1; y < box.y2; y += kRows) {
+        const int rows = std::min(kRows, box.y2 - y);
+        const SDL_Rect src{0, 0, box.x2 - box.x1, rows}, to{box.x1, y, box.x2 - box.x1, rows};
+        if (!src.w) break;
+        SDL_RenderCopy(renderer_, t, &src, &to);
+    }
+    return true;
+}
+
+void Gfx::drop_fill_bands() {
+    for (auto& kv : fill_bands_) SDL_DestroyTexture(kv.second);
+    fill_bands_.clear();
+}
+
+void Gfx::run_list(const FrameList& l, size_t from, size_t to, const int* region, bool skip_hidden) {
     const Box reg = region ? box_of(region) : Box{0, 0, w_, h_};
     bool set = false, had = false;
     Box last{0, 0, 0, 0};
+    // A fill that replaces every pixel of the region (unblended, over all of it) hides whatever was
+    // drawn there before it: the list is drawn from the last such fill (an opaque cover, a page
+    // hidden under a loading screen).
+    if (skip_hidden)
+        for (size_t n = std::min(to, l.cmds.size()); n-- > from;) {
+            const Cmd& c = l.cmds[n];
+            if (c.key.op != Cmd::Fill || c.key.blend != SDL_BLENDMODE_NONE) continue;
+            // The pixels wholly inside its rectangle, within its clip.
+            const float* d = c.key.dst;
+            Box covered{static_cast<int>(std::ceil(d[0])), static_cast<int>(std::ceil(d[1])),
+                        static_cast<int>(std::floor(d[0] + d[2])), static_cast<int>(std::floor(d[1] + d[3]))};
+            if (c.key.has_clip)
+                covered = meet(covered, Box{c.key.clip[0], c.key.clip[1], c.key.clip[0] + c.key.clip[2],
+                                            c.key.clip[1] + c.key.clip[3]});
+            if (contains(covered, reg)) {
+                from = n;
+                break;
+            }
+        }
     for (size_t n = from; n < to && n < l.cmds.size(); ++n) {
         const Cmd& c = l.cmds[n];
         if (region && meet(box_of(c.bounds), reg).empty()) continue;
@@ -307,6 +367,129 @@ void Gfx::run_list(const FrameList& l, size_t from, size_t to, const int* region
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+namespace {
+// Past this share of the canvas, changed regions are drawn in one pass.
+bool most_of(long long area, long long all) { return area * 10 > all * 7; }
+}  // namespace
+
+bool Gfx::diff_lists(const FrameList& P, size_t np, const FrameList& C, size_t nc, size_t grow_from,
+                     std::vector<Box>& regions) const {
+    regions.clear();
+    auto eq = [&](const Cmd& a, const Cmd& b) {
+        if (a.hash != b.hash || a.volatile_ || b.volatile_) return false;
+        if (std::memcmp(&a.key, &b.key, sizeof a.key) != 0) return false;
+        if (a.key.op != Cmd::Geometry) return true;
+        return std::memcmp(P.verts.data() + a.v0, C.verts.data() + b.v0, sizeof(SDL_Vertex) * static_cast<size_t>(a.key.nv)) == 0 &&
+               (a.key.ni == 0 ||
+                std::memcmp(P.idx.data() + a.i0, C.idx.data() + b.i0, sizeof(int) * static_cast<size_t>(a.key.ni)) == 0);
+    };
+    // Matched in order; a draw skipped on either side is a change.
+    constexpr size_t kLook = 48;
+    size_t i = 0, j = 0;
+    while (i < np && j < nc) {
+        if (eq(P.cmds[i], C.cmds[j])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t skip_p = 0, skip_c = 0;
+        for (size_t k = 1; k <= kLook && i + k < np; ++k)
+            if (eq(P.cmds[i + k], C.cmds[j])) {
+                skip_p = k;
+                break;
+            }
+        for (size_t k = 1; k <= kLook && j + k < nc; ++k)
+            if (eq(P.cmds[i], C.cmds[j + k])) {
+                skip_c = k;
+                break;
+            }
+        if (skip_p && (!skip_c || skip_p <= skip_c)) {
+            for (size_t k = 0; k < skip_p; ++k) regions.push_back(box_of(P.cmds[i + k].bounds));
+            i += skip_p;
+        } else if (skip_c) {
+            for (size_t k = 0; k < skip_c; ++k) regions.push_back(box_of(C.cmds[j + k].bounds));
+            j += skip_c;
+        } else {
+            regions.push_back(box_of(P.cmds[i].bounds));
+            regions.push_back(box_of(C.cmds[j].bounds));
+            ++i, ++j;
+        }
+    }
+    for (; i < np; ++i) regions.push_back(box_of(P.cmds[i].bounds));
+    for (; j < nc; ++j) regions.push_back(box_of(C.cmds[j].bounds));
+    merge(regions);
+    // A scaled or turned copy drawn into a region is drawn whole inside it.
+    for (int round = 0; round < 8; ++round) {
+        bool grown = false;
+        for (size_t n = grow_from; n < nc; ++n) {
+            const Cmd& c = C.cmds[n];
+            if (c.exact) continue;
+            const Box b = box_of(c.bounds);
+            for (const Box& r : regions)
+                if (!meet(b, r).empty() && !contains(r, b)) {
+                    regions.push_back(b);
+                    grown = true;
+                    break;
+                }
+        }
+        if (!grown) break;
+        merge(regions);
+        if (round == 7) return false;
+    }
+    long long area = 0;
+    for (const Box& r : regions) area += r.area();
+    return !most_of(area, static_cast<long long>(w_) * h_);
+}
+
+size_t Gfx::under_split(const FrameList& l) const {
+    const long long all = static_cast<long long>(w_) * h_;
+    for (size_t n = l.cmds.size(); n-- > 1;) {
+        const Cmd& c = l.cmds[n];
+        if (c.key.op == Cmd::Fill && c.key.blend == SDL_BLENDMODE_BLEND && c.key.a < 255 &&
+            most_of(box_of(c.bounds).area(), all))
+            return n;
+    }
+    return 0;
+}
+
+long long Gfx::draw_regions(const FrameList& l, size_t from, size_t to, const std::vector<Box>* regions, bool clear) {
+    const Box whole{0, 0, w_, h_};
+    long long drawn = 0;
+    const size_t count = regions ? regions->size() : 1;
+    for (size_t n = 0; n < count; ++n) {
+        const Box b = regions ? meet((*regions)[n], whole) : whole;
+        if (b.empty()) continue;
+        const SDL_Rect fr{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (clear) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &fr);
+        }
+        const int reg[4] = {b.x1, b.y1, b.x2, b.y2};
+        run_list(l, from, to, regions ? reg : nullptr);
+        drawn += b.area();
+    }
+    return drawn;
+}
+
+void Gfx::copy_regions(SDL_Texture* from, SDL_Texture* to, const std::vector<Box>* regions) {
+    SDL_SetRenderTarget(renderer_, to);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, 255);
+    if (!regions) {
+        SDL_RenderCopy(renderer_, from, nullptr, nullptr);
+        return;
+    }
+    for (const Box& r : *regions) {
+        const Box b = meet(r, Box{0, 0, w_, h_});
+        if (b.empty()) continue;
+        const SDL_Rect rc{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
+        SDL_RenderCopy(renderer_, from, &rc, &rc);
+    }
+}
+
 void Gfx::flush_frame() {
     listing_ = false;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
@@ -318,125 +501,66 @@ void Gfx::flush_frame() {
 
     const FrameList& P = prev_;
     FrameList& C = cur_;
-    const long long all = static_cast<long long>(w_) * h_;
-    bool full = !prev_valid_ || P.clear != C.clear;
-    std::vector<Box> regions;
-    if (!full) {
-        auto eq = [&](const Cmd& a, const Cmd& b) {
-            if (a.hash != b.hash || a.volatile_ || b.volatile_) return false;
-            if (std::memcmp(&a.key, &b.key, sizeof a.key) != 0) return false;
-            if (a.key.op != Cmd::Geometry) return true;
-            return std::memcmp(P.verts.data() + a.v0, C.verts.data() + b.v0, sizeof(SDL_Vertex) * static_cast<size_t>(a.key.nv)) == 0 &&
-                   (a.key.ni == 0 ||
-                    std::memcmp(P.idx.data() + a.i0, C.idx.data() + b.i0, sizeof(int) * static_cast<size_t>(a.key.ni)) == 0);
-        };
-        // Matched in order; a draw skipped on either side is a change.
-        constexpr size_t kLook = 48;
-        size_t i = 0, j = 0;
-        const size_t np = P.cmds.size(), nc = C.cmds.size();
-        while (i < np && j < nc) {
-            if (eq(P.cmds[i], C.cmds[j])) {
-                ++i, ++j;
-                continue;
-            }
-            size_t skip_p = 0, skip_c = 0;
-            for (size_t k = 1; k <= kLook && i + k < np; ++k)
-                if (eq(P.cmds[i + k], C.cmds[j])) {
-                    skip_p = k;
-                    break;
-                }
-            for (size_t k = 1; k <= kLook && j + k < nc; ++k)
-                if (eq(P.cmds[i], C.cmds[j + k])) {
-                    skip_c = k;
-                    break;
-                }
-            if (skip_p && (!skip_c || skip_p <= skip_c)) {
-                for (size_t k = 0; k < skip_p; ++k) regions.push_back(box_of(P.cmds[i + k].bounds));
-                i += skip_p;
-            } else if (skip_c) {
-                for (size_t k = 0; k < skip_c; ++k) regions.push_back(box_of(C.cmds[j + k].bounds));
-                j += skip_c;
-            } else {
-                regions.push_back(box_of(P.cmds[i].bounds));
-                regions.push_back(box_of(C.cmds[j].bounds));
-                ++i, ++j;
-            }
-        }
-        for (; i < np; ++i) regions.push_back(box_of(P.cmds[i].bounds));
-        for (; j < nc; ++j) regions.push_back(box_of(C.cmds[j].bounds));
-        merge(regions);
-        // A scaled or turned copy that reaches a region is drawn whole inside it.
-        for (int round = 0; round < 8 && !full; ++round) {
-            bool grown = false;
-            for (const Cmd& c : C.cmds) {
-                if (c.exact) continue;
-                const Box b = box_of(c.bounds);
-                for (const Box& r : regions)
-                    if (!meet(b, r).empty() && !contains(r, b)) {
-                        regions.push_back(b);
-                        grown = true;
-                        break;
-                    }
-            }
-            if (!grown) break;
-            merge(regions);
-            if (round == 7) full = true;
-        }
-        long long area = 0;
-        for (const Box& r : regions) area += r.area();
-        if (area * 10 > all * 7) full = true;  // most of it: drawn in one pass
+    const size_t np = P.cmds.size(), nc = C.cmds.size();
+    const bool comparable = prev_valid_ && P.clear == C.clear;
+    std::vector<Box> regions, under_regions;
+    redrawn_px_ = redrawn_under_px_ = 0;
+    // Drawn another way than in one pass of the whole list (checked below when asked).
+    bool in_part = false;
+
+    // A frame that ends in a translucent cover of most of the canvas (a fade, an overlay fading
+    // out) keeps what lies under the cover in a picture of its own, brought up to date only where it
+    // changed; while the cover's opacity changes, the canvas is that picture with the cover and what
+    // lies over it drawn again: a copy and a blend, not the whole screen.
+    const size_t split = under_split(C);
+    if (split && !under_) {
+        under_ = make_target(w_, h_);
+        if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
-    if (full) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        if (C.clear) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
+    if (split && under_) {
+        in_part = true;
+        under_idle_ = 0;
+        // The picture under the cover: from the last frame's, or from the canvas (which shows the
+        // whole of the last frame's list).
+        bool under_part = false;
+        if (comparable && under_end_) {
+            under_part = diff_lists(P, under_end_, C, split, 0, under_regions);
+        } else if (comparable) {
+            copy_regions(canvas_, under_, nullptr);
+            under_part = diff_lists(P, np, C, split, 0, under_regions);
         }
-        run_list(C, 0, C.cmds.size(), nullptr);
-        redrawn_px_ = all;
+        SDL_SetRenderTarget(renderer_, under_);
+        if (!under_part || !under_regions.empty())
+            redrawn_under_px_ = draw_regions(C, 0, split, under_part ? &under_regions : nullptr, C.clear);
+        // The canvas, where this frame differs: the picture under the cover, then the cover and
+        // everything drawn after it.
+        const bool part = comparable && diff_lists(P, np, C, nc, split, regions);
+        copy_regions(under_, canvas_, part ? &regions : nullptr);
+        redrawn_px_ = draw_regions(C, split, nc, part ? &regions : nullptr, false);
+        under_end_ = split;
     } else {
-        redrawn_px_ = 0;
-        for (const Box& r : regions) {
-            const Box b = meet(r, Box{0, 0, w_, h_});
-            if (b.empty()) continue;
-            const int reg[4] = {b.x1, b.y1, b.x2, b.y2};
-            if (C.clear) {
-                SDL_RenderSetClipRect(renderer_, nullptr);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                const SDL_Rect fr{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
-                SDL_RenderFillRect(renderer_, &fr);
-            }
-            run_list(C, 0, C.cmds.size(), reg);
-            redrawn_px_ += b.area();
+        bool part = comparable && diff_lists(P, np, C, nc, 0, regions);
+        // The cover went (a fade's end): the picture that was under it may be nearer to this frame
+        // than the canvas is.
+        if (!part && comparable && under_end_ && diff_lists(P, under_end_, C, nc, 0, under_regions)) {
+            copy_regions(under_, canvas_, nullptr);
+            regions.swap(under_regions);
+            part = true;
         }
-        // BACCARAT_CHECK_PARTIAL_FRAMES=1 checks every frame of a run and stops at the first that differs.
-        static const bool check_all = SDL_getenv("BACCARAT_CHECK_PARTIAL_FRAMES") != nullptr;
-        if (verify_ || check_all) {
-            // The same list drawn in full, compared pixel by pixel.
-            SDL_Texture* check = make_target(w_, h_);
-            if (check) {
-                SDL_SetRenderTarget(renderer_, check);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderClear(renderer_);
-                run_list(C, 0, C.cmds.size(), nullptr);
-                std::vector<uint32_t> a(static_cast<size_t>(all)), b(static_cast<size_t>(all));
-                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, a.data(), w_ * 4);
-                SDL_SetRenderTarget(renderer_, canvas_);
-                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, b.data(), w_ * 4);
-                long bad = 0;
-                for (size_t n = 0; n < a.size(); ++n) bad += (a[n] & 0xFFFFFF) != (b[n] & 0xFFFFFF);
-                if (bad) {
-                    ++verify_failures_;
-                    SDL_Log("partial frame differs from the full one in %ld pixels", bad);
-                    if (check_all) std::abort();
-                }
-                SDL_DestroyTexture(check);
-            }
+        SDL_SetRenderTarget(renderer_, canvas_);
+        redrawn_px_ = draw_regions(C, 0, nc, part ? &regions : nullptr, C.clear);
+        in_part = part;
+        under_end_ = 0;
+        // Kept a while for the next fade, then given back.
+        if (under_ && ++under_idle_ > 120) {
+            SDL_DestroyTexture(under_);
+            under_ = nullptr;
         }
     }
+    SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (in_part) check_partial_frame(C);
+
     SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
     SDL_SetRenderDrawBlendMode(renderer_, dbm);
     SDL_SetRenderTarget(renderer_, target);
@@ -446,6 +570,34 @@ void Gfx::flush_frame() {
     prev_valid_ = true;
     copy_from_current_ = false;  // a lazy copy is now the last frame's list
     free_retired();
+}
+
+void Gfx::check_partial_frame(const FrameList& C) {
+    // BACCARAT_CHECK_PARTIAL_FRAMES=1 checks every frame of a run and stops at the first that differs.
+    static const bool check_all = SDL_getenv("BACCARAT_CHECK_PARTIAL_FRAMES") != nullptr;
+    if (!verify_ && !check_all) return;
+    // The same list drawn in full, compared pixel by pixel.
+    SDL_Texture* check = make_target(w_, h_);
+    if (!check) return;
+    const long long all = static_cast<long long>(w_) * h_;
+    SDL_SetRenderTarget(renderer_, check);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    run_list(C, 0, C.cmds.size(), nullptr, false);
+    std::vector<uint32_t> a(static_cast<size_t>(all)), b(static_cast<size_t>(all));
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, a.data(), w_ * 4);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, b.data(), w_ * 4);
+    long bad = 0;
+    for (size_t n = 0; n < a.size(); ++n) bad += (a[n] & 0xFFFFFF) != (b[n] & 0xFFFFFF);
+    ++verified_frames_;
+    if (bad) {
+        ++verify_failures_;
+        SDL_Log("partial frame differs from the full one in %ld pixels", bad);
+        if (check_all) std::abort();
+    }
+    SDL_DestroyTexture(check);
 }
 
 bool Gfx::list_uses(const FrameList& l, SDL_Texture* t) const {
@@ -479,6 +631,10 @@ void Gfx::drop_lists() {
     prev_.reset();
     prev_valid_ = false;
     listing_ = false;
+    if (under_) SDL_DestroyTexture(under_);
+    under_ = nullptr;
+    under_end_ = 0;
+    drop_fill_bands();
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
 }

@@ -100,6 +100,8 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
 }
 
 void Gfx::shutdown() {
+    if (verified_frames_ > 0 && SDL_getenv("BACCARAT_CHECK_PARTIAL_FRAMES"))
+        SDL_Log("%lld frames drawn in part matched the whole frame", verified_frames_);
     drop_lists();
     drop_scaled();
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
@@ -185,6 +187,8 @@ void Gfx::set_port(int left, int w) {
 
 // The canvas at the current size, and no screen copy until one is taken (it has the canvas's size).
 void Gfx::make_canvas() {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = make_target(w_, h_);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
@@ -245,6 +249,16 @@ void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint, Uint8 clear_alp
     SDL_SetRenderDrawColor(r, dr, dg, db, da);
 }
 
+}  // namespace
+
+void Gfx::paint_band(SDL_Texture* t, uint8_t r, uint8_t g, uint8_t b) {
+    paint_into(renderer_, t, [&] {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderClear(renderer_);
+    });
+}
+
+namespace {
 // Drops entries of a cache not drawn for a while.
 template <class M>
 void age_out(M& m, uint64_t now, Gfx& g) {

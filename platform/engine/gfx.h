@@ -40,6 +40,15 @@ namespace plat {
 
 class Sprite;
 
+namespace detail {
+// A rectangle of canvas pixels, x2 and y2 exclusive (the frame list's regions).
+struct Box {
+    int x1, y1, x2, y2;
+    bool empty() const { return x2 <= x1 || y2 <= y1; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(x2 - x1) * (y2 - y1); }
+};
+}  // namespace detail
+
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
@@ -179,8 +188,16 @@ public:
     void verify_partial_frames(bool on) {
         verify_ = on;
         verify_failures_ = 0;
+        verified_frames_ = 0;
     }
     int partial_frame_failures() const { return verify_failures_; }
+    // Frames checked so (since the check was turned on).
+    long long partial_frames_checked() const { return verified_frames_; }
+    // Canvas pixels the last frame drew into the picture kept under a translucent cover (see
+    // flush_frame); 0 when it had none or nothing under it changed.
+    long long redrawn_under_pixels() const { return redrawn_under_px_; }
+    // A picture is kept under a translucent cover of the canvas.
+    bool keeps_under_cover() const { return under_ != nullptr; }
 
     // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
     // (the list starts anew with each frame; painting a picture in code is not recorded).
@@ -269,9 +286,35 @@ private:
     FrameList cur_, prev_;
     bool listing_ = false;     // draws onto the canvas are listed (inside a frame drawn with pixels)
     bool prev_valid_ = false;  // the canvas shows prev_ drawn in full
-    long long redrawn_px_ = 0;
+    long long redrawn_px_ = 0, redrawn_under_px_ = 0;
     bool verify_ = false;
     int verify_failures_ = 0;
+    long long verified_frames_ = 0;
+    // The picture under a translucent cover of most of the canvas (a fade): what the first
+    // under_end_ draws of the last frame's list show (0: it holds nothing), and the frames since
+    // one was last needed (it is given back after a while).
+    SDL_Texture* under_ = nullptr;
+    size_t under_end_ = 0;
+    int under_idle_ = 0;
+    using Box = detail::Box;
+    // Where lists P[0, np) and C[0, nc) differ, joined into a few regions and grown to hold the
+    // scaled or turned copies of C[grow_from, nc) they reach; false when that is most of the canvas.
+    bool diff_lists(const FrameList& P, size_t np, const FrameList& C, size_t nc, size_t grow_from,
+                    std::vector<Box>& regions) const;
+    // The last translucent fill of most of the canvas in a list, after its first draw (0: none).
+    size_t under_split(const FrameList& l) const;
+    // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first
+    // when asked; the pixels drawn.
+    long long draw_regions(const FrameList& l, size_t from, size_t to, const std::vector<Box>* regions, bool clear);
+    // Copies the regions (null: all) of one canvas-sized texture into the same place of another.
+    void copy_regions(SDL_Texture* from, SDL_Texture* to, const std::vector<Box>* regions);
+    void check_partial_frame(const FrameList& l);
+    // A translucent fill of the canvas done the software renderer's fast way (false: not done).
+    bool blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst);
+    void paint_band(SDL_Texture* t, uint8_t r, uint8_t g, uint8_t b);
+    void drop_fill_bands();
+    bool software_ = false;  // the renderer draws with the CPU
+    std::unordered_map<uint32_t, SDL_Texture*> fill_bands_;  // by colour, as wide as the canvas
     std::vector<SDL_Texture*> retired_;
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).
@@ -282,7 +325,9 @@ private:
     void put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
     void list_cmd(Cmd& c, const float box[4]);
     void run_cmd(const FrameList& l, const Cmd& c);
-    void run_list(const FrameList& l, size_t from, size_t to, const int* region);
+    // Draws l[from, to) clipped to the region (null: the canvas), from the last draw that hides the
+    // region's earlier ones unless told not to skip them (the check of a partial frame).
+    void run_list(const FrameList& l, size_t from, size_t to, const int* region, bool skip_hidden = true);
     void flush_frame();
     bool list_uses(const FrameList& l, SDL_Texture* t) const;
     void drop_lists();

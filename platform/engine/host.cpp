@@ -163,6 +163,8 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             }
         } else if (a == "--play") {
             if (!value(o.play_file)) return false;
+        } else if (a == "--frame-times") {
+            if (!value(o.frame_times)) return false;
         } else if (a == "--date") {
             if (!value(v)) return false;
             // Days of four-digit years from the date-time values' first year: what the date texts show.
@@ -240,6 +242,31 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
     return true;
 }
 
+// ---------------- the frame log ----------------
+
+bool FrameLog::open(const std::string& path) {
+    close();
+    f_ = std::fopen(path.c_str(), "w");
+    if (f_) std::fprintf(f_, "# frame screen logic_ms draw_ms\n");
+    return f_ != nullptr;
+}
+
+void FrameLog::close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+}
+
+void FrameLog::before_frame() {
+    if (f_) screen_ = engine().screen_name();
+}
+
+void FrameLog::after_frame() {
+    if (!f_) return;
+    const Engine& e = engine();
+    std::fprintf(f_, "%llu %s %.3f %.3f\n", static_cast<unsigned long long>(e.frame()),
+                 screen_.empty() ? "-" : screen_.c_str(), e.last_logic_ms(), e.last_draw_ms());
+}
+
 // ---------------- Harness ----------------
 
 bool Harness::stopped() const {
@@ -253,7 +280,9 @@ void Harness::frames(long long n) {
         handle_app_events();
         if (in_background()) continue;
         engine().set_delta_seconds(1.0 / 60.0);
+        if (frame_log) frame_log->before_frame();
         engine().run_frame();
+        if (frame_log) frame_log->after_frame();
         advance_clock_override(1.0 / 60.0);
         if (after_frame) after_frame();
     }
@@ -610,6 +639,15 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
 
     if (o.headless) set_clock_override(true, o.start_date_set ? o.start_date : date_now());
 
+    FrameLog frame_log;
+    if (!o.frame_times.empty() && !frame_log.open(o.frame_times)) {
+        std::fprintf(stderr, "cannot write the frame log %s\n", o.frame_times.c_str());
+        audio_shutdown();
+        gfx().shutdown();
+        SDL_Quit();
+        return 1;
+    }
+
     init();
     e.start(first_screen);
 
@@ -620,6 +658,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         std::signal(SIGINT, on_quit_signal);
         Harness hz;
         hz.frame_limit = o.frames;
+        hz.frame_log = &frame_log;
         if (!o.play_file.empty()) {
             std::ifstream f(o.play_file);
             if (!f) {
@@ -705,7 +744,9 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
             const Uint64 now = SDL_GetPerformanceCounter();
             e.set_delta_seconds(std::min(0.25, (now - last) / freq));
             last = now;
+            frame_log.before_frame();
             e.run_frame();
+            frame_log.after_frame();
             if (o.frames >= 0 && static_cast<long long>(e.frame()) >= o.frames) break;
             // Pace to 60 frames a second when vsync does not.
             const double spent = (SDL_GetPerformanceCounter() - now) / freq;

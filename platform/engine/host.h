@@ -3,6 +3,7 @@
 // frame, input from a script). The same binary does both.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -28,6 +29,28 @@ struct HostOptions {
     long exit_at_write_step = -1;  // tests: the process ends at this write step, as a kill would
     bool start_date_set = false;
     double start_date = 0;  // headless: the clock's start (date-time value)
+    std::string frame_times;  // the frame log's file (empty: none)
+};
+
+// The frame log: one line a frame, "FRAME SCREEN LOGIC_MS DRAW_MS" (the engine's frame count once
+// the frame ran, the screen it ran on, and what its logic and its drawing cost), under a "#" line
+// that names the columns. Speed figures are read from it.
+class FrameLog {
+public:
+    FrameLog() = default;
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    ~FrameLog() { close(); }
+    bool open(const std::string& path);
+    void close();
+    bool is_open() const { return f_ != nullptr; }
+    // Around each frame: the screen it runs on is noted before, its line written after.
+    void before_frame();
+    void after_frame();
+
+private:
+    std::FILE* f_ = nullptr;
+    std::string screen_;
 };
 
 // Parses the command line; false with a message on a bad option.
@@ -64,6 +87,7 @@ public:
     bool run_script(const std::vector<ScriptCommand>& cmds, std::string& err);
 
     long long frame_limit = -1;  // frames stop once engine().frame() reaches it
+    FrameLog* frame_log = nullptr;  // each frame stepped gets its line there
     std::function<void()> after_frame;  // called after each frame stepped (a recorder's look)
     bool stopped() const;
 };

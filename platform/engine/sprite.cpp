@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <system_error>
 
 #include "platform/engine/assets.h"
 #include "platform/engine/gfx.h"
@@ -61,6 +66,124 @@ bool svg_size(const std::string& name, double& w, double& h) {
     return w > 0 && h > 0;
 }
 
+SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
+    SDL_RWops* rw = SDL_RWFromFile(asset_path(file).c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// SVG frames rasterised ahead of their first use by one worker thread, so that a frame asks only for
+// the upload of pixels made already. A frame that needs a picture the worker has not reached takes
+// it off the list and rasterises it itself; one the worker is busy with is waited for.
+class Ahead {
+public:
+    struct Work {
+        std::string file;
+        int pw = 0, ph = 0;
+        bool operator==(const Work&) const = default;
+    };
+
+    ~Ahead() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            queue_.clear();
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        for (auto& d : done_) SDL_FreeSurface(d.second);
+    }
+
+    void add(std::vector<Work> work) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            for (Work& w : work)
+                if (!(busy_ && busy_work_ == w) && !find_done(w) &&
+                    std::find(queue_.begin(), queue_.end(), w) == queue_.end())
+                    queue_.push_back(std::move(w));
+            if (!thread_.joinable() && !queue_.empty()) {
+                try {
+                    thread_ = std::thread([this] { run(); });
+                } catch (const std::system_error&) {
+                    queue_.clear();  // rasterised at first use, as without the worker
+                }
+            }
+        }
+        wake_.notify_all();
+    }
+
+    // The pixels of the work when the worker made them or is making them (waited for); null when
+    // they were not asked for ahead, and the caller rasterises them.
+    SDL_Surface* take(const Work& w) {
+        std::unique_lock<std::mutex> l(m_);
+        auto q = std::find(queue_.begin(), queue_.end(), w);
+        if (q != queue_.end()) {
+            queue_.erase(q);
+            return nullptr;
+        }
+        idle_.wait(l, [&] { return !(busy_ && busy_work_ == w); });
+        for (auto it = done_.begin(); it != done_.end(); ++it)
+            if (it->first == w) {
+                SDL_Surface* s = it->second;
+                done_.erase(it);
+                return s;
+            }
+        return nullptr;
+    }
+
+    // Drops what was made and not yet taken (the display's scale changed, or textures are let go).
+    void drop() {
+        std::unique_lock<std::mutex> l(m_);
+        queue_.clear();
+        idle_.wait(l, [&] { return !busy_; });
+        for (auto& d : done_) SDL_FreeSurface(d.second);
+        done_.clear();
+    }
+
+private:
+    bool find_done(const Work& w) const {
+        for (const auto& d : done_)
+            if (d.first == w) return true;
+        return false;
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            busy_work_ = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            l.unlock();
+            SDL_Surface* s = rasterise_svg(busy_work_.file, busy_work_.pw, busy_work_.ph);
+            l.lock();
+            if (s) done_.emplace_back(busy_work_, s);
+            busy_ = false;
+            idle_.notify_all();
+
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable wake_, idle_;
+    std::deque<Work> queue_;
+    std::vector<std::pair<Work, SDL_Surface*>> done_;
+    Work busy_work_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+Ahead& ahead() {
+    static Ahead a;
+    return a;
+}
+
+// A frame's pixel size at the raster scale k.
+int pixels(double units, double k) { return std::max(1, static_cast<int>(std::lround(units * k))); }
+
 }  // namespace
 
 Sprite::~Sprite() { drop_textures(); }
@@ -73,6 +196,10 @@ void Sprite::drop_textures() const {
         }
     tex_.clear();
     tex_scale_ = 0;
+}
+
+bool Sprite::has_texture_at(double k) const {
+    return tex_scale_ == k && std::any_of(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
 
 SDL_Texture* Sprite::texture(int frame) const {
@@ -88,19 +215,17 @@ SDL_Texture* Sprite::texture(int frame) const {
     if (frame < 0 || frame >= static_cast<int>(tex_.size())) return nullptr;
     SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
     if (t) return t;
-    const int pw = std::max(1, static_cast<int>(std::lround(width * k)));
-    const int ph = std::max(1, static_cast<int>(std::lround(height * k)));
+    const int pw = pixels(width, k);
+    const int ph = pixels(height, k);
     if (surface) {
         t = SDL_CreateTextureFromSurface(r, surface.get());
     } else if (!svg_files.empty()) {
         const std::string& file = svg_files[static_cast<size_t>(frame) % svg_files.size()];
-        if (SDL_RWops* rw = SDL_RWFromFile(asset_path(file).c_str(), "rb")) {
-            SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
-            SDL_RWclose(rw);
-            if (s) {
-                t = SDL_CreateTextureFromSurface(r, s);
-                SDL_FreeSurface(s);
-            }
+        SDL_Surface* s = ahead().take({file, pw, ph});
+        if (!s) s = rasterise_svg(file, pw, ph);
+        if (s) {
+            t = SDL_CreateTextureFromSurface(r, s);
+            SDL_FreeSurface(s);
         }
     } else if (painter) {
         // Paint with the ordinary primitives into a texture, in units of this picture.
@@ -260,8 +385,22 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
 }
 
 void drop_all_sprite_textures() {
+    ahead().drop();
     for (auto& kv : registry())
         if (kv.second) kv.second->drop_textures();
+}
+
+void rasterise_ahead(const std::vector<std::string>& names) {
+    Gfx& g = gfx();
+    if (!g.renderer() || !engine().raster) return;
+    const double k = g.raster_scale();
+    std::vector<Ahead::Work> work;
+    for (const std::string& name : names) {
+        const Sprite* sp = sprite_get(name);
+        if (!sp || sp->svg_files.empty() || sp->has_texture_at(k)) continue;
+        for (const std::string& file : sp->svg_files) work.push_back({file, pixels(sp->width, k), pixels(sp->height, k)});
+    }
+    ahead().add(std::move(work));
 }
 
 }  // namespace plat

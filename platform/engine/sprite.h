@@ -30,6 +30,8 @@ public:
 
     ~Sprite();
     void drop_textures() const;
+    // Whether any frame's texture is made at raster scale k.
+    bool has_texture_at(double k) const;
 
 private:
     mutable std::vector<SDL_Texture*> tex_;
@@ -53,6 +55,12 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
 bool png_header_size(const std::string& bytes, long& w, long& h);
 // True when the PNG's chunks each lie within the file, up to and including its IEND chunk.
 bool png_chunks_whole(const std::string& bytes);
+
+// Starts rasterising the SVG frames of the named pictures at the current raster scale on a worker
+// thread, in the order given, so that their first use inside a frame only uploads pixels made
+// already. Call it while the screen stands idle ahead of the screens that use them (the logo, the
+// splash). Does nothing without a renderer or with drawing off.
+void rasterise_ahead(const std::vector<std::string>& names);
 
 void drop_all_sprite_textures();
 

@@ -106,6 +106,27 @@ TEST_F(Menus, TheBarsButtonOpensAndClosesTheMenuOverAFrozenScreenOnEveryKindOfSc
     }
 }
 
+// Frames until a menu's ease has ended (scale and opacity both exactly 1), at most `limit`.
+int frames_to_rest(plat::Harness& h, const shell::ob_menu_base* m, int limit) {
+    for (int k = 0; k <= limit; ++k) {
+        if (m->scale == 1 && m->opacity == 1) return k;
+        h.frame();
+    }
+    return limit + 1;
+}
+
+TEST_F(Menus, TheEaseInEndsAtFullSizeWithinTwentyFramesAndStaysThere) {
+    open_tracker();
+    tap_menu_button();
+    ASSERT_NE(menu(), nullptr);
+    const int frames = frames_to_rest(h, menu(), 60);
+    EXPECT_LE(frames, 20) << "scale " << menu()->scale << ", opacity " << menu()->opacity;
+    EXPECT_GE(frames, 10) << "an ease, not a jump";
+    h.frames(5);
+    EXPECT_EQ(menu()->scale, 1);
+    EXPECT_EQ(menu()->opacity, 1);
+}
+
 TEST_F(Menus, AReleaseOutsideTheButtonAndTheRowsClosesTheMenuAndARowReleaseDoesNot) {
     open_tracker();
     const plat::Handle<> undo(plat::instance_first<core::obj_undo_button>());
@@ -292,6 +313,14 @@ TEST_F(SplashMenu, ItFreezesTheSplashWithoutASnapshotAndClosesOnATapOutside) {
     h.frames(8);
     EXPECT_EQ(splash_menu(), nullptr);
     EXPECT_EQ(settlements, 0);
+}
+
+TEST_F(SplashMenu, ItsEaseInEndsAtFullSizeWithinTwentyFrames) {
+    open_splash();
+    tap_menu_button();
+    ASSERT_NE(splash_menu(), nullptr);
+    EXPECT_LE(frames_to_rest(h, splash_menu(), 60), 20)
+        << "scale " << splash_menu()->scale << ", opacity " << splash_menu()->opacity;
 }
 
 TEST_F(SplashMenu, ItsRowAndTheBackKeyEndTheAppFifteenFramesLater) {

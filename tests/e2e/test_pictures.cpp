@@ -1,7 +1,7 @@
 // The screens as they look, compared with stored reference pictures (tests/pictures/), at the
-// desktop window and a tall phone display: the start menu, the disclaimer, the tracker with a full
-// board, each table settled, the eights exchange page, the shoe simulator's end of shoe and a run
-// page of the history.
+// desktop window and a tall phone display: the start menu, the app menu open over the tracker, the
+// disclaimer, the tracker with a full board, each table settled, the eights exchange page, the shoe
+// simulator's end of shoe and a run page of the history.
 //
 // Re-record the references after a change meant to show, in one command from the build folder:
 //     BACCARAT_UPDATE_PICTURES=1 ctest -j6
@@ -26,7 +26,7 @@ TEST_P(Pictures, LookAsRecorded) {
 
 std::vector<std::tuple<std::string, int>> cases() {
     std::vector<std::tuple<std::string, int>> out;
-    for (const char* s : {"start_menu", "disclaimer", "tracker_full_board", "practice_settled", "casino_settled",
+    for (const char* s : {"start_menu", "app_menu", "disclaimer", "tracker_full_board", "practice_settled", "casino_settled",
                           "junket_settled", "eights_settled", "eights_exchange", "shoe_sim_end_of_shoe",
                           "history_run_page"})
         for (int z : {0, 1}) out.emplace_back(s, z);

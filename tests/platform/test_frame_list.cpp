@@ -2,6 +2,8 @@
 // the same pixels as the frame drawn in full.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,6 +224,120 @@ TEST_F(FrameList, TheScreenCopyIsTheRoomLayerOfAFrameDrawnInPart) {
     ASSERT_TRUE(plat::Gfx::png_pixels(path, w, hh, got));
     EXPECT_EQ(got, shown) << "no GUI layer here: the copy is the frame";
     EXPECT_EQ(got[static_cast<size_t>(75 * w + 75)], 0x00FF00u);
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle of one colour at an opacity: by default a cover of the whole canvas, as a fade draws
+// it over everything under it.
+class Cover : public plat::Instance {
+    BACCARAT_KIND(Cover, plat::Instance)
+public:
+    double opacity = 0.2;
+    uint32_t colour = 0x05070A;
+    double x1 = 0, y1 = 0, x2 = 720, y2 = 1280;
+    void draw() override { plat::gfx().rect(x1, y1, x2, y2, colour, opacity); }
+};
+
+TEST_F(FrameList, AFadingCoverIsLaidOverTheScreenKeptUnderItAndMatchesTheFullFrameEachFrame) {
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    h.frame();
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    EXPECT_TRUE(plat::gfx().keeps_under_cover());
+    // Only the cover changes: nothing under it is drawn again.
+    for (int f = 1; f <= 4; ++f) {
+        cover->opacity = 0.2 + 0.15 * f;
+        h.frame();
+        EXPECT_EQ(plat::gfx().redrawn_under_pixels(), 0) << "frame " << f;
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0) << "frame " << f;
+    }
+    // Under it, a block changes its frame while the cover fades on: the kept screen is drawn again
+    // there alone, and the frame still shows it.
+    s.a->image_index = 1;
+    cover->opacity = 0.5;
+    h.frame();
+    const long long under = plat::gfx().redrawn_under_pixels();
+    EXPECT_GT(under, 0);
+    EXPECT_LT(under, 360LL * 640 / 4);
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    // The cover goes: the frame is the screen as it stands, as if drawn in full.
+    plat::instance_destroy(cover);
+    h.frame();
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    EXPECT_EQ(px(75, 75), 0x00FF00u);
+    const std::vector<uint32_t> after = picture();
+    plat::gfx().redraw_all();
+    h.frame();
+    EXPECT_TRUE(picture() == after);
+    EXPECT_GT(plat::gfx().partial_frames_checked(), 5);
+}
+
+TEST_F(FrameList, WhatChangesUnderAnOpaqueCoverShowsOnceTheCoverFades) {
+    // A loading screen: an opaque cover while the page under it changes, then fading out.
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    cover->opacity = 1;
+    h.frame();
+    EXPECT_EQ(px(75, 75), 0x05070Au);
+    s.a->image_index = 1;
+    h.frame();
+    EXPECT_EQ(px(75, 75), 0x05070Au);
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    for (int f = 1; f <= 10; ++f) {
+        cover->opacity = 1 - f / 10.0;
+        h.frame();
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0) << "frame " << f;
+    }
+    // Green under a cover of opacity 0 (still drawn): the change made under the opaque one.
+    EXPECT_EQ(px(75, 75), 0x00FF00u);
+}
+
+TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAndNoOther) {
+    // Expected colours from the blend's own formula: ground * (1 - a) + colour * a, per channel.
+    struct Case {
+        uint32_t colour;
+        double alpha;
+    };
+    const auto blend = [](uint32_t under, uint32_t over, double a) {
+        uint32_t out = 0;
+        for (int sh : {16, 8, 0}) {
+            const double u = (under >> sh) & 0xFF, o = (over >> sh) & 0xFF;
+            out |= static_cast<uint32_t>(std::lround(u * (1 - a) + o * a)) << sh;
+        }
+        return out;
+    };
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int sh : {16, 8, 0})
+            if (std::abs(static_cast<int>((got >> sh) & 0xFF) - static_cast<int>((want >> sh) & 0xFF)) > 2) return false;
+        return true;
+    };
+    for (const Case c : {Case{0xFFFFFF, 0.5}, Case{0x000000, 0.2}, Case{0xC03020, 0.9}, Case{0x05070A, 0.05}}) {
+        SCOPED_TRACE(c.alpha);
+        SetUp();
+        // A translucent band across the canvas: 75 rows (not a whole number of the fill's bands)
+        // from row 400, columns 20 to 339.
+        Cover* b = plat::instance_create<Cover>(0, 0);
+        b->x1 = 40, b->y1 = 800, b->x2 = 680, b->y2 = 950;
+        b->colour = c.colour;
+        b->opacity = c.alpha;
+        h.frame();
+        const uint32_t want = blend(kGround, c.colour, c.alpha);
+        for (const auto& [x, y] : {std::pair{20, 400}, std::pair{339, 400}, std::pair{250, 474}, std::pair{339, 474}})
+            EXPECT_TRUE(near(px(x, y), want)) << x << "," << y << ": " << std::hex << px(x, y) << " for " << want;
+        for (const auto& [x, y] : {std::pair{19, 420}, std::pair{340, 420}, std::pair{250, 399}, std::pair{250, 475}})
+            EXPECT_EQ(px(x, y), kGround) << x << "," << y;
+        // A block under the band changes: drawn again within the band alone, still under it.
+        s.a->y = 820;
+        h.frame();
+        s.a->image_index = 1;
+        h.frame();
+        EXPECT_TRUE(near(px(75, 435), blend(0x00FF00, c.colour, c.alpha))) << std::hex << px(75, 435);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        TearDown();
+    }
 }
 
 }  // namespace
