@@ -1,4 +1,4 @@
-// Globals of the game core that the dealing, the tracking, the tracker and the app bar all use:
+// Globals of the game core that the dealing, the tracking and the tracker all use:
 // the last-round flags, the hand in play and the dealing speeds. The method's own state (scoreboard,
 // bonfires, end-of-shoe advice, record) is registered by core/tracking.h; the shoe lists by
 // core/dealing.h.

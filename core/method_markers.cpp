@@ -183,6 +183,64 @@ void still(plat::Instance& i, const char* sprite_name, double speed) {
 
 }  // namespace
 
+method_places places_for(track_mode mode, double y0) {
+    // The rejection message (480 x 96) stands where a rejected shoe's end-of-shoe advice would have
+    // gone: the room under the board that the shoe's end leaves free, clear of the board itself.
+    method_places p;
+    switch (mode) {
+        case track_mode::tracker:
+            p.calling_marker = {20, y0 + 470};
+            p.prompt = {128, y0 + 470};
+            p.advice_marker = {344, y0 + 465};
+            p.won_marker = {344, y0 + 466};
+            p.won_message = {21, y0 + 469};
+            p.lost_marker = {344, y0 + 458};
+            p.next_bet_message = {21, y0 + 546};
+            p.advice_probe = {370, y0 + 466};
+            p.eos_won_message = {18, y0 + 467};
+            p.rejection_message = {120, y0 + 566};
+            break;
+        case track_mode::shoe_simulator:
+            p.calling_marker = {20, y0 + 535};
+            p.prompt = {128, y0 + 535};
+            p.advice_marker = {344, y0 + 532};
+            p.won_marker = {344, y0 + 533};
+            p.won_message = {20, y0 + 540};
+            p.lost_marker = {344, y0 + 525};
+            p.next_bet_message = {21, y0 + 615};
+            p.advice_probe = {370, y0 + 533};
+            p.eos_won_message = {20, y0 + 540};
+            p.rejection_message = {120, y0 + 652};
+            break;
+        case track_mode::ultra_simulator:
+            p.calling_marker = {20, y0 + 534};
+            p.prompt = {128, y0 + 534};
+            p.advice_marker = {344, y0 + 529};
+            p.won_marker = {344, y0 + 522};
+            p.won_message = {20, y0 + 530};
+            p.lost_marker = {344, y0 + 522};
+            p.next_bet_message = {21, y0 + 610};
+            p.advice_probe = {370, y0 + 530};
+            p.eos_won_message = {20, y0 + 530};
+            p.marker_frames = 50;
+            p.rejection_message = {40, y0 + 652};  // left of the statistics board
+            break;
+        case track_mode::practice:  // the side area shown by view 2
+            p.calling_marker = {852, 435};
+            p.prompt = {962, 435};
+            p.advice_marker = {1180, 430};
+            p.won_marker = {1180, 430};
+            p.won_message = {856, 438};
+            p.lost_marker = {1180, 430};
+            p.next_bet_message = {857, 515};
+            p.by_probe = false;
+            p.eos_won_message = {856, 438};
+            p.rejection_message = {120, y0 + 902};  // under the statistics board
+            break;
+    }
+    return p;
+}
+
 void register_method_art() {
     paint_markers();
     register_board_art();

@@ -13,6 +13,19 @@ namespace core {
 // Paints the method's pictures (markers, messages, icons, panel, board) and loads the animals.
 void register_method_art();
 
+// Where the method's markers stand in each mode (room units).
+struct method_places {
+    board_point calling_marker, prompt, advice_marker, won_marker, won_message, lost_marker,
+        next_bet_message, rejection_message;
+    // The advice marker to remove on a loss is the instance covering this point, except at the
+    // practice table (by_probe false), which removes the advice marker objects themselves.
+    board_point advice_probe;
+    bool by_probe = true;
+    board_point eos_won_message;  // the end-of-shoe win's message
+    int marker_frames = 80;       // lifetime of the lost marker and of the next-bet message
+};
+method_places places_for(track_mode mode, double y0);
+
 // Drawing depths: the panel under the icons, the tie markers over them, the markers over all.
 inline constexpr double kDepthPanel = 100;
 inline constexpr double kDepthIcon = 50;

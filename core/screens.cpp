@@ -6,6 +6,7 @@
 #include "core/tracking.h"
 #include "platform/engine/engine.h"
 #include "shell/app_bar.h"
+#include "shell/startup.h"
 
 namespace core {
 
@@ -14,6 +15,10 @@ void register_screens() {
     register_tracking_globals();
     register_dealing_globals();
     shell::register_app_bar();
+    shell::BarHookSet& bar = shell::bar_hook_set();
+    bar.screen_reset = reset_screen_state;
+    bar.judge_final_hand = judge_final_hand;
+    shell::startup_hooks().initializer = script_initializer;
     register_tracker();
     plat::engine().set_screen_content("Tracker", place_tracker_screen, setup_tracker_screen);
 }

@@ -404,6 +404,29 @@ void script_EOS_lost() {
     apply_effects(fx, rules.mode, true);
 }
 
+void reset_screen_state() {
+    g::fires.success = 0;
+    g::last_round_alert = 0;
+    g::display_end_shoe_msg = 0;
+    g::EOS_to_read = 0;
+    reset_eos_judgement(g::eos);
+}
+
+void judge_final_hand() {
+    // A shoe won (or rejected) on that very hand keeps its won marker alone and counts no failed
+    // attempt. The casino and junket tables judge no final hand.
+    const std::string& s = plat::engine().screen_name();
+    if (s == "NormalPlay" || s == "JunketPlay") return;
+    if (g::EOS_to_read != 0 || g::display_end_shoe_msg != 1) return;
+    if (g::fires.game_over != 0) return;
+    switch (judge_final_decision(g::eos, g::board.curr_win)) {
+        case eos_verdict::won: script_EOS_won(); break;
+        case eos_verdict::lost: script_EOS_lost(); break;
+        case eos_verdict::not_judged: return;  // tried again next frame
+    }
+    g::EOS_to_read = 1;
+}
+
 void reset_tracker_shoe() {
     shared_mirror m;
     reset_scoreboard(g::board, true);

@@ -8,7 +8,7 @@
 //  - the dealing's script_process_scoreboard: script_*_clicked, then script_bonfires_light in the
 //    tracked modes (ties included there);
 //  - the tracker's last-round button and the dealing's advice check: script_EOS;
-//  - the app bar's end-of-step judgement: script_EOS_won / script_EOS_lost;
+//  - the app bar's end-of-step judgement (judge_final_hand, its hook): script_EOS_won / script_EOS_lost;
 //  - the tracker's undo: script_undo (after the fresh controller has reset the shoe).
 #pragma once
 #include <functional>
@@ -91,6 +91,13 @@ void script_bonfires_light();
 void script_EOS();       // computes EOS_solutions and EOS1..EOS3
 void script_EOS_won();   // the end-of-shoe win display
 void script_EOS_lost();  // the end-of-shoe loss display
+
+// ---- the app bar's hooks (core/screens.cpp registers them) ----
+// A new screen: no won shoe, no last round, no judged final hand.
+void reset_screen_state();
+// The end of every frame: the final hand of a shoe is judged once, where the tracking runs, and only
+// while the method has not already decided the shoe; the verdict shows its display.
+void judge_final_hand();
 
 // ---- resets the mode controllers call when a shoe starts ----
 // The tracker's controller: board (with dcol, drow, t_col, t_row), bonfires (success included),

@@ -8,7 +8,15 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 san_env=(ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1)
 scripts/setup.sh build
+start=$SECONDS
 (cd build && ctest --output-on-failure -j"$jobs")
+echo "suite on the software renderer: $((SECONDS - start)) s"
+# The tests that look at pixels again, on Mesa's OpenGL renderer under an Xvfb display of our own,
+# against the same references.
+start=$SECONDS
+xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+    env BACCARAT_RENDERER=opengl bash -c "cd build && ctest --output-on-failure -j$jobs -L renderer"
+echo "renderer tests on OpenGL: $((SECONDS - start)) s"
 scripts/setup.sh build-asan -DBACCARAT_SANITIZE=ON -DBACCARAT_BENCH=OFF
 (cd build-asan && env "${san_env[@]}" ctest --output-on-failure -j"$jobs")
 scripts/setup.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DBACCARAT_FUZZ=ON -DBACCARAT_BENCH=OFF

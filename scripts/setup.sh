@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsimpleini-dev libpng-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev
-      clang-14 libclang-rt-14-dev)
+      clang-14 libclang-rt-14-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/core_globals.h"
-#include "core/tracking.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/system.h"
@@ -48,6 +46,12 @@ void script_game_end() {
 }
 void table_left() {
     if (bar_hook_set().table_left) bar_hook_set().table_left();
+}
+void screen_reset() {
+    if (bar_hook_set().screen_reset) bar_hook_set().screen_reset();
+}
+void judge_final_hand() {
+    if (bar_hook_set().judge_final_hand) bar_hook_set().judge_final_hand();
 }
 }  // namespace bar_hooks
 
@@ -246,11 +250,7 @@ void ob_bar::create() {
     g::sc_mu = plat::engine().gui_h() / 1280.0;
     // A new screen starts with no won shoe, no last round and no judged final hand.
     g::success = 0;
-    g::fires.success = 0;
-    g::last_round_alert = 0;
-    g::display_end_shoe_msg = 0;
-    g::EOS_to_read = 0;
-    core::reset_eos_judgement(g::eos);
+    bar_hooks::screen_reset();
     g::clear_natural_bets = 0;
     g::multiplier = g::multiplier_used = g::last_multiplier = 0;
     const std::string& s = plat::engine().screen_name();
@@ -329,19 +329,7 @@ void ob_bar::alarm(int n) {
 
 void ob_bar::end_step() {
     g::clear_natural_bets = 1;
-    // The final hand is judged once per shoe, where the tracking runs, and only while the method has
-    // not already decided the shoe: a shoe won (or rejected) on that very hand keeps its won marker
-    // alone and counts no failed attempt.
-    const std::string& s = plat::engine().screen_name();
-    if (s == "NormalPlay" || s == "JunketPlay") return;
-    if (g::EOS_to_read != 0 || g::display_end_shoe_msg != 1) return;
-    if (g::fires.game_over != 0) return;
-    switch (core::judge_final_decision(g::eos, g::board.curr_win)) {
-        case core::eos_verdict::won: core::script_EOS_won(); break;
-        case core::eos_verdict::lost: core::script_EOS_lost(); break;
-        case core::eos_verdict::not_judged: return;  // tried again next frame
-    }
-    g::EOS_to_read = 1;
+    bar_hooks::judge_final_hand();
 }
 
 void ob_bar::screen_start() { g::current_game = 0; }

@@ -1,7 +1,8 @@
 // The app bar: the strip across the top of every screen after the logo. It shows the app's title and
-// the screen's name, carries the menu button, handles the Back key, judges the final hand of a shoe
-// against the end-of-shoe advice at the end of every frame, clears the per-screen flags when a
-// screen starts and runs the leave-table settlement whenever a screen ends and when the app ends.
+// the screen's name, carries the menu button, handles the Back key, has the core judge the final
+// hand of a shoe at the end of every frame, clears the per-screen flags when a screen starts and runs
+// the leave-table settlement whenever a screen ends and when the app ends (the core and the tables
+// do their parts through the hooks they register).
 #pragma once
 #include <functional>
 #include <string>
@@ -66,10 +67,10 @@ void place_app_bar();
 // Registers the bar's globals by name and paints its pictures.
 void register_app_bar();
 
-// ---- what the bar asks of the menus, the options screen and the leave-table settlement ----
+// ---- what the bar asks of the menus, the options screen, the core and the leave-table settlement ----
 // The menus and the options screen come with their own work; until then these do nothing (the
 // options page's name is that of the main page). They are the only places the bar reaches them.
-// What the menus, the options screen and the leave-table settlement give the bar: each subsystem
+// What the menus, the options screen, the core and the leave-table settlement give the bar: each subsystem
 // sets its entries from its register function; an entry left empty does nothing.
 struct BarHookSet {
     std::function<void(ob_bar& bar, bool splash)> open_menu;
@@ -79,6 +80,8 @@ struct BarHookSet {
     std::function<std::string()> options_page_name;
     std::function<void()> script_game_end;
     std::function<void()> table_left;
+    std::function<void()> screen_reset;
+    std::function<void()> judge_final_hand;
 };
 BarHookSet& bar_hook_set();
 
@@ -98,6 +101,12 @@ void script_game_end();
 // The screen really ends (its end or the app's end, after the settlement): the table applies its
 // departure to its money and the globals that show it.
 void table_left();
+// A new screen starts: the core clears its per-screen state (no won shoe, no last round, no judged
+// final hand).
+void screen_reset();
+// The end of every frame: the core judges the final hand of a shoe against the end-of-shoe advice,
+// where and when one waits for it, and shows the judgement.
+void judge_final_hand();
 }  // namespace bar_hooks
 
 // Dialog, menu and options kinds are named, not included: they may not exist yet.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/tracking.h"
 #include "platform/engine/gfx.h"
 #include "shell/app_bar.h"
 #include "shell/geometry.h"
@@ -33,6 +32,11 @@ MoneyReadHooks& money_hooks() {
 }  // namespace
 
 void set_money_read_hooks(MoneyReadHooks hooks) { money_hooks() = std::move(hooks); }
+
+StartupHooks& startup_hooks() {
+    static StartupHooks h;
+    return h;
+}
 
 void reset_startup_globals() {
     using namespace g;
@@ -133,7 +137,7 @@ void obj_splash_ctrl::create() {
     plat::instance_create<obj_splash1>(833, g::y0 + 20);
     alarm_set(0, 30);
     g::sound_on = 1;
-    core::script_initializer();
+    if (startup_hooks().initializer) startup_hooks().initializer();
 }
 
 void obj_splash_ctrl::alarm(int n) {

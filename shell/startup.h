@@ -121,6 +121,13 @@ public:
     void create() override;
 };
 
+// What the splash asks of the core: its initialiser, run as the splash starts (the core registers
+// it; left empty it does nothing).
+struct StartupHooks {
+    std::function<void()> initializer;
+};
+StartupHooks& startup_hooks();
+
 // Gives the start-up globals their fixed values (step 1 of the initialiser).
 void reset_startup_globals();
 

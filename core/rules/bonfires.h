@@ -125,7 +125,7 @@ struct method_effects {
     // An opportunity (or the end-of-shoe advice) was lost: remove the advice marker, create the
     // lost marker and a next-bet message, both on pulse_animal's current frame. The failed attempt
     // is already counted in the record and the lost sound is in `sounds`, so the lost marker
-    // itself only shows and expires after places_for(mode).marker_frames.
+    // itself only shows and expires after its mode's marker lifetime (core/method_markers.h).
     bool lost = false;
     bool next_bet_hidden = false;        // the next-bet message of an end-of-shoe loss is not shown
     // Animals: `animate` starts animating at 0.1 frames per frame and, when restart_animals is
@@ -169,19 +169,6 @@ decision_step enter_and_track(scoreboard_state& board, bonfire_state& fires, sho
 // Enters every letter of `letters` ('P', 'B', 'T'; others skipped) as enter_and_track does.
 std::vector<decision_step> replay(scoreboard_state& board, bonfire_state& fires, shoe_record& record,
                                   const track_rules& rules, std::string_view letters);
-
-// Where the method's markers stand in each mode (room units).
-struct method_places {
-    board_point calling_marker, prompt, advice_marker, won_marker, won_message, lost_marker,
-        next_bet_message, rejection_message;
-    // The advice marker to remove on a loss is the instance covering this point, except at the
-    // practice table (by_probe false), which removes the advice marker objects themselves.
-    board_point advice_probe;
-    bool by_probe = true;
-    board_point eos_won_message;  // the end-of-shoe win's message
-    int marker_frames = 80;       // lifetime of the lost marker and of the next-bet message
-};
-method_places places_for(track_mode mode, double y0);
 
 namespace detail {
 // What a won shoe sets going in each mode (success, the controller's alarm, the practice table's

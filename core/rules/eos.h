@@ -53,7 +53,7 @@ enum class eos_verdict { not_judged, won, lost };
 // The caller then runs eos_won or eos_lost by the verdict.
 eos_verdict judge_final_decision(eos_state& e, const std::string& curr_win);
 
-// The end-of-shoe win: won marker and message (at places_for(mode).eos_won_message), the calling
+// The end-of-shoe win: won marker and message (at the mode's end-of-shoe win place), the calling
 // animal animated, game over, success and the mode's alarm as for a won opportunity (the
 // ultra-high-speed simulator goes on after 5 frames instead of 15); EOS_not_completed = 0.
 method_effects eos_won(eos_state& e, bonfire_state& fires, const track_rules& rules);

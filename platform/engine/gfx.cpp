@@ -24,6 +24,13 @@ SDL_Color to_color(uint32_t c, double a) {
                      static_cast<Uint8>(c & 0xFF), static_cast<Uint8>(std::lround(ca * 255))};
 }
 
+// A rectangle with its edges moved to the nearest whole pixels, at least `least` pixels each way.
+SDL_FRect whole_pixels(double x1, double y1, double x2, double y2, int least) {
+    const long l = std::lround(x1), t = std::lround(y1);
+    const long r = std::max(l + least, std::lround(x2)), b = std::max(t + least, std::lround(y2));
+    return SDL_FRect{static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l), static_cast<float>(b - t)};
+}
+
 const char* face_file(Face f) {
     switch (f) {
         case Face::Sans: return "DejaVuSans.ttf";
@@ -56,12 +63,23 @@ Gfx& gfx() {
 
 // ---------------- back ends ----------------
 
-bool Gfx::init_window(int w, int h, const std::string& title, std::string& err) {
+namespace {
+bool start_libraries(std::string& err) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         err = TTF_GetError();
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
+    // Every texture made from now on is sampled with linear filtering where it is drawn scaled
+    // (turned pictures, the screen copy under a dialog, loaded pictures); copies at their own size
+    // are placed at whole pixels, where filtering changes nothing.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return true;
+}
+}  // namespace
+
+bool Gfx::init_window(int w, int h, const std::string& title, std::string& err) {
+    if (!start_libraries(err)) return false;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -80,11 +98,12 @@ bool Gfx::init_window(int w, int h, const std::string& title, std::string& err) 
 }
 
 bool Gfx::init_headless(int w, int h, std::string& err) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        err = TTF_GetError();
-        return false;
-    }
-    IMG_Init(IMG_INIT_PNG);
+    if (!start_libraries(err)) return false;
+    // BACCARAT_RENDERER names another of SDL's renderers ("opengl", "opengles2") to draw with,
+    // through a window that is never shown: the test run draws the same frames the way a phone
+    // does. Without it, the software renderer draws onto a picture and no video driver is needed.
+    const char* want = SDL_getenv("BACCARAT_RENDERER");
+    if (want && *want && std::string(want) != "software") return init_hidden(w, h, want, err);
     headless_surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!headless_surface_) {
         err = SDL_GetError();
@@ -93,6 +112,34 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
     renderer_ = SDL_CreateSoftwareRenderer(headless_surface_);
     if (!renderer_) {
         err = SDL_GetError();
+        return false;
+    }
+    resize(w, h);
+    return true;
+}
+
+bool Gfx::init_hidden(int w, int h, const std::string& driver, std::string& err) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        err = std::string("renderer ") + driver + ": no video: " + SDL_GetError();
+        return false;
+    }
+    hidden_window_ = SDL_CreateWindow("baccarat", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!hidden_window_) {
+        err = std::string("renderer ") + driver + ": no window: " + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
+    renderer_ = SDL_CreateRenderer(hidden_window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    // Another renderer in its place would test something else: refused.
+    if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || driver != info.name)) {
+        err = std::string("renderer ") + driver + " asked for, " + (info.name ? info.name : "?") + " given";
+        shutdown();
+        return false;
+    }
+    if (!renderer_) {
+        err = std::string("renderer ") + driver + ": " + SDL_GetError();
+        shutdown();
         return false;
     }
     resize(w, h);
@@ -113,7 +160,8 @@ void Gfx::shutdown() {
     drop_all_sprite_textures();
     if (canvas_) SDL_DestroyTexture(canvas_);
     if (surf_) SDL_DestroyTexture(surf_);
-    canvas_ = surf_ = nullptr;
+    if (output_) SDL_DestroyTexture(output_);
+    canvas_ = surf_ = output_ = nullptr;
     surf_lazy_ = false;
     surf_valid_ = false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -122,6 +170,9 @@ void Gfx::shutdown() {
     headless_surface_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    if (hidden_window_) SDL_DestroyWindow(hidden_window_);
+    hidden_window_ = nullptr;
+    output_ = nullptr;
 }
 
 SDL_Texture* Gfx::make_target(int w, int h) {
@@ -149,6 +200,11 @@ void Gfx::resize(int w, int h) {
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else if (hidden_window_) {
+        // The display is a picture of the renderer's own, the window only holds its context.
+        if (output_) SDL_DestroyTexture(output_);
+        output_ = make_target(w, h);
+        SDL_SetTextureBlendMode(output_, SDL_BLENDMODE_NONE);
     } else {
         // The software renderer draws onto a surface of the window's size: make both anew, freeing
         // every texture of the old renderer first.
@@ -273,20 +329,37 @@ void age_out(M& m, uint64_t now, Gfx& g) {
 }
 }  // namespace
 
-bool Gfx::make_cached(Scaled& e, bool fresh, int w, int h) {
+bool Gfx::make_cached(Scaled& e, bool fresh) {
     // A size is made the second frame it is asked for, so an animated scale does not fill the cache.
     const bool asked_before = !fresh && e.used != frame_tick_;
     e.used = frame_tick_;
-    if (e.tex || !asked_before) return false;
-    e.tex = make_target(w, h);
-    return e.tex != nullptr;
+    return !e.tex && asked_before;
 }
 
-SDL_Texture* Gfx::scaled_copy(SDL_Texture* src, int w, int h) {
+SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h, SDL_Texture*& once) {
+    once = nullptr;
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
-    if (!make_cached(e, fresh, w, h)) return e.tex;
+    const bool keep = make_cached(e, fresh);
+    if (e.tex) return e.tex;
+    // Made again from its source at this size, so its lines and texts are drawn at the pixels they
+    // land on (a scaled copy of the texture would scale the glyphs painted into it). A size not kept
+    // (asked for the first time, or by an animated scale) is made for this one draw. Its texts are
+    // recorded once, where the picture was first painted.
+    const bool recording = recording_;
+    recording_ = false;
+    SDL_Texture* made = s.render(frame, w, h);
+    recording_ = recording;
+    if (made) {
+        if (keep) e.tex = made;
+        else once = made;
+        return made;
+    }
+    if (!keep) return nullptr;
+    // A picture loaded from pixels: scaled with linear filtering.
+    e.tex = make_target(w, h);
+    if (!e.tex) return nullptr;
     SDL_BlendMode bm;
     SDL_GetTextureBlendMode(src, &bm);
     Uint8 r, g, b, a;
@@ -305,17 +378,38 @@ SDL_Texture* Gfx::scaled_copy(SDL_Texture* src, int w, int h) {
     return e.tex;
 }
 
-SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
+SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint,
+                               SDL_Texture*& once) {
+    once = nullptr;
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
     Scaled& e = it->second;
-    if (!make_cached(e, fresh, w, h)) return e.tex;
-    const double ox = ox_, oy = oy_, sx = sx_, sy = sy_, px = px_, py = py_;
-    ox_ = oy_ = px_ = py_ = 0;
-    sx_ = sy_ = 1;
-    paint_into(renderer_, e.tex, paint);
-    ox_ = ox, oy_ = oy, sx_ = sx, sy_ = sy, px_ = px, py_ = py;
-    return e.tex;
+    const bool keep = make_cached(e, fresh);
+    if (e.tex) return e.tex;
+    // Painted by the software renderer into a picture of its own, then handed to the renderer in
+    // use: every renderer shows a shape with the very same edge pixels. A size not kept (asked for
+    // the first time, or by an animation) is painted for this one draw.
+    SDL_Texture* tex = nullptr;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* soft = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+    if (soft) {
+        const double ox = ox_, oy = oy_, sx = sx_, sy = sy_, px = px_, py = py_;
+        ox_ = oy_ = px_ = py_ = 0;
+        sx_ = sy_ = 1;
+        SDL_Renderer* real = renderer_;
+        renderer_ = soft;
+        paint_into(soft, nullptr, paint);
+        SDL_RenderFlush(soft);
+        renderer_ = real;
+        ox_ = ox, oy_ = oy, sx_ = sx, sy_ = sy, px_ = px, py_ = py;
+        SDL_DestroyRenderer(soft);
+        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    if (surf) SDL_FreeSurface(surf);
+    if (keep) e.tex = tex;
+    else once = tex;
+    return tex;
 }
 
 void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
@@ -484,7 +578,7 @@ void Gfx::end_frame() {
 
 void Gfx::compose_output() {
     // Onto the display itself, the renderer put back as it was afterwards.
-    paint_into(renderer_, nullptr, [&] {
+    paint_into(renderer_, output_, [&] {
         // The bands: the screen's colour in a deeper shade (the felt seen in the dark beyond the table),
         // deepest along the port's edges, as if the port cast a shadow on them.
         auto shade = [this](double f) {
@@ -556,7 +650,8 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
         const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
-        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(t, pw, ph);
+        SDL_Texture* once = nullptr;
+        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(s, f, t, pw, ph, once);
         if (use) {
             const SDL_Color c = to_color(blend, alpha);
             if (use != t) {
@@ -567,6 +662,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);
             blit(use, px - ox, py - oy, pw, ph);
+            retire_texture(once);
             return;
         }
     }
@@ -611,8 +707,10 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     }
     apply(x1, y1);
     apply(x2, y2);
-    SDL_FRect r{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
-                static_cast<float>(y2 - y1)};
+    // Its edges at whole pixels: every renderer fills the same pixels.
+    const SDL_FRect r = whole_pixels(x1, y1, x2, y2, 0);
+    // Thinner than half a pixel: nothing (a renderer may still draw an empty rectangle's edge).
+    if (r.w <= 0 || r.h <= 0) return;
     set_color(color, alpha);
     // An opaque fill replaces what is under it: filled without blending, the renderer's fast path.
     const bool opaque = to_color(color, alpha).a == 255;
@@ -652,11 +750,13 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
                   radius * sy_, color & 0xFFFFFF, to_color(0, alpha).a, outline ? 1 : 0, thickness * sx_);
     const double rx = radius * sx_, th = thickness * sx_, sw = r - l, sh = b - t;
+    SDL_Texture* once = nullptr;
     if (sx_ == sy_)
         if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
                 round_rect_geometry(0, 0, sw, sh, rx, color, alpha, outline, th);
-            })) {
+            }, once)) {
             blit(tex, l, t, pw, ph);
+            retire_texture(once);
             return;
         }
     round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
@@ -749,8 +849,10 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         char key[128];
         std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d", pw, ph, sw, sh, top & 0xFFFFFF,
                       bottom & 0xFFFFFF, a.a);
-        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
+        SDL_Texture* once = nullptr;
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); }, once)) {
             blit(tex, x1, y1, pw, ph);
+            retire_texture(once);
             return;
         }
     }
@@ -767,6 +869,13 @@ void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_
     if (len < 1e-9) return;
     const double nx = -dy / len * w / 2, ny = dx / len * w / 2;
     const SDL_Color c = to_color(color, alpha);
+    if (dx == 0 || dy == 0) {
+        // Along a pixel row or column: a rectangle at whole pixels, at least a pixel thick.
+        set_color(color, alpha);
+        put_fill(whole_pixels(std::min(x1, x2) - std::fabs(nx), std::min(y1, y2) - std::fabs(ny),
+                              std::max(x1, x2) + std::fabs(nx), std::max(y1, y2) + std::fabs(ny), 1));
+        return;
+    }
     std::vector<SDL_Vertex> v;
     push_vertex(v, x1 + nx, y1 + ny, c);
     push_vertex(v, x2 + nx, y2 + ny, c);
@@ -797,8 +906,11 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
         char key[128];
         std::snprintf(key, sizeof key, "c|%.3f|%.3f|%06x|%d|%ld|%ld", pr, ir, color & 0xFFFFFF, c.a, qx, qy);
         const double ccx = pr + 1 + qx / 4.0, ccy = pr + 1 + qy / 4.0;
-        if (SDL_Texture* tex = cached_shape(key, size, size, [&] { circle_geometry(ccx, ccy, pr, ir, seg, c, disc); })) {
+        SDL_Texture* once = nullptr;
+        if (SDL_Texture* tex = cached_shape(key, size, size, [&] { circle_geometry(ccx, ccy, pr, ir, seg, c, disc); },
+                                            once)) {
             blit(tex, ix, iy, size, size);
+            retire_texture(once);
             return;
         }
     }
@@ -979,8 +1091,8 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         if (st.halign == HAlign::Center) px -= tw / 2.0;
         if (st.halign == HAlign::Right) px -= tw;
         SDL_SetTextureAlphaMod(t, to_color(0, st.alpha).a);
-        SDL_FRect dst{static_cast<float>(px), static_cast<float>(py), static_cast<float>(tw), static_cast<float>(th)};
-        put_copy(t, nullptr, dst);
+        // At whole pixels: the glyphs are copied as rasterised, never resampled.
+        blit(t, px, py, tw, th);
         if (recording_)
             record(DrawRecord::Text, lines[i], px, py, px + tw, py + th, st.alpha, st.size * 4.0 / 3.0 * st.scale * sx_);
     }
@@ -1010,7 +1122,9 @@ void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha)
     apply(x2, y2);
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y)};
     SDL_SetTextureAlphaMod(surf_, to_color(0, alpha).a);
-    put_copy(surf_, nullptr, dst);
+    // At its own size it is copied at whole pixels, as every renderer then shows it unchanged.
+    if (std::lround(dst.w) == w_ && std::lround(dst.h) == h_) blit(surf_, x, y, w_, h_);
+    else put_copy(surf_, nullptr, dst);
     if (recording_) record(DrawRecord::Picture, "screen copy", x, y, x2, y2, alpha);
 }
 
@@ -1097,7 +1211,7 @@ bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
 SDL_Surface* Gfx::read_whole_frame() {
     if (!pillarboxed()) return read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
     compose_output();
-    return read_target(renderer_, nullptr, SDL_Rect{0, 0, out_w_, out_h_});
+    return read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
 }
 
 bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {

@@ -85,7 +85,8 @@ struct DrawRecord {
 
 class Gfx {
 public:
-    // Back ends. Headless needs no video driver. False with a message on failure.
+    // Back ends. Headless needs no video driver (unless BACCARAT_RENDERER names a renderer other
+    // than "software"). False with a message on failure.
     bool init_window(int w, int h, const std::string& title, std::string& err);
     bool init_headless(int w, int h, std::string& err);
     void shutdown();
@@ -226,7 +227,10 @@ private:
     // Pixels per unit of the space text is measured in: GUI pixels while the GUI layer is drawn,
     // otherwise room units. A picture painted in code is painted in room units whichever layer
     // first draws it, so a label fitted there is measured at the scale it is painted at.
-    double space_scale() const { return engine().drawing_gui() && painting_.empty() ? 1.0 : raster_scale_; }
+    double space_scale() const {
+        if (!painting_.empty()) return sx_;  // painted at the picture's own pixel size
+        return engine().drawing_gui() ? 1.0 : raster_scale_;
+    }
     double unit_x() const { return sx_; }
     double unit_y() const { return sy_; }
     void set_color(uint32_t c, double a);
@@ -237,6 +241,11 @@ private:
                              bool outline, double thickness);
     void* font(Face f, int px);
 
+    // Headless on another renderer than the software one (BACCARAT_RENDERER): a window never
+    // shown holds the renderer, and the display is a picture of its own (output_).
+    bool init_hidden(int w, int h, const std::string& driver, std::string& err);
+    SDL_Window* hidden_window_ = nullptr;
+    SDL_Texture* output_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* headless_surface_ = nullptr;
@@ -369,10 +378,15 @@ private:
     std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
     std::unordered_map<std::string, Scaled> shapes_;
     uint64_t frame_tick_ = 0;
-    // True when the entry's texture was just made and must be painted; its texture (or null) otherwise.
-    bool make_cached(Scaled& e, bool fresh, int w, int h);
-    SDL_Texture* scaled_copy(SDL_Texture* src, int w, int h);
-    SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint);
+    // True when the entry's texture is due to be made now (the second frame its size is asked for).
+    bool make_cached(Scaled& e, bool fresh);
+    // A picture's frame at w x h pixels: the kept copy, or one made for a single draw (also put in
+    // `once`, which the caller retires after drawing it); null when only the renderer can scale it.
+    SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h, SDL_Texture*& once);
+    // A shape painted at w x h pixels: the kept one, or one made for a single draw (also put in
+    // `once`, which the caller retires after drawing it).
+    SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint,
+                              SDL_Texture*& once);
     void drop_scaled();
     // Copies a texture at whole pixels, unscaled.
     void blit(SDL_Texture* t, double x, double y, int w, int h);

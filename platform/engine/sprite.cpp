@@ -71,6 +71,17 @@ SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
     SDL_RWclose(rw);
+    if (s && (s->w != pw || s->h != ph)) {
+        // The SVG keeps its own aspect and may come a pixel off the size asked for: made exactly
+        // that size here, so no renderer scales it when it is drawn.
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, s->format->format);
+        if (exact && SDL_SoftStretchLinear(s, nullptr, exact, nullptr) == 0) {
+            SDL_FreeSurface(s);
+            s = exact;
+        } else if (exact) {
+            SDL_FreeSurface(exact);
+        }
+    }
     return s;
 }
 
@@ -204,8 +215,7 @@ bool Sprite::has_texture_at(double k) const {
 
 SDL_Texture* Sprite::texture(int frame) const {
     Gfx& g = gfx();
-    SDL_Renderer* r = g.renderer();
-    if (!r) return nullptr;
+    if (!g.renderer()) return nullptr;
     const double k = surface ? 1.0 : g.raster_scale();
     if (tex_scale_ != k) {
         drop_textures();
@@ -215,11 +225,21 @@ SDL_Texture* Sprite::texture(int frame) const {
     if (frame < 0 || frame >= static_cast<int>(tex_.size())) return nullptr;
     SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
     if (t) return t;
-    const int pw = pixels(width, k);
-    const int ph = pixels(height, k);
     if (surface) {
-        t = SDL_CreateTextureFromSurface(r, surface.get());
-    } else if (!svg_files.empty()) {
+        t = SDL_CreateTextureFromSurface(g.renderer(), surface.get());
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    } else {
+        t = render(frame, pixels(width, k), pixels(height, k));
+    }
+    return t;
+}
+
+SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
+    Gfx& g = gfx();
+    SDL_Renderer* r = g.renderer();
+    if (!r || pw <= 0 || ph <= 0) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (!svg_files.empty()) {
         const std::string& file = svg_files[static_cast<size_t>(frame) % svg_files.size()];
         SDL_Surface* s = ahead().take({file, pw, ph});
         if (!s) s = rasterise_svg(file, pw, ph);
@@ -228,7 +248,8 @@ SDL_Texture* Sprite::texture(int frame) const {
             SDL_FreeSurface(s);
         }
     } else if (painter) {
-        // Paint with the ordinary primitives into a texture, in units of this picture.
+        // Paint with the ordinary primitives into a texture, in units of this picture mapped onto
+        // its pixels (the texts are rasterised at the size they have there).
         t = g.make_target(pw, ph);
         if (t) {
             SDL_Texture* old = SDL_GetRenderTarget(r);
@@ -241,10 +262,19 @@ SDL_Texture* Sprite::texture(int frame) const {
             SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
             SDL_RenderClear(r);
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            // set_view maps port units to pixels at the raster scale: ports of pw and ph pixels (at
+            // the picture's own size, its units exactly at the raster scale).
+            const double k = g.raster_scale();
             View v;
             v.x = v.y = 0;
-            v.w = v.port_w = width;
-            v.h = v.port_h = height;
+            v.w = width;
+            v.h = height;
+            v.port_w = pw == std::lround(width * k) ? width : pw / k;
+            v.port_h = ph == std::lround(height * k) ? height : ph / k;
+            // Scaled alike both ways but for the rounding of its size: one scale, so its shapes are
+            // painted as round as at its own size.
+            if (std::fabs(v.port_w / width - v.port_h / height) * std::max(width, height) < 1)
+                v.port_h = v.port_w / width * height;
             const bool raster = engine().raster;
             engine().raster = true;
             g.set_view(v);

@@ -20,6 +20,10 @@ public:
 
     // A frame's texture made for the current raster scale (null if it cannot be made).
     SDL_Texture* texture(int frame) const;
+    // A new texture of a frame made at pw x ph pixels from its source (its SVG drawn, or painted at
+    // that size), owned by the caller; null for a picture loaded from pixels, which can only be
+    // scaled.
+    SDL_Texture* render(int frame, int pw, int ph) const;
 
     // Sources: one SVG file a frame, a painter (draws frame n with the gfx primitives in a space of
     // width x height units), or a surface (a loaded PNG, in pixels = units).

@@ -1,13 +1,10 @@
 // What a user sees stays the picture it was before pictures were copied at whole pixels and cached:
 // the tracker with a board of entries and the practice table with a hand dealt, at 480 x 854 (where a
-// room unit is two thirds of a pixel), against stored pictures. A pixel may move by one to either
-// side (a sub-pixel edge); anything else that differs counts. To store new pictures after an
-// intended change of the drawing: BACCARAT_REWRITE_PICTURES=1 build/tests/test_e2e --gtest_filter='PictureSnapping.*'
-#include <cstdlib>
-#include <filesystem>
+// room unit is two thirds of a pixel), against stored pictures (picture_check.h).
 #include <string>
 #include <vector>
 
+#include "picture_check.h"
 #include "platform/engine/gfx.h"
 #include "tables/mats.h"
 #include "tables/table_buttons.h"
@@ -15,49 +12,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class PictureSnapping : public TrackerTest {
-protected:
-    static fs::path reference(const std::string& name) { return fs::path(__FILE__).parent_path() / "reference" / name; }
-
-    // Pixels of the frame that match no reference pixel at or next to the same place, within 48
-    // levels in each channel.
-    void expect_like_reference(const std::string& name, double max_share) {
-        const fs::path ref = reference(name);
-        if (std::getenv("BACCARAT_REWRITE_PICTURES")) {
-            ASSERT_TRUE(plat::gfx().save_frame_png(ref.string()));
-            GTEST_SKIP() << "stored " << ref;
-        }
-        int w = 0, h = 0, rw = 0, rh = 0;
-        std::vector<uint32_t> got, want;
-        ASSERT_TRUE(plat::gfx().frame_pixels(w, h, got));
-        ASSERT_TRUE(plat::Gfx::png_pixels(ref.string(), rw, rh, want)) << ref;
-        ASSERT_EQ(w, rw);
-        ASSERT_EQ(h, rh);
-        auto close = [](uint32_t a, uint32_t b) {
-            for (int s = 0; s < 24; s += 8)
-                if (std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255)) > 48) return false;
-            return true;
-        };
-        long off = 0;
-        int first_x = -1, first_y = -1;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = got[static_cast<size_t>(y * w + x)];
-                bool matched = false;
-                for (int dy = -1; dy <= 1 && !matched; ++dy)
-                    for (int dx = -1; dx <= 1 && !matched; ++dx) {
-                        const int qx = x + dx, qy = y + dy;
-                        if (qx >= 0 && qy >= 0 && qx < w && qy < h && close(p, want[static_cast<size_t>(qy * w + qx)]))
-                            matched = true;
-                    }
-                if (!matched && off++ == 0) first_x = x, first_y = y;
-            }
-        EXPECT_LE(static_cast<double>(off) / (static_cast<double>(w) * h), max_share)
-            << off << " pixels differ from " << name << ", the first at (" << first_x << ", " << first_y << ")";
-    }
-};
+class PictureSnapping : public TrackerTest {};
 
 TEST_F(PictureSnapping, TrackerWithABoardOfEntries) {
     Start s;
@@ -65,7 +20,7 @@ TEST_F(PictureSnapping, TrackerWithABoardOfEntries) {
     open_tracker(0, s);
     enter("BBPBPPBTBPPBBPBPBBPPPBPBTBBPBP");
     h.frames(40);
-    expect_like_reference("tracker_480x854.png", 0.001);
+    EXPECT_TRUE(matches_reference(h, "snapping_tracker_480x854"));
 }
 
 TEST_F(PictureSnapping, PracticeTableWithAHandDealt) {
@@ -89,7 +44,7 @@ TEST_F(PictureSnapping, PracticeTableWithAHandDealt) {
     for (int i = 0; i < 900 && !plat::instance_exists<tables::obj_clear_button>(); ++i) h.frame();
     ASSERT_TRUE(plat::instance_exists<tables::obj_clear_button>());
     h.frames(40);
-    expect_like_reference("practice_480x854.png", 0.001);
+    EXPECT_TRUE(matches_reference(h, "snapping_practice_480x854"));
 }
 
 // The screen copy (what snapshots and strips are cut from) is the room layer of the last frame:

@@ -4,7 +4,7 @@
 // simulator's end of shoe and a run page of the history.
 //
 // Re-record the references after a change meant to show, in one command from the build folder:
-//     BACCARAT_UPDATE_PICTURES=1 ctest -j6
+//     BACCARAT_UPDATE_PICTURES=1 ctest -j6 -L renderer
 // (see picture_check.h for the comparison and the diff pictures a mismatch leaves).
 #include <string>
 #include <tuple>

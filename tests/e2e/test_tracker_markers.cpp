@@ -80,3 +80,23 @@ TEST_F(TrackerMarkers, LegalNoticeClosedByBackAtEveryCountOfEntries) {
 }
 
 }  // namespace
+
+// Where the markers stand and how long they last, per mode: the ultra-high-speed simulator's lost
+// marker goes sooner, the practice table removes its advice markers by kind, not by a probed point.
+TEST(MethodPlaces, LifetimesProbesAndEndOfShoePlaces) {
+    using core::places_for;
+    using core::track_mode;
+    EXPECT_EQ(places_for(track_mode::ultra_simulator, 0).marker_frames, 50);
+    EXPECT_EQ(places_for(track_mode::tracker, 0).marker_frames, 80);
+    EXPECT_FALSE(places_for(track_mode::practice, 0).by_probe);
+    // The end-of-shoe win's message stands apart from a won opportunity's only in the tracker.
+    const auto tracker = places_for(track_mode::tracker, 100);
+    EXPECT_DOUBLE_EQ(tracker.eos_won_message.x, 18);
+    EXPECT_DOUBLE_EQ(tracker.eos_won_message.y, 567);
+    EXPECT_DOUBLE_EQ(tracker.won_message.x, 21);
+    // The end-of-shoe loss puts its lost marker 8 units above the probed advice point.
+    for (track_mode m : {track_mode::tracker, track_mode::shoe_simulator, track_mode::ultra_simulator}) {
+        const auto p = places_for(m, 100);
+        EXPECT_DOUBLE_EQ(p.lost_marker.y, p.advice_probe.y - 8);
+    }
+}

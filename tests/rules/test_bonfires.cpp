@@ -591,7 +591,4 @@ TEST(Bonfires, LastHandIsNotedAndMarkersPulseWithOxOnceLit) {
     EXPECT_EQ(pulse_animal(s.fires), sheep);
     s.play("B");
     EXPECT_EQ(pulse_animal(s.fires), ox);
-    EXPECT_EQ(places_for(track_mode::ultra_simulator, 0).marker_frames, 50);
-    EXPECT_EQ(places_for(track_mode::tracker, 0).marker_frames, 80);
-    EXPECT_FALSE(places_for(track_mode::practice, 0).by_probe);
 }

@@ -241,7 +241,7 @@ TEST(EndOfShoe, LossCountsAFailedAttemptAndDropsThePendingAdvice) {
     EXPECT_EQ(e.EOS_not_completed, 1);
 }
 
-TEST(EndOfShoe, ResetValuesAndPlaces) {
+TEST(EndOfShoe, ResetValues) {
     eos_state e;
     e.EOS_solutions = 2;
     e.EOS1 = "Red";
@@ -257,14 +257,4 @@ TEST(EndOfShoe, ResetValuesAndPlaces) {
     EXPECT_EQ(e.EOS_won, 0);
     reset_eos_advice(e, track_mode::tracker);
     EXPECT_EQ(e.EOS1, "N");
-    // The end-of-shoe win's message stands apart from a won opportunity's only in the tracker.
-    const auto tracker = places_for(track_mode::tracker, 100);
-    EXPECT_DOUBLE_EQ(tracker.eos_won_message.x, 18);
-    EXPECT_DOUBLE_EQ(tracker.eos_won_message.y, 567);
-    EXPECT_DOUBLE_EQ(tracker.won_message.x, 21);
-    // The end-of-shoe loss puts its lost marker 8 units above the probed advice point.
-    for (track_mode m : {track_mode::tracker, track_mode::shoe_simulator, track_mode::ultra_simulator}) {
-        const auto p = places_for(m, 100);
-        EXPECT_DOUBLE_EQ(p.lost_marker.y, p.advice_probe.y - 8);
-    }
 }
