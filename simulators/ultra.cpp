@@ -262,7 +262,7 @@ void obj_bvuhss_ctrl::alarm(int n) {
             instance_create<core::obj_scores>(17, 0);
             instance_create<core::obj_pella_ruon>(446, y0 + 400);
             core::place_bonfire_row(y0);
-            instance_create<obj_pause_button>(442, y0 + 516);
+            instance_create<obj_pause_button>(442, y0 + 540);  // below the method badge's foot
             if (g::cycles_done <= g::sim_cycles) {
                 g::stt = plat::date_now();
                 instance_create<core::obj_P1>(core::kCardEntryX, 48);
