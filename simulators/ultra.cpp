@@ -281,10 +281,9 @@ void obj_bvuhss_ctrl::alarm(int n) {
             break;
         case 3: {
             const plat::View& v = plat::engine().views[0];
-            // Encoded in memory, then stored with the shoe's other files as one unit.
-            std::string png;
-            if (!plat::gfx().screen_copy_encode_png(v.x, y0 + 300, v.w, 210, png)) png.clear();
-            store_recorded_shoe(png);
+            // The pixels are read in this frame; the storage's writer encodes them and stores the
+            // strip with the shoe's other files as one unit.
+            store_recorded_shoe(plat::gfx().screen_copy_png_later(v.x, y0 + 300, v.w, 210));
             plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = true; });
             alarm_set(4, 15);
             break;

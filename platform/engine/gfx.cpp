@@ -1198,20 +1198,28 @@ bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, doub
 
 bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
     out.clear();
-    if (!renderer_ || !materialize_copy()) return false;
+    if (auto encode = screen_copy_png_later(x, y, w, h)) out = encode();
+    return !out.empty();
+}
+
+std::function<std::string()> Gfx::screen_copy_png_later(double x, double y, double w, double h) {
+    if (!renderer_ || !materialize_copy()) return nullptr;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
     SDL_Rect all{0, 0, w_, h_};
     SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &all, &clipped)) return false;
+    if (!SDL_IntersectRect(&r, &all, &clipped)) return nullptr;
     SDL_Surface* s = read_target(renderer_, surf_, clipped);
-    if (!s) return false;
-    // read_target gives 0xAARRGGBB pixels.
-    const bool ok = encode_png_rgba(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch, out);
-    SDL_FreeSurface(s);
-    if (!ok) out.clear();
-    return ok;
+    if (!s) return nullptr;
+    // The surface is plain memory once read: it may be encoded and freed on another thread.
+    std::shared_ptr<SDL_Surface> px(s, SDL_FreeSurface);
+    return [px] {
+        // read_target gives 0xAARRGGBB pixels.
+        std::string out;
+        if (!encode_png_rgba(static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch, out)) out.clear();
+        return out;
+    };
 }
 
 bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {

@@ -163,6 +163,10 @@ public:
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // The same region as the bytes of a PNG file, for a write through the storage layer.
     bool screen_copy_encode_png(double x, double y, double w, double h, std::string& out);
+    // The same region's pixels read now, and a function that encodes them as those bytes when it is
+    // called, on any thread (empty bytes on failure): the encoding can be left to the storage's
+    // writer. An empty function when the region cannot be read.
+    std::function<std::string()> screen_copy_png_later(double x, double y, double w, double h);
     // Saves the last complete frame as shown (room and GUI layers) as PNG.
     bool save_frame_png(const std::string& path);
     // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows), in
