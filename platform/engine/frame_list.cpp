@@ -326,8 +326,8 @@ void Gfx::run_list(const FrameList& l, size_t from, size_t to, const int* region
     // drawn there before it: the list is drawn from the last such fill (an opaque cover, a page
     // hidden under a loading screen).
     if (skip_hidden)
-        for (size_t n = std::min(to, l.cmds.size()); n-- > from;) {
-            const Cmd& c = l.cmds[n];
+        for (size_t n = std::min(to, l.cmds.size()); n > from;) {
+            const Cmd& c = l.cmds[--n];
             if (c.key.op != Cmd::Fill || c.key.blend != SDL_BLENDMODE_NONE) continue;
             // The pixels wholly inside its rectangle, within its clip.
             const float* d = c.key.dst;
@@ -442,8 +442,8 @@ bool Gfx::diff_lists(const FrameList& P, size_t np, const FrameList& C, size_t n
 
 size_t Gfx::under_split(const FrameList& l) const {
     const long long all = static_cast<long long>(w_) * h_;
-    for (size_t n = l.cmds.size(); n-- > 1;) {
-        const Cmd& c = l.cmds[n];
+    for (size_t n = l.cmds.size(); n > 1;) {
+        const Cmd& c = l.cmds[--n];
         if (c.key.op == Cmd::Fill && c.key.blend == SDL_BLENDMODE_BLEND && c.key.a < 255 &&
             most_of(box_of(c.bounds).area(), all))
             return n;
