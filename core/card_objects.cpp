@@ -235,15 +235,18 @@ void obj_scores::draw() {
     plat::Gfx& gx = plat::gfx();
     // Level with the middle of the cards, whose top edge is the row's y.
     const double cy = g::y0 + kCardRowY + kCardH / 2;
+    // The Banker's badge fits the gap between the Banker's box (its right edge at 607) and the shoe's
+    // mouth (from 640), which would cover the rim of a larger one.
+    constexpr double r = 17;
     auto badge = [&](double cx, double total, uint32_t fill) {
-        gx.circle(cx, cy + 2, 24, 0x000000, 0.35);
-        gx.circle(cx, cy, 24, fill);
-        gx.circle(cx, cy, 24, 0xD4AF37, 1, 2.5);
-        plat::TextStyle t{plat::Face::SansBold, 22, 0xFFFFFF, 1, plat::HAlign::Center, plat::VAlign::Middle};
+        gx.circle(cx, cy + 2, r, 0x000000, 0.35);
+        gx.circle(cx, cy, r, fill);
+        gx.circle(cx, cy, r, 0xD4AF37, 1, 2);
+        plat::TextStyle t{plat::Face::SansBold, 17, 0xFFFFFF, 1, plat::HAlign::Center, plat::VAlign::Middle};
         gx.text(cx, cy, std::to_string(static_cast<int>(total)), t);
     };
     badge(30, g::P_total, 0x2E6FD8);
-    badge(630, g::B_total, 0xC0392B);
+    badge(623, g::B_total, 0xC0392B);
 }
 
 void obj_black_card::create() {

@@ -67,7 +67,8 @@ void paint_face(const std::string& code) {
     g.round_rect(0, 0, kCardW - 2, kCardH - 2, 7, look::card);
     g.round_rect(0, 0, kCardW - 2, kCardH - 2, 7, 0xB9B09A, 1, true, 1.2);
     plat::TextStyle corner{plat::Face::SansBold, 15, ink, 1, plat::HAlign::Center, plat::VAlign::Top};
-    g.text(13, 4, rank_text(rank), corner);
+    // Fitted to the corner (3 to 23): at some pixel sizes the font's "10" is wider than its 15 points.
+    g.text(13, 4, rank_text(rank), look::fitted(rank_text(rank), corner, 20));
     plat::TextStyle small{plat::Face::Sans, 13, ink, 1, plat::HAlign::Center, plat::VAlign::Top};
     g.text(13, 24, suit_glyph(suit), small);
     const bool court = rank == 'j' || rank == 'q' || rank == 'k';

@@ -187,7 +187,7 @@ void obj_info_board::draw() {
                   look::text(Face::SansBold, 10, look::ivory, HAlign::Right));
     }
     // Between the two card boxes (304..360).
-    gx().text(330, y0 + 112, "GAME", look::fitted("GAME", look::text(Face::SansBold, kLegible, look::gold), 50));
+    gx().text(330, y0 + 112, "GAME", look::fitted("GAME", look::text(Face::SansBold, kLegible, look::gold_light), 50));
     static shell::number_text game(whole);
     gx().text(330, y0 + 150, game.of(g::current_game), look::text(Face::SansBold, 16, look::ivory));
 }

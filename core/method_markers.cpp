@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/info_board.h"
+#include "core/new_shoe_button.h"
 #include "core/rules/bonfires.h"
 #include "core/scoreboard_panel.h"
 #include "core/tracking.h"
@@ -39,16 +40,21 @@ void plate(double w, double h, double r, uint32_t top, uint32_t bottom, uint32_t
     gx().round_rect(1, 1, w - 2, h - 2, r, rim, 1, true, rim_w);
 }
 
+// The Tie marker's body: the table's tie green is too light for ivory letters.
+constexpr uint32_t kTieDeep = 0x1E8449;
+
 // A pill of one colour with a pulsing gold halo, for the advice, won and tie markers.
+
 void pill(int frame, double w, double h, uint32_t body, uint32_t light, const char* small, const char* big,
           uint32_t text = look::ivory) {
     const double a = glow(frame);
     gx().round_rect(0, 0, w, h, h / 2, look::gold, 0.25 + 0.45 * a, true, 3);
     gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, body);
-    gx().round_rect(5, 4.5, w - 5, h * 0.5, (h - 10) / 2, light, 0.55);
+    // A faint gloss: the small word lies on it and must stand out (white, at least 3:1).
+    gx().round_rect(5, 4.5, w - 5, h * 0.5, (h - 10) / 2, light, 0.2);
     gx().round_rect(3, 3, w - 3, h - 3, (h - 6) / 2, look::gold, 1, true, 1.6);
     if (small && *small) {
-        gx().text(w / 2, h * 0.29, small, look::text(Face::SansBold, 10.5, look::gold));
+        gx().text(w / 2, h * 0.29, small, look::text(Face::SansBold, 10.5, 0xFFFFFF));
         gx().text(w / 2, h * 0.64, big, look::fitted(big, look::text(Face::SansBold, 12, text), w - 16));
     } else {
         gx().text(w / 2, h / 2, big, look::text(Face::SansBold, 13, text));
@@ -83,7 +89,7 @@ void paint_markers() {
     sprite_paint("spr_marker_bet_banker", 92, 50, 4, 0, 0,
                  [](int f) { pill(f, 92, 50, look::banker_red, 0xE57266, "BET", "BANKER"); });
     sprite_paint("spr_marker_bet_tie", 92, 50, 4, 0, 0,
-                 [](int f) { pill(f, 92, 50, look::tie_green, 0x6FD59A, "BET", "TIE"); });
+                 [](int f) { pill(f, 92, 50, kTieDeep, 0x58D68D, "BET", "TIE"); });
     sprite_paint("spr_marker_won", 92, 50, 4, 0, 0, [](int f) {
         pill(f, 92, 50, 0xB8860B, 0xF5D77A, "", "WIN!", look::navy_deep);
         // Two sparkles that take turns.
@@ -361,7 +367,7 @@ void obj_SRA25::create() {
     if (const plat::Kind* k = plat::engine().kind_by_name("obj_new_shoe_button"))
         for (plat::Instance* b : plat::engine().of_kind(k)) b->image_index = 0;
     if (plat::engine().screen_name() == "Simulator_new") {
-        if (make_new_shoe_button) make_new_shoe_button(450, g::y0 + 500);
+        if (make_new_shoe_button) make_new_shoe_button(kSimNewShoeX, g::y0 + kSimNewShoeYRel);
         if (g::stop_simulator == 0) alarm_set(0, 120);
     }
 }

@@ -33,6 +33,10 @@ private:
     void start_next_shoe();
 };
 
+// Where the shoe simulator puts the button at a shoe's end: under the method badge (its foot at
+// y0 + 515) and above the end-of-shoe advice, clear of the badge's SHOE TRACKER line.
+inline constexpr double kSimNewShoeX = 450, kSimNewShoeYRel = 530;
+
 // Paints the button's picture (also made on first use).
 void register_new_shoe_art();
 

@@ -41,8 +41,11 @@ void arm_ctrl(int n, int frames) {
     if (auto* c = ctrl()) c->alarm_set(n, frames);
 }
 
+// The shoe and everything that moves into it or out of it stand this far below where they stood
+// when the title began at the shoe's top: the shoe's border no longer strikes the title through.
+constexpr double kShoeDrop = 20;
 // Shoe zone of the manual cut, strict bounds.
-constexpr double kShoeLeft = 232, kShoeRight = 484, kShoeTop = 25, kShoeBottom = 205;
+constexpr double kShoeLeft = 232, kShoeRight = 484, kShoeTop = 25 + kShoeDrop, kShoeBottom = 205 + kShoeDrop;
 
 bool finger_in_shoe(double x, double y) {
     return kShoeLeft < x && x < kShoeRight && g::y0 + kShoeTop < y && y < g::y0 + kShoeBottom;
@@ -51,6 +54,8 @@ bool finger_in_shoe(double x, double y) {
 // ---- art ----
 
 constexpr double kShoeW = 252, kShoeH = 180, kSmallW = 140, kSmallH = 104;
+// The shoe's top: below the title's letters (a 20-point line from y0 + 10).
+constexpr double kShoeTopRel = kShoeTop;
 
 // The dealing shoe seen from the side: a navy box with gold trim around a stack of card edges. The
 // first six frames riffle two halves together; frame 6 is the squared shoe ready to be cut.
@@ -129,7 +134,7 @@ void obj_cut_lace_burn_ctrl::create() {
     if (g::mode == "Normal_Play" && make_min_bet_selection) {
         make_min_bet_selection(360, g::y0 + 25);
     } else {
-        plat::instance_create<obj_shoe_rotate>(360, g::y0 + 25);
+        plat::instance_create<obj_shoe_rotate>(360, g::y0 + kShoeTopRel);
         alarm_set(0, (brixel() || !shuffle_shown()) ? 1 : 40);
     }
     reseed_shoe_rng();
@@ -151,7 +156,7 @@ void obj_cut_lace_burn_ctrl::alarm(int n) {
         case 8: {
             lace_card_created += 1;
             const int k = static_cast<int>(lace_card_created);
-            auto* card = plat::instance_create<obj_lace_card>(147 + 8 * k, g::y0 + 185);
+            auto* card = plat::instance_create<obj_lace_card>(147 + 8 * k, g::y0 + 185 + kShoeDrop);
             card->depth = -100 - k;  // each drawn in front of those to its left
             card->lace_x = std::clamp(std::ceil(plat::rng().real(415)), 1.0, 415.0);
             if (k >= 1 && k <= 52) lace[static_cast<size_t>(k)] = card;
@@ -176,7 +181,7 @@ void obj_cut_lace_burn_ctrl::alarm(int n) {
             break;
         case 3:
             shell::instance_destroy_object<obj_shoe_rotate>();
-            plat::instance_create<obj_shoe_rotate_small>(350, g::y0 + 25);
+            plat::instance_create<obj_shoe_rotate_small>(350, g::y0 + kShoeTopRel);
             break;
         default: break;
     }
@@ -185,7 +190,7 @@ void obj_cut_lace_burn_ctrl::alarm(int n) {
 void obj_cut_lace_burn_ctrl::draw() {
     if (room_info != 1) return;
     plat::Gfx& gx = plat::gfx();
-    plat::TextStyle t{plat::Face::SerifBold, 20, look::gold_mid, 1, plat::HAlign::Center, plat::VAlign::Top};
+    plat::TextStyle t{plat::Face::SerifBold, 20, look::gold_light, 1, plat::HAlign::Center, plat::VAlign::Top};
     const std::string& m = g::mode;
     std::string title;
     if (m == "Simulator") title = "BACCARAT SHOE SIMULATOR";
@@ -231,7 +236,7 @@ void obj_shoe_rotate::create() {
 
 void obj_shoe_rotate::begin_step() {
     x = 360;
-    y = g::y0 + 25;
+    y = g::y0 + kShoeTopRel;
 }
 
 void obj_shoe_rotate::animation_end() {
@@ -267,12 +272,12 @@ void obj_cut_card::create() {
     if (!cut_by_hand()) {
         // The random cut, at once.
         x = ax;
-        y = g::y0 + 88;
+        y = g::y0 + 88 + kShoeDrop;
         plat::sound_stop_all();
         script_arrange_cut_shoe();
         shell::instance_destroy_object<obj_shoe_rotate>();
         shell::activate_objects();
-        plat::instance_create<obj_shoe_rotate>(360, g::y0 + 25)->visible = shuffle_shown();
+        plat::instance_create<obj_shoe_rotate>(360, g::y0 + kShoeTopRel)->visible = shuffle_shown();
         arm_ctrl(10, 1);
         plat::instance_destroy(this);
         return;
@@ -287,7 +292,7 @@ void obj_cut_card::step() {
     const plat::Engine& e = plat::engine();
     const double fx = e.mouse_x(), fy = e.mouse_y();
     x = fx;
-    y = g::y0 + 88;
+    y = g::y0 + 88 + kShoeDrop;
     visible = (e.touch_held() || e.touch_released()) && finger_in_shoe(fx, fy);
     image_index = fx <= 315 ? 0 : (fx <= 398 ? 1 : 2);
     g::separator = separator_from_finger_x(fx);
@@ -314,7 +319,7 @@ void obj_cut_card::alarm(int n) {
     if (shuffle_shown()) gated(psnd::cut);
     script_arrange_cut_shoe();
     shell::instance_destroy_object<obj_shoe_rotate>();
-    auto* shoe = plat::instance_create<obj_shoe_rotate>(360, g::y0 + 25);
+    auto* shoe = plat::instance_create<obj_shoe_rotate>(360, g::y0 + kShoeTopRel);
     shoe->visible = shuffle_shown();
     shoe->lacing = (g::cut_done == 1 && shuffle_shown()) ? 1 : 0;
     arm_ctrl(10, shuffle_shown() ? 50 : 1);
@@ -331,7 +336,7 @@ void obj_lace_card::create() {
 
 void obj_lace_card::step() {
     if (move_to_shoe != 1 || landed) return;
-    if (step_towards(150 + lace_x, g::y0 + 35, brixel() ? 80 : 20)) {
+    if (step_towards(150 + lace_x, g::y0 + 35 + kShoeDrop, brixel() ? 80 : 20)) {
         landed = true;
         image_index = 1;
         alarm_set(0, brixel() ? 1 : 4);
@@ -354,7 +359,7 @@ void obj_shoe_rotate_small::create() {
         image_speed = 0;
         image_index = 6;
         x = 570;
-        y = g::y0 + 25;
+        y = g::y0 + kShoeTopRel;
         gated(brixel() ? psnd::burn_fast : psnd::burn);
         step();
         return;
@@ -371,13 +376,13 @@ void obj_shoe_rotate_small::animation_end() {
 void obj_shoe_rotate_small::step() {
     if (!shuffle_shown()) {
         x = 570;
-        y = g::y0 + 25;
+        y = g::y0 + kShoeTopRel;
     } else if (sliding) {
-        step_towards(570, g::y0 + 25, brixel() ? 20 : 10);
+        step_towards(570, g::y0 + kShoeTopRel, brixel() ? 20 : 10);
     }
-    if (!burn_made && x == 570 && y == g::y0 + 25) {
+    if (!burn_made && x == 570 && y == g::y0 + kShoeTopRel) {
         burn_made = true;
-        plat::instance_create<obj_burn_card>(565, g::y0 + 28)->stop_x = 470;
+        plat::instance_create<obj_burn_card>(565, g::y0 + 28 + kShoeDrop)->stop_x = 470;
     }
 }
 
@@ -439,9 +444,9 @@ void script_burn_cards() {
     auto deal_one = [] {
         g::burn_count += 1;
         const int b = static_cast<int>(g::burn_count);
-        auto* c = plat::instance_create<obj_burn_cardX>(573, g::y0 + 38);
+        auto* c = plat::instance_create<obj_burn_cardX>(573, g::y0 + 38 + kShoeDrop);
         c->stop_x = b <= 5 ? 78 * b - 35 : 78 * (b - 5) - 35;
-        c->stop_y = g::y0 + (b <= 5 ? 25 : 131);
+        c->stop_y = g::y0 + kShoeDrop + (b <= 5 ? 25 : 131);
         c->depth = -30 - b;  // over the earlier ones
         return c;
     };

@@ -32,16 +32,18 @@ void paint_chip(double cx, double cy, double r, int kind, bool dim) {
     const ChipLook& c = kChip[kind];
     gx().circle(cx + 1, cy + 2, r, 0x000000, 0.4);
     gx().circle(cx, cy, r, dim ? 0x4A4F58 : c.body);
-    // Edge spots around the rim.
+    // Edge spots around the rim, kept to its outer tenth so the inner face is as wide as it can be.
     for (int i = 0; i < 8; ++i) {
         const double a = i * 3.14159265 / 4;
-        gx().circle(cx + std::cos(a) * r * 0.82, cy + std::sin(a) * r * 0.82, r * 0.14, dim ? 0x8A8F98 : c.edge);
+        gx().circle(cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92, r * 0.07, dim ? 0x8A8F98 : c.edge);
     }
-    gx().circle(cx, cy, r * 0.64, dim ? 0x5A5F68 : c.body);
-    gx().circle(cx, cy, r * 0.64, dim ? 0x8A8F98 : c.inlay, 1, 1.4);
+    gx().circle(cx, cy, r * 0.84, dim ? 0x5A5F68 : c.body);
+    gx().circle(cx, cy, r * 0.84, dim ? 0x8A8F98 : c.inlay, 1, 1.4);
     gx().circle(cx, cy, r, look::gold_mid, dim ? 0.4 : 0.9, 1.2);
     const double size = kind == 3 ? r * 0.36 : kind == 2 ? r * 0.40 : r * 0.46;
-    gx().text(cx, cy, c.label, st(plat::Face::SansBold, size, dim ? 0xB0B4BC : 0xFFFFFF));
+    // Fitted to the inner face's width at the letters' top and bottom: "8,888" reaching the rim's
+    // spots reads as another number.
+    gx().text(cx, cy, c.label, look::fitted(c.label, st(plat::Face::SansBold, size, dim ? 0xB0B4BC : 0xFFFFFF), r * 1.6));
 }
 
 void paint_button(double w, double h, const char* label, uint32_t top, uint32_t bottom, bool pressed, bool dim,
@@ -49,7 +51,8 @@ void paint_button(double w, double h, const char* label, uint32_t top, uint32_t 
     const double off = pressed ? 2 : 0;
     gx().round_rect(2, 4, w, h, h / 2, 0x000000, 0.35);
     gx().round_rect(off, off, w - 2 + off, h - 4 + off, (h - 4) / 2, dim ? 0x5A5F68 : look::gold_mid);
-    gx().gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, dim ? 0x3A4452 : top, dim ? 0x262C36 : bottom);
+    gx().gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, dim ? 0x3A4452 : top, dim ? 0x262C36 : bottom, 1,
+                       (h - 10) / 2);
     gx().round_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, (h - 10) / 2, look::gold_mid, dim ? 0.3 : 0.6, true, 1);
     // The label is fitted inside the plate's rim.
     gx().text(w / 2 - 1 + off, h / 2 - 2 + off, label,

@@ -54,7 +54,9 @@ core::eights::Holdings holdings() { return tables::ledger().holdings; }
 
 void eights_save() {
     const core::stored_money s = core::ledger_money_to_store(tables::ledger());
-    if (s.write) shell::save_eights(stored_values(s));
+    if (!s.write) return;
+    shell::save_eights(stored_values(s));
+    tables::note_stored_money("eights", s);
 }
 
 bool hand_was_natural() {
@@ -139,6 +141,7 @@ void leave_table_settlement() {
     shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
     shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
     ini.close();
+    tables::note_stored_money("eights", s);
 }
 
 void leave_table_departure() {

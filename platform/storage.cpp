@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -289,12 +290,36 @@ void note_deleted(const std::string& target) {
 
 // One replacing write: where it goes and what it holds. The names are made when the write is asked
 // for, so a write keeps the folder it was asked in.
+// A text made when it is first needed, once, on whichever thread needs it first.
+class LateText {
+public:
+    explicit LateText(std::function<std::string()> make) : make_(std::move(make)) {}
+    const std::string& get() {
+        std::call_once(once_, [this] {
+            text_ = make_();
+            make_ = nullptr;  // what it holds (a picture's pixels) is freed now
+        });
+        return text_;
+    }
+
+private:
+    std::once_flag once_;
+    std::function<std::string()> make_;
+    std::string text_;
+};
+
 struct Job {
     std::string name, target, tmpl, dir, text;
     // A set of writes made as one unit: `name` and `text` are then the journal's, and the members
     // are written after it (see file_write_set).
     std::vector<Job> members;
     long log_seq = 0;  // its number in the write log (0: not logged)
+    // A member whose text is made late (see SetFile); `text` is then unused. A set with such a
+    // member makes its journal's text when it is carried out.
+    std::shared_ptr<LateText> late;
+    const std::string& bytes() const { return late ? late->get() : text; }
+    // A late member whose made text is empty is no member.
+    bool left_out() const { return late && late->get().empty(); }
 };
 
 // True when the file in the folder holds exactly `text`.
@@ -315,7 +340,7 @@ bool holds_text(const std::string& target, const std::string& text) {
 // over the target. The folder's entry is flushed here when `sync_folder`, else by the caller.
 bool replace_file_once(const Job& j, bool sync_folder) {
     // Rewriting the same bytes would only cost a flush to disk; the file stays as it is.
-    if (holds_text(j.target, j.text)) return true;
+    if (holds_text(j.target, j.bytes())) return true;
     // The temporary file sits in the same folder, so the rename never crosses file systems.
     // A rename replaces a symbolic link at the target's name itself: nothing is written through it.
     std::vector<char> buf(j.tmpl.begin(), j.tmpl.end());
@@ -328,7 +353,7 @@ bool replace_file_once(const Job& j, bool sync_folder) {
     const std::string tmp(buf.data());
     ::fchmod(fd, 0644);
 
-    bool ok = write_all(fd, j.text) && ::fsync(fd) == 0;
+    bool ok = write_all(fd, j.bytes()) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && g_fail_before_rename) ok = false;
@@ -360,8 +385,16 @@ constexpr const char* kJournalEnd = "end\n";
 
 std::string journal_text(const std::vector<Job>& members) {
     std::string out = kJournalHead;
-    for (const Job& m : members) out += m.name + "\n" + std::to_string(m.text.size()) + "\n" + m.text + "\n";
+    for (const Job& m : members) {
+        if (m.left_out()) continue;
+        const std::string& t = m.bytes();
+        out += m.name + "\n" + std::to_string(t.size()) + "\n" + t + "\n";
+    }
     return out + kJournalEnd;
+}
+
+bool has_late_member(const std::vector<Job>& members) {
+    return std::any_of(members.begin(), members.end(), [](const Job& m) { return m.late != nullptr; });
 }
 
 // The files of a journal's text; false for any text that is not a complete journal of valid names.
@@ -394,12 +427,21 @@ bool parse_journal(const std::string& text, std::vector<std::pair<std::string, s
 // kill before the journal's rename leaves every member as it was; after it, the journal is complete
 // and the next start-up writes the members from it (finish_interrupted_writes).
 bool write_set(const Job& j) {
-    if (!replace_file(j, /*sync_folder=*/true)) {
+    // Members made late are made now, before the journal that holds their texts.
+    Job late_journal;
+    if (has_late_member(j.members))
+        late_journal = Job{j.name, j.target, j.tmpl, j.dir, journal_text(j.members), {}, 0, nullptr};
+    if (!replace_file(late_journal.name.empty() ? j : late_journal, /*sync_folder=*/true)) {
         for (const Job& m : j.members) note_write_done(m.target, false);
         return false;
     }
     bool ok = true;
-    for (const Job& m : j.members) ok = replace_file(m, /*sync_folder=*/false) && ok;
+    for (const Job& m : j.members) {
+        if (m.left_out())
+            note_write_done(m.target, true);
+        else
+            ok = replace_file(m, /*sync_folder=*/false) && ok;
+    }
     sync_dir(j.dir);
     // A member that failed stays in the journal, for the next start-up to write.
     if (ok) {
@@ -422,7 +464,8 @@ void log_ask(Job& j) {
     j.log_seq = ++g_log_seq;
     std::string rec = "ask " + std::to_string(j.log_seq) + " " + std::to_string(j.members.empty() ? 1 : j.members.size()) + "\n";
     if (j.members.empty()) rec += log_file(j.name, j.text);
-    for (const Job& m : j.members) rec += log_file(m.name, m.text);
+    for (const Job& m : j.members)
+        if (!m.left_out()) rec += log_file(m.name, m.bytes());
     log_record(rec);
 }
 
@@ -488,14 +531,14 @@ public:
     // The text of the newest queued write of the name, if any.
     std::optional<std::string> text_of(const std::string& name) {
         std::lock_guard<std::mutex> l(m_);
-        if (const Job* j = newest(name)) return j->text;
+        if (const Job* j = newest(name)) return j->bytes();
         return std::nullopt;
     }
 
     // Whether the text is that of the newest queued write of the name; nullopt when none is queued.
     std::optional<bool> queued_text_is(const std::string& name, const std::string& text) {
         std::lock_guard<std::mutex> l(m_);
-        if (const Job* j = newest(name)) return j->text == text;
+        if (const Job* j = newest(name)) return j->bytes() == text;
         return std::nullopt;
     }
 
@@ -510,7 +553,8 @@ public:
         std::vector<std::string> out;
         for (const Job& j : queue_) {
             if (j.members.empty()) out.push_back(j.name);
-            for (const Job& m : j.members) out.push_back(m.name);
+            for (const Job& m : j.members)
+                if (!m.left_out()) out.push_back(m.name);
         }
         return out;
     }
@@ -520,7 +564,7 @@ private:
     const Job* newest(const std::string& name) const {
         for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
             for (auto m = it->members.rbegin(); m != it->members.rend(); ++m)
-                if (m->name == name) return &*m;
+                if (m->name == name && !m->left_out()) return &*m;
             if (it->members.empty() && it->name == name) return &*it;
         }
         return nullptr;
@@ -594,7 +638,7 @@ bool make_job(const std::string& name, const std::string& text, Job& j) {
     const std::string target = storage_path(name);
     std::string tmpl = storage_path("." + name + ".XXXXXX");
     if (target.empty() || tmpl.empty()) return false;
-    j = Job{name, target, std::move(tmpl), g_dir, text, {}};
+    j = Job{name, target, std::move(tmpl), g_dir, text, {}, 0, nullptr};
     return true;
 }
 }  // namespace
@@ -616,15 +660,26 @@ bool file_write(const std::string& name, const std::string& text) {
 }
 
 bool file_write_set(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<SetFile> set;
+    set.reserve(files.size());
+    for (const auto& [name, text] : files) set.push_back(SetFile{name, text, nullptr});
+    return file_write_set_late(set);
+}
+
+bool file_write_set_late(const std::vector<SetFile>& files) {
     std::vector<Job> members;
-    for (const auto& [name, text] : files) {
+    for (const SetFile& f : files) {
         Job m;
-        if (!make_job(name, text, m) || name == kJournalName || name == kLockName) return false;
+        if (!make_job(f.name, f.make ? std::string() : f.text, m) || f.name == kJournalName || f.name == kLockName)
+            return false;
+        if (f.make) m.late = std::make_shared<LateText>(f.make);
         members.push_back(std::move(m));
     }
-    // The journal's temporary is ".file-set.XXXXXX": a dot is not doubled.
+    // The journal's temporary is ".file-set.XXXXXX": a dot is not doubled. With a member made late
+    // the journal is made with it, when the set is carried out.
+    std::string journal = has_late_member(members) ? std::string() : journal_text(members);
     Job j{kJournalName, storage_path(kJournalName), storage_path(std::string(kJournalName) + ".XXXXXX"), g_dir,
-          journal_text(members), std::move(members)};
+          std::move(journal), std::move(members), 0, nullptr};
     log_ask(j);
     note_write_asked(j.target);
     for (const Job& m : j.members) note_write_asked(m.target);

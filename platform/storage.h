@@ -79,6 +79,16 @@ void drain_writes();
 // into a journal in the folder that is flushed to disk, then to their files. Queued as one write
 // with background writing on. False, with nothing written, when a name is refused.
 [[nodiscard]] bool file_write_set(const std::vector<std::pair<std::string, std::string>>& files);
+// A member of a set whose text is either given, or made by `make` when the set is carried out (by
+// the writer thread with background writing on), before the set's journal is written: work the
+// caller should not wait for, such as encoding a picture. `make` is called once, on whichever
+// thread first needs the text (a read of the queued file needs it too); its text then stands for
+// every read. A member whose made text is empty is left out of the set, its file untouched.
+struct SetFile {
+    std::string name, text;
+    std::function<std::string()> make;
+};
+[[nodiscard]] bool file_write_set_late(const std::vector<SetFile>& files);
 // Adds `text` at the end of the file (created when missing): the old text and the new one are written
 // together in one atomic replace, so a kill leaves the file as it was before or after.
 [[nodiscard]] bool file_append(const std::string& name, const std::string& text);

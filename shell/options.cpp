@@ -100,7 +100,7 @@ const plat::Sprite* close_sprite() {
             plat::Gfx& gx = plat::gfx();
             const bool hover = f == 1;
             gx.round_rect(6, 10, kCloseW - 2, kCloseH - 2, 36, 0x000000, 0.4);
-            gx.gradient_rect(4, 4, kCloseW - 4, kCloseH - 6, hover ? 0xF5D77A : 0xE8C15A, hover ? 0xB8932E : 0x9C7A22);
+            gx.gradient_rect(4, 4, kCloseW - 4, kCloseH - 6, hover ? 0xF5D77A : 0xE8C15A, hover ? 0xB8932E : 0x9C7A22, 1, 36);
             gx.round_rect(4, 4, kCloseW - 4, kCloseH - 6, 36, hover ? 0xFFF1C2 : look::gold_light, 1, true, 3);
             gx.text(kCloseW / 2, kCloseH / 2 - 1, "CLOSE",
                     look::text(plat::Face::SansBold, 22, look::navy_deep));

@@ -24,6 +24,15 @@ const char* const kDisclaimer =
     "of Morvane Games or of its employees, contractors, advertisers, distributors, affiliates or "
     "anyone else associated with it.";
 
+namespace {
+MoneyReadHooks& money_hooks() {
+    static MoneyReadHooks h;
+    return h;
+}
+}  // namespace
+
+void set_money_read_hooks(MoneyReadHooks hooks) { money_hooks() = std::move(hooks); }
+
 StartupHooks& startup_hooks() {
     static StartupHooks h;
     return h;
@@ -38,22 +47,14 @@ void reset_startup_globals() {
     playing_hand = hand_finished = chips_created = current_amt = 0;
     clear_win_bets = clear_lose_bets = clear_tie_bets = show_junket = 0;
     chip_selected_status = 1;
-    bet_player9 = bet_banker9 = bet_player8 = bet_banker8 = bet_tie = bet_player = bet_banker = bet_total = 0;
-    p9_total = b9_total = p8_total = b8_total = tie_total = player_total = banker_total = 0;
     for (std::string* s : {&bet_player9_str, &bet_banker9_str, &bet_player8_str, &bet_banker8_str, &bet_tie_str,
                            &bet_player_str, &bet_banker_str, &bet_total_str})
         *s = "0";
-    junket_balance = 0;
-    J_bet_player9 = J_bet_banker9 = J_bet_player8 = J_bet_banker8 = J_bet_tie = J_bet_player = J_bet_banker =
-        J_bet_total = 0;
     for (std::string* s : {&J_bet_player9_str, &J_bet_banker9_str, &J_bet_player8_str, &J_bet_banker8_str,
                            &J_bet_tie_str, &J_bet_player_str, &J_bet_banker_str, &J_bet_total_str,
                            &junket_balance_str})
         *s = "0";
     multiplier = last_multiplier = multiplier_used = 0;
-#define BACCARAT_ZERO(n) n = 0;
-    EIGHTS_STAKES(BACCARAT_ZERO)
-#undef BACCARAT_ZERO
     for (auto& stack : chip_stacks) stack.assign(200 * 200, plat::Handle<>());
     amount_str = "0";
     amount_str1 = "0";
@@ -66,7 +67,6 @@ void ob_verystart_views::create() {
     const StartupValues s = load_startup();
     g::agreement = s.agreement;
     g::viewernumber = s.viewernumber;
-    g::balance = s.normal_play;  // replaced below by the value of the holdings
     g::balance_tambel = s.balance_tambel;
     g::sound_activated = s.sound_activated;
 
@@ -78,12 +78,9 @@ void ob_verystart_views::create() {
     }
     ensure_app_wide();
 
-    g::num_888_chips_bal = s.c_888;
-    g::num_8888_chips_bal = s.c_8888;
-    g::num_88888_chips_bal = s.c_88888;
-    g::num_888888_chips_bal = s.c_888888;
-    g::house_comm = s.house_comm;
-    g::balance = s.balance();
+    // The wallet start-up leaves is the value of the eights holdings (whatever Normal_Play holds);
+    // stakes, returns and the junket money start at 0: all of it the ledger's copy.
+    if (money_hooks().startup) money_hooks().startup({s.c_888, s.c_8888, s.c_88888, s.c_888888}, s.house_comm);
     alarm_set(0, 1);
 }
 
@@ -274,7 +271,8 @@ void obj_run_app::draw() {
     plat::TextStyle st;
     st.face = plat::Face::SansBold;
     st.size = 22;
-    st.color = 0x1A1206;
+    // White: dark letters hardly stand out from the button's darker green.
+    st.color = 0xFFFFFF;
     st.halign = plat::HAlign::Center;
     st.valign = plat::VAlign::Middle;
     plat::gfx().text(x, y, "I AGREE - RUN", st);
@@ -297,7 +295,7 @@ void ob_start::create() {
     g::can_restart_junket = m.can_restart_junket;
     g::can_restart_tambel = m.can_restart_tambel;
     g::balance_max = m.balance_max;
-    g::balance_won = m.balance_won;
+    if (money_hooks().start_menu) money_hooks().start_menu(m.balance_won);
     g::normal_level = m.normal_level;
     g::refilled = 0;
 }

@@ -2,6 +2,7 @@
 // initial values, the view set-up and the start menu's settings loader (the app-wide object is in
 // shell/app_wide.h).
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,15 @@ namespace shell {
 inline constexpr const char* kAppName = "Morvane Baccarat";
 inline constexpr const char* kMakerName = "Morvane Games";
 extern const char* const kDisclaimer;
+
+// The money start-up reads (the eights chips and commission tally, by kind 888 to 888888) and the
+// net winnings the start menu reads go to the money ledger through these hooks, which the tables
+// register; the ledger's copy is what writes the money globals. Without a hook nothing is written.
+struct MoneyReadHooks {
+    std::function<void(const std::array<double, 4>& chips, double house_comm)> startup;
+    std::function<void(double balance_won)> start_menu;
+};
+void set_money_read_hooks(MoneyReadHooks hooks);
 
 // Gives every global its start-up value, reads the settings it needs and sets up the views.
 class ob_verystart_views : public plat::Instance {

@@ -193,27 +193,29 @@ recorded_shoe& pending() {
 }
 }  // namespace
 
-void store_recorded_shoe(const std::string& png) {
+void store_recorded_shoe(std::function<std::string()> png) {
     recorded_shoe& p = pending();
     if (!p.armed) return;
     p.armed = false;
     // The strip, the scorecard text, the run's keys and at the last shoe the report: one unit, so a
     // kill leaves the shoe recorded whole or not at all, and a report never counts a shoe whose
     // files are not there. The keys' text is taken now, over whatever Bug.ini holds at this frame.
-    std::vector<std::pair<std::string, std::string>> files;
-    if (!png.empty()) files.emplace_back(g::img_filename, png);
-    files.emplace_back(g::data_filename, p.scorecard);
+    std::vector<plat::SetFile> files;
+    if (png) files.push_back(plat::SetFile{g::img_filename, {}, std::move(png)});
+    files.push_back(plat::SetFile{g::data_filename, p.scorecard, nullptr});
     {
         plat::IniFile ini;
         ini.open(shell::kSettingsFile);
         shell::write_run_setting(ini, shell::key::Cycles, p.run, p.cycles);
         shell::write_run_setting(ini, shell::key::Date, p.run, p.date);
         if (p.number > 0) shell::write_setting(ini, shell::key::Number, p.number);
-        ini.close_into(files);
+        std::vector<std::pair<std::string, std::string>> settings;
+        ini.close_into(settings);
+        for (auto& [name, text] : settings) files.push_back(plat::SetFile{std::move(name), std::move(text), nullptr});
     }
-    if (!p.report.empty()) files.emplace_back(g::summ1_filename, p.report);
+    if (!p.report.empty()) files.push_back(plat::SetFile{g::summ1_filename, p.report, nullptr});
     // A failed write is told by the storage layer (stderr and the app's notice); the run goes on.
-    (void)plat::file_write_set(files);
+    (void)plat::file_write_set_late(files);
 }
 
 void script_record_shoe() {

@@ -5,6 +5,7 @@
 //
 // Every file name is built from whole numbers only and lives in the storage folder.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ std::string report_text(double now);
 // first recorded shoe, the record's reset). The caller removes the rejection message, takes the
 // picture and stores the shoe with it (store_recorded_shoe); until then nothing is written.
 void script_record_shoe();
-// Stores the shoe recorded last: its strip `png` (none when empty), its scorecard text, the run's
-// keys and, after the run's last shoe, the report, all as one unit. Once per recorded shoe.
-void store_recorded_shoe(const std::string& png);
+// Stores the shoe recorded last: its strip, its scorecard text, the run's keys and, after the run's
+// last shoe, the report, all as one unit. Once per recorded shoe. The strip's PNG bytes are made by
+// `png` when the unit is written (by the storage's writer thread, off the frame); none when `png`
+// is empty or makes no bytes.
+void store_recorded_shoe(std::function<std::string()> png);
 
 // Clears the run's tallies, as every way into a new run does.
 void clear_run_tallies();

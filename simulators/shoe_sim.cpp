@@ -19,6 +19,7 @@
 #include "shell/geometry.h"
 #include "shell/options.h"
 #include "shell/routines.h"
+#include "tables/mats.h"
 #include "shell/rules/settings.h"
 #include "shell/sounds.h"
 #include "shell/look.h"
@@ -35,7 +36,8 @@ void paint_button(double w, double h, const char* label, uint32_t top, uint32_t 
     const double off = pressed ? 2 : 0;
     g.round_rect(2, 4, w, h, h / 2, 0x000000, 0.35);
     g.round_rect(off, off, w - 2 + off, h - 4 + off, (h - 4) / 2, look::gold_mid);
-    g.gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, pressed ? bottom : top, pressed ? top : bottom);
+    g.gradient_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, pressed ? bottom : top, pressed ? top : bottom, 1,
+                    (h - 10) / 2);
     g.round_rect(3 + off, 3 + off, w - 5 + off, h - 7 + off, (h - 10) / 2, look::gold_mid, 0.6, true, 1);
     plat::TextStyle t{plat::Face::SansBold, 17, dim ? 0xB0B8C8u : 0xFFFFFFu, 1, plat::HAlign::Center, plat::VAlign::Middle};
     g.text(w / 2 - 1 + off, h / 2 - 2 + off, label, t);
@@ -149,7 +151,9 @@ void obj_sim_ctrl_new::alarm(int n) {
             // Under the speed selector the screen is free: on a short view the board moves up there.
             instance_create<core::obj_info_board>(20, core::info_board_y_above_banner());
             instance_create<core::obj_scores>(17, 0);
-            instance_create<obj_sim_start_button>(515, y0 + 525);
+            // Below the method badge (its foot at y0 + 515): PAUSE, which takes the start button's
+            // place, keeps off the badge's corner.
+            instance_create<obj_sim_start_button>(515, y0 + 540);
             instance_create<shell::obj_show_stats>(622, y0 + 15);
             instance_create<core::obj_pella_ruon>(446, y0 + 400);
             core::place_bonfire_row(y0);
@@ -202,7 +206,7 @@ void obj_sim_ctrl_new::alarm(int n) {
                 plat::engine().restart_screen();
             } else if (!plat::instance_exists<core::obj_new_shoe_button>()) {
                 // A rejection has already made the shoe's button; a second would stack on it.
-                instance_create<core::obj_new_shoe_button>(450, y0 + 500);
+                instance_create<core::obj_new_shoe_button>(core::kSimNewShoeX, y0 + core::kSimNewShoeYRel);
             }
             break;
         default: break;
@@ -211,10 +215,8 @@ void obj_sim_ctrl_new::alarm(int n) {
 
 void obj_sim_ctrl_new::draw() {
     plat::Gfx& gx = plat::gfx();
-    if (g::display_end_shoe_msg == 1) {
-        plat::TextStyle t{plat::Face::SansBold, 26, 0xC0392B, 1, plat::HAlign::Center, plat::VAlign::Middle};
-        gx.text(525, g::y0 + 220, "END OF SHOE", t);
-    }
+    // The tables' sign, over the ribbons (the Banker's box lay under it at y0 + 220).
+    if (g::display_end_shoe_msg == 1) tables::draw_end_of_shoe();
     if (draw_last == 1) {
         // Between the advice markers (92 wide, on their row): "OR" between the first two, the two
         // hint lines in the gap before the Tie marker, fitted to it.

@@ -262,7 +262,7 @@ void obj_bvuhss_ctrl::alarm(int n) {
             instance_create<core::obj_scores>(17, 0);
             instance_create<core::obj_pella_ruon>(446, y0 + 400);
             core::place_bonfire_row(y0);
-            instance_create<obj_pause_button>(442, y0 + 516);
+            instance_create<obj_pause_button>(442, y0 + 540);  // below the method badge's foot
             if (g::cycles_done <= g::sim_cycles) {
                 g::stt = plat::date_now();
                 instance_create<core::obj_P1>(core::kCardEntryX, 48);
@@ -281,10 +281,9 @@ void obj_bvuhss_ctrl::alarm(int n) {
             break;
         case 3: {
             const plat::View& v = plat::engine().views[0];
-            // Encoded in memory, then stored with the shoe's other files as one unit.
-            std::string png;
-            if (!plat::gfx().screen_copy_encode_png(v.x, y0 + 300, v.w, 210, png)) png.clear();
-            store_recorded_shoe(png);
+            // The pixels are read in this frame; the storage's writer encodes them and stores the
+            // strip with the shoe's other files as one unit.
+            store_recorded_shoe(plat::gfx().screen_copy_png_later(v.x, y0 + 300, v.w, 210));
             plat::with_all<obj_pause_button>([](obj_pause_button& b) { b.visible = true; });
             alarm_set(4, 15);
             break;

@@ -73,7 +73,8 @@ void obj_min_bet_selection::create() {
     g::hand_finished = 0;
     g::min_bet = 0;
     g::max_bet = 0;
-    g::balance = 0;
+    core::ledger_show_wallet(ledger(), 0);  // $0 until the wallet is read
+    mirror_money();
     alarm_set(1, 1);
     alarm_set(3, 2);
 }
@@ -120,6 +121,7 @@ void obj_min_bet_selection::alarm(int n) {
         // Written back as read, so a missing amount is stored with its default.
         shell::write_setting(ini, key::Auto_normal, amount);
         ini.close();
+        if (c.granted) note_stored_money("casino", core::ledger_money_to_store(ledger()));
     } else if (n == 3) {
         // Hand-over to the shoe's ceremony.
         g::min_bet = kCasinoMinBet;

@@ -12,7 +12,6 @@
 #include "shell/globals.h"
 #include "shell/look.h"
 #include "shell/rules/settings.h"
-#include "tables/visit_ledger.h"
 
 namespace tables {
 namespace {
@@ -94,9 +93,7 @@ void honor_rule() {
     in.balance_won = g::balance_won;
     in.level = static_cast<int>(g::normal_level);
     const core::honor_result r = core::honor_step(in);
-    // At the casino table the ledger keeps the net winnings (never below 0); elsewhere the loaded
-    // figure is floored here.
-    if (!(ledger_on_screen() && ledger().counts_won)) g::balance_won = r.balance_won;
+    // The net winnings are the ledger's, never below 0 wherever they were read or moved.
     if (!r.raised) return;
     g::normal_level = r.level;
     shell::show_message_async_new(core::honor_message(r.level));

@@ -53,19 +53,16 @@ void note_junket_pair() {
 }
 }  // namespace
 
-void write_junket_file(const char* name, double amount) {
-    // The replacing write never leaves the file half written or missing, which a delete followed by a
-    // fresh write could.
-    // A failed write is told by the storage layer (stderr and the app's notice that it cannot save).
-    (void)plat::file_write(name, core::balance_file_text(amount));
-}
-
 void write_junket_balances(double fund, double wallet) {
     // One unit: a kill between the two files would store a wallet and a fund that never stood
     // together (the junket's win counted and the table's not).
     (void)plat::file_write_set(
         {{kFundFile, core::balance_file_text(fund)}, {kWalletFile, core::balance_file_text(wallet)}});
     note_junket_pair();
+    core::stored_money s;
+    s.wallet = wallet;
+    s.fund = fund;
+    note_stored_money("junket", s);
 }
 
 void save_junket_balances() {
@@ -137,8 +134,7 @@ void obj_junket_ctrl::create() {
         start_text = 1;
         plat::instance_create<obj_junket_proceed>(kProceedX, g::y0 + kButtonsY);
         plat::instance_create<obj_junket_rtn>(kRtnX, g::y0 + kButtonsY);
-        g::balance = core::kJunketWalletStart;
-        g::junket_balance = core::kJunketFundStart;
+        core::ledger_show_junket(ledger(), core::kJunketWalletStart, core::kJunketFundStart);
     } else {
         junket_data_exists = 1;
         show_scoreboard(true);
@@ -214,8 +210,8 @@ void obj_junket_ctrl::refresh_check() {
         shell::show_message_async_new("$2.600.000 Junket replenishment awarded!");
         core::ledger_set_wallet(ledger(), core::kJunketWalletStart);
         mirror_money();
-        write_junket_file(kWalletFile, ledger().wallet);
-        note_junket_pair();
+        const core::stored_money st = core::ledger_money_to_store(ledger());
+        if (st.write) write_junket_balances(st.fund, st.wallet);
         shell::write_setting(ini, shell::key::Actual, now);
         shell::write_setting(ini, shell::key::Next, plat::date_add_days(now, core::kJunketRefreshDays));
     }
@@ -380,7 +376,7 @@ void obj_junket_proceed::proceed() {
         g::junket_balance_str = shell::money_text(static_cast<int64_t>(g::junket_balance));
     }
     // The table's money is now what its files hold.
-    core::ledger_load_junket(ledger(), g::balance, g::junket_balance);
+    core::ledger_load_junket(ledger(), ledger().wallet, ledger().fund);
     mirror_money();
     {
         plat::IniFile ini;
@@ -438,9 +434,9 @@ void obj_rtn_to_menu2::tap_press() {
     shell::play_sound(shell::snd::click);
     image_speed = 0.3;
     if (g::mode == "Junket") {
+        // The pair as one unit: the fund alone would stand beside a wallet of another moment.
         const core::stored_money st = core::ledger_money_to_store(ledger());
-        if (st.write) write_junket_file(kFundFile, st.fund);
-        note_junket_pair();
+        if (st.write) write_junket_balances(st.fund, st.wallet);
     }
 }
 

@@ -31,8 +31,6 @@ inline constexpr const char* kFundFile = "junket_balance.dat";
 bool junket_files_present();
 // The amount a file holds (0 for a missing or damaged file: a text that does not start with digits).
 double read_junket_file(const char* name);
-// Replaces the file with the amount as plain digits (whole, never negative).
-void write_junket_file(const char* name, double amount);
 // Stores the fund and the wallet as one unit: a kill at any moment leaves both files as they were or
 // both with the new amounts (see plat::file_write_set).
 void write_junket_balances(double fund, double wallet);

@@ -83,12 +83,16 @@ void paint_chip(double v, double r, int frame) {
     gr.circle(c, c, r, body);
     for (int i = 0; i < 8; ++i) {
         const double a = i * 3.14159265 / 4;
-        gr.circle(c + std::cos(a) * r * 0.82, c + std::sin(a) * r * 0.82, r * 0.14, insert);
+        gr.circle(c + std::cos(a) * r * 0.92, c + std::sin(a) * r * 0.92, r * 0.07, insert);
     }
-    gr.circle(c, c, r * 0.62, insert, 1);
-    gr.circle(c, c, r * 0.56, body);
-    gr.circle(c, c, r * 0.62, 0xFFFFFF, 0.5, 1);
-    gr.text(c, c, chip_label(v), look::text(plat::Face::SansBold, r * 0.38, insert));
+    // The inner face as wide as the rim's spots leave it.
+    gr.circle(c, c, r * 0.84, insert, 1);
+    gr.circle(c, c, r * 0.78, body);
+    gr.circle(c, c, r * 0.84, 0xFFFFFF, 0.5, 1);
+    // Fitted to the inner face's width at the letters' top and bottom: a label over the insert ring
+    // reads "100K" as "·00K·".
+    const std::string label = chip_label(v);
+    gr.text(c, c, label, look::fitted(label, look::text(plat::Face::SansBold, r * 0.38, insert), r * 1.4));
     if (frame == 1) gr.circle(c, c, r + 1, 0x0A0F18, 0.6);
     if (frame == 2) {
         gr.circle(c, c, r + 1, look::gold_light, 1, 3);

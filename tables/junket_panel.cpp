@@ -71,7 +71,7 @@ void paint_panel_button(int frame) {
     const bool open = frame == 1;
     gr.round_rect(3, 5, 131, 61, 12, 0x000000, 0.35);
     gr.round_rect(0, 0, 128, 56, 12, look::gold_deep);
-    gr.gradient_rect(4, 4, 124, 52, open ? 0xF5D77A : 0x23407A, open ? 0xC79A3A : look::navy_deep);
+    gr.gradient_rect(4, 4, 124, 52, open ? 0xF5D77A : 0x23407A, open ? 0xC79A3A : look::navy_deep, 1, 10);
     gr.round_rect(2, 2, 126, 54, 11, look::gold_light, 1, true, 2);
     gr.text(64, 20, "JUNKET", look::text(plat::Face::SansBold, 14, open ? look::navy_deep : look::gold_light));
     gr.text(64, 39, open ? "HIDE" : "PANEL", look::text(plat::Face::Sans, 10.5, open ? look::navy : look::ivory));
@@ -81,7 +81,7 @@ void paint_fund_board() {
     plat::Gfx& gr = plat::gfx();
     gr.round_rect(4, 6, kBoardW + 4, kBoardH + 6, 16, 0x000000, 0.4);
     gr.round_rect(0, 0, kBoardW, kBoardH, 16, look::gold_deep);
-    gr.gradient_rect(5, 5, kBoardW - 5, kBoardH - 5, 0x1B2F5C, look::navy_deep);
+    gr.gradient_rect(5, 5, kBoardW - 5, kBoardH - 5, 0x1B2F5C, look::navy_deep, 1, 13);
     gr.round_rect(5, 5, kBoardW - 5, kBoardH - 5, 13, look::gold_light, 1, true, 2);
     // The emblem: a gold medallion with a J.
     gr.circle(58, kBoardH / 2, 40, look::gold_deep);
@@ -96,7 +96,7 @@ void paint_rate_board(int frame) {
     const bool lit = frame > 0;
     gr.round_rect(4, 6, kRateW + 4, kRateH + 6, 14, 0x000000, 0.4);
     gr.round_rect(0, 0, kRateW, kRateH, 14, look::gold_deep);
-    gr.gradient_rect(5, 5, kRateW - 5, kRateH - 5, 0x0E5A3A, 0x073823);
+    gr.gradient_rect(5, 5, kRateW - 5, kRateH - 5, 0x0E5A3A, 0x073823, 1, 11);
     gr.round_rect(5, 5, kRateW - 5, kRateH - 5, 11, lit ? 0xFFF2B0 : look::gold_light, 1, true, lit ? 3 : 2);
     // The rate window.
     gr.round_rect(12, 12, 118, kRateH - 12, 10, lit ? 0xFFF8D8 : 0xF6EFD9);

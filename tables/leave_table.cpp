@@ -49,6 +49,7 @@ void casino_branch() {
     shell::write_setting(ini, shell::key::Normal_Max, g::balance_max);
     shell::write_setting(ini, shell::key::Normal_Level, g::normal_level);
     ini.close();
+    note_stored_money("casino", s);
 }
 
 void junket_branch() {

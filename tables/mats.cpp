@@ -217,7 +217,7 @@ void mat_base::draw() {
         mirror_text(drawn_text(s), stakes[i].of(spot_stake(s)));
         const bool grey = i < 4 && g::naturals_disable == 1;
         gx.text(tx[i], y0 + ty[i], drawn_text(s),
-                look::text(plat::Face::SansBold, 14, grey ? 0x808080 : 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top));
+                look::text(plat::Face::SansBold, 14, grey ? 0xB0B4BA : 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top));
     }
     mirror_text(g::btot_str, total.of(g::bet_total));
     const plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top);
@@ -261,10 +261,19 @@ void draw_total_bets(double y, double right, const std::string& digits, const pl
 
 void draw_end_of_shoe() {
     // Over the top of the table, where the please-bet sign stands between shoes: the scoreboard
-    // panel covers the middle of the screen, the home button and the shoe the right-hand side.
+    // panel covers the middle of the screen, the home button and the shoe the right-hand side, the
+    // ribbons lie under it. Red letters on the green felt hardly stand out: the sign is the red
+    // plate with white letters.
+    plat::Gfx& gx = plat::gfx();
     const std::string s = "END OF SHOE";
-    const plat::TextStyle st = look::text(plat::Face::SansBold, 36, look::banker_red);
-    plat::gfx().text(kEndOfShoeX, g::y0 + kEndOfShoeYRel, s, look::fitted(s, st, kEndOfShoeWidth));
+    const double pad = 24, top = g::y0 + kEndOfShoeYRel;
+    const plat::TextStyle st = look::fitted(
+        s, look::text(plat::Face::SansBold, 26, 0xFFFFFF, plat::HAlign::Center, plat::VAlign::Middle),
+        kEndOfShoeWidth - 2 * pad);
+    const double half = gx.text_width(s, st) / 2 + pad;
+    gx.round_rect(kEndOfShoeX - half, top, kEndOfShoeX + half, top + kEndOfShoeHeight, 12, look::banker_red);
+    gx.round_rect(kEndOfShoeX - half, top, kEndOfShoeX + half, top + kEndOfShoeHeight, 12, look::gold, 1, true, 2);
+    gx.text(kEndOfShoeX, top + kEndOfShoeHeight / 2, s, st);
 }
 
 // ---------------- junket ----------------

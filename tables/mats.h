@@ -15,8 +15,10 @@
 
 namespace tables {
 
-// END OF SHOE of the money tables: centred over the top of the table, fitted to its width.
-inline constexpr double kEndOfShoeX = 320, kEndOfShoeYRel = 36, kEndOfShoeWidth = 560;
+// END OF SHOE of the money tables and the shoe simulator: a red sign centred over the top of the
+// table, its foot above the PLAYER and BANKER ribbons (y0 + 68), fitted to the width left of the
+// home button.
+inline constexpr double kEndOfShoeX = 320, kEndOfShoeYRel = 14, kEndOfShoeHeight = 48, kEndOfShoeWidth = 560;
 void draw_end_of_shoe();
 // "Total Bets: $" and the digits on the line at y, left of `right` (the CLEAR BETS button): at the
 // table's places (30 and 130) where they fit, else as one text, else with the amount on a second line.

@@ -40,6 +40,7 @@ void register_screens() {
     register_practice();
     register_casino();
     register_junket();
+    register_money_reads();
 }
 
 }  // namespace tables

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "platform/engine/engine.h"
+#include "platform/storage.h"
 #include "shell/globals.h"
+#include "shell/startup.h"
 
 namespace tables {
 namespace {
@@ -121,7 +123,7 @@ void begin_table_visit() {
 
 void mirror_money() {
     const table_ledger& l = ledger();
-    if (!l.loaded) return;
+    if (!l.loaded && !l.shown) return;
     each_money_global(l, [](double& g, const std::string&, double v) {
         g = v;
         return true;
@@ -136,7 +138,9 @@ void ledger_lose_spot(int spot) {
 
 std::string money_mismatch() {
     const table_ledger& l = ledger();
-    if (!ledger_on_screen()) return {};
+    // The visit's own screen, its money read or only shown (the casino's wallet while it loads,
+    // the junket explainer).
+    if (!(l.loaded || l.shown) || plat::engine().screen_name() != visit_screen()) return {};
     std::string out;
     each_money_global(l, [&out](double& g, const std::string& name, double v) {
         if (g == v) return true;
@@ -162,6 +166,26 @@ void set_money_check(std::function<void(const std::string&)> report) {
         reported() = true;
         reporter()("frame " + std::to_string(plat::engine().frame()) + " on " + plat::engine().screen_name() + ": " + m);
     });
+}
+
+void note_stored_money(const char* table, const core::stored_money& s) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "ledger %s %.2f %.2f %.0f %.0f %.0f %.0f", table, s.wallet, s.fund, s.holdings[0],
+                  s.holdings[1], s.holdings[2], s.holdings[3]);
+    plat::write_log_note(buf);
+}
+
+void register_money_reads() {
+    shell::MoneyReadHooks hooks;
+    hooks.startup = [](const std::array<double, 4>& chips, double comm) {
+        core::ledger_show_rest(ledger(), {chips[0], chips[1], chips[2], chips[3]}, comm);
+        mirror_money();
+    };
+    hooks.start_menu = [](double won) {
+        core::ledger_show_won(ledger(), won);
+        mirror_money();
+    };
+    shell::set_money_read_hooks(std::move(hooks));
 }
 
 void money_check_from_environment() {

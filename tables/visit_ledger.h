@@ -13,12 +13,21 @@ namespace tables {
 core::table_ledger& ledger();
 // A table screen starts: nothing loaded, nothing staked; the screen shown is the visit's.
 void begin_table_visit();
-// Copies the ledger into the money globals of its table (nothing before the table's money is read).
+// Copies the ledger into the money globals of its table (nothing before the table's money is read
+// or shown).
 void mirror_money();
 // True while the table whose money the ledger holds is on screen, its money read.
 bool ledger_on_screen();
 // A natural side bet closed as lost by the dealing (spot 0..3).
 void ledger_lose_spot(int spot);
+
+// The money read at start-up and at the start menu goes to the ledger (its copy writes the globals).
+void register_money_reads();
+
+// In a test's write log (plat::write_log_note): the ledger's money that a store just asked for, as
+// "ledger TABLE WALLET FUND C888 C8888 C88888 C888888" (TABLE casino, junket or eights), so that a
+// kill test can hold the folder to the states the ledger went through.
+void note_stored_money(const char* table, const core::stored_money& s);
 
 // The first money global that differs from the ledger, as "name: global X, ledger Y" ("" when all
 // agree, or when no loaded table is on screen).

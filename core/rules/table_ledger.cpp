@@ -73,6 +73,32 @@ void ledger_load_eights(table_ledger& l, const chip_counts& holdings, double com
     l.comm = comm;
 }
 
+void ledger_show_rest(table_ledger& l, const chip_counts& holdings, double comm) {
+    l = table_ledger{};
+    l.shown = l.counts_won = l.has_fund = l.has_chips = true;
+    l.holdings = holdings;
+    l.wallet = eights::value_of(holdings);
+    l.comm = comm;
+}
+
+void ledger_show_won(table_ledger& l, double won) {
+    l.shown = l.shown || !l.loaded;
+    l.counts_won = true;
+    l.won = std::max(0.0, won);
+}
+
+void ledger_show_wallet(table_ledger& l, double wallet) {
+    l = table_ledger{};
+    l.shown = true;
+    l.wallet = wallet;
+}
+
+void ledger_show_junket(table_ledger& l, double wallet, double fund) {
+    ledger_show_wallet(l, wallet);
+    l.has_fund = true;
+    l.fund = fund;
+}
+
 bool ledger_set_wallet(table_ledger& l, double wallet) {
     if (open(l) && sum(l.stake) > 0) return false;
     l.wallet = wallet;

@@ -24,6 +24,7 @@ enum class hand_state { betting, dealt, settled, credited };
 
 struct table_ledger {
     bool loaded = false;      // the table's stored money was read this visit
+    bool shown = false;       // money held only for the screen (ledger_show_*): copied, never stored
     bool counts_won = false;  // casino: the net winnings `won` follow every stake and return
     bool has_fund = false;    // junket: a fund beside the wallet
     bool has_chips = false;   // eights: the wallet is the value of chips held by count
@@ -54,6 +55,16 @@ void ledger_load(table_ledger& l, double wallet);
 void ledger_load_casino(table_ledger& l, double wallet, double won);
 void ledger_load_junket(table_ledger& l, double wallet, double fund);
 void ledger_load_eights(table_ledger& l, const chip_counts& holdings, double comm);
+// Money held for the screen while no table's stored money is read, so that its copy is the only
+// writer of the money globals there too; a departure stores none of it (nothing is loaded). The
+// start-up's money: the eights chips held, their value as the wallet and the commission tally, with
+// no fund, stakes or net winnings yet. The start menu's net winnings (never below 0), kept beside
+// whatever the ledger holds. A table's money before its stored money is read: the casino's wallet
+// while it loads, the junket explainer's first wallet and fund.
+void ledger_show_rest(table_ledger& l, const chip_counts& holdings, double comm);
+void ledger_show_won(table_ledger& l, double won);
+void ledger_show_wallet(table_ledger& l, double wallet);
+void ledger_show_junket(table_ledger& l, double wallet, double fund);
 // A top-up, refresh or refill that sets the wallet outright; only while no stake is open.
 bool ledger_set_wallet(table_ledger& l, double wallet);
 

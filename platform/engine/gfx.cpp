@@ -512,7 +512,7 @@ void Gfx::set_gui() {
 }
 
 void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                 double alpha, double text_px, int frame) {
+                 double alpha, double text_px, int frame, uint32_t color, bool round) {
     if (!recording_) return;
     DrawRecord r;
     // Pictures painted in code draw into their own texture: their texts (and the faces of their
@@ -527,6 +527,8 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
         r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
         r.text_px = text_px;
         r.alpha = alpha;
+        r.color = color;
+        r.round = round;
         r.clip_x2 = tw;
         r.clip_y2 = th;
         r.frame = painting_frame_;
@@ -546,6 +548,8 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
     r.y2 = y2;
     r.text_px = text_px;
     r.alpha = alpha;
+    r.color = color;
+    r.round = round;
     r.clip_x1 = clip_[0];
     r.clip_y1 = clip_[1];
     r.clip_x2 = clip_[2];
@@ -836,27 +840,51 @@ void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double
                        static_cast<int>(idx.size()));
 }
 
-void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha) {
+void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha,
+                        double radius) {
     if (!renderer_ || !drawing()) return;
     apply(x1, y1);
     apply(x2, y2);
     const SDL_Color a = to_color(top, alpha), b = to_color(bottom, alpha);
+    const double rr = std::clamp(radius * sx_, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+    // The colour at a height: a straight mix of the two (exact inside every triangle, as the colour
+    // is linear in y).
+    auto at = [&](double y, double t, double bt) {
+        const double k = bt > t ? std::clamp((y - t) / (bt - t), 0.0, 1.0) : 0;
+        auto m = [k](Uint8 p, Uint8 q) { return static_cast<Uint8>(std::lround(p + (q - p) * k)); };
+        return SDL_Color{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+    };
     auto geometry = [&](double l, double t, double r, double bt) {
         std::vector<SDL_Vertex> v;
-        push_vertex(v, l, t, a);
-        push_vertex(v, r, t, a);
-        push_vertex(v, r, bt, b);
-        push_vertex(v, l, bt, b);
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        put_geometry(v.data(), 4, idx, 6);
+        std::vector<int> idx;
+        if (rr <= 0) {
+            push_vertex(v, l, t, a);
+            push_vertex(v, r, t, a);
+            push_vertex(v, r, bt, b);
+            push_vertex(v, l, bt, b);
+            idx = {0, 1, 2, 0, 2, 3};
+        } else {
+            // A fan from the middle over the rounded outline, corner arcs of 8 segments each.
+            push_vertex(v, (l + r) / 2, (t + bt) / 2, at((t + bt) / 2, t, bt));
+            const double cx[4] = {r - rr, l + rr, l + rr, r - rr}, cy[4] = {t + rr, t + rr, bt - rr, bt - rr};
+            for (int c = 0; c < 4; ++c)
+                for (int i = 0; i <= 8; ++i) {
+                    const double ang = (c * 90 + i * 90.0 / 8) * kPi / 180;
+                    const double px = cx[c] + std::cos(ang) * rr, py = cy[c] - std::sin(ang) * rr;
+                    push_vertex(v, px, py, at(py, t, bt));
+                }
+            const int n = static_cast<int>(v.size()) - 1;
+            for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+        }
+        put_geometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
     };
     // Painted once at its size in pixels (bars and panels drawn every frame), then copied.
     if (x2 > x1 && y2 > y1) {
         const double sw = x2 - x1, sh = y2 - y1;
         const int pw = static_cast<int>(std::ceil(sw)), ph = static_cast<int>(std::ceil(sh));
-        char key[128];
-        std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d", pw, ph, sw, sh, top & 0xFFFFFF,
-                      bottom & 0xFFFFFF, a.a);
+        char key[160];
+        std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d|%.3f", pw, ph, sw, sh, top & 0xFFFFFF,
+                      bottom & 0xFFFFFF, a.a, rr);
         if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
             blit(tex, x1, y1, pw, ph);
             return;
@@ -900,6 +928,10 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
     const SDL_Color c = to_color(color, alpha);
     const bool disc = ring <= 0 || ring >= r;
     const double ir = disc ? 0 : (r - ring) * sx_;
+    // A disc is a face (a chip's label must fit it) and covers what it is drawn over.
+    if (recording_ && disc)
+        record(DrawRecord::Picture, SDL_GetRenderTarget(renderer_) != canvas_ ? "face" : "disc", cx - pr, cy - pr,
+               cx + pr, cy + pr, alpha, 0, 0, color & 0xFFFFFF, true);
     // Painted once for its size, colour and quarter-pixel place, then copied (a scoreboard draws
     // dozens of the same circle).
     if (sx_ == sy_ && pr < 512) {
@@ -1097,7 +1129,8 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
         // At whole pixels: the glyphs are copied as rasterised, never resampled.
         blit(t, px, py, tw, th);
         if (recording_)
-            record(DrawRecord::Text, lines[i], px, py, px + tw, py + th, st.alpha, st.size * 4.0 / 3.0 * st.scale * sx_);
+            record(DrawRecord::Text, lines[i], px, py, px + tw, py + th, st.alpha, st.size * 4.0 / 3.0 * st.scale * sx_,
+                   0, st.color & 0xFFFFFF);
     }
 }
 
@@ -1168,20 +1201,28 @@ bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, doub
 
 bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
     out.clear();
-    if (!renderer_ || !materialize_copy()) return false;
+    if (auto encode = screen_copy_png_later(x, y, w, h)) out = encode();
+    return !out.empty();
+}
+
+std::function<std::string()> Gfx::screen_copy_png_later(double x, double y, double w, double h) {
+    if (!renderer_ || !materialize_copy()) return nullptr;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
     SDL_Rect all{0, 0, w_, h_};
     SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &all, &clipped)) return false;
+    if (!SDL_IntersectRect(&r, &all, &clipped)) return nullptr;
     SDL_Surface* s = read_target(renderer_, surf_, clipped);
-    if (!s) return false;
-    // read_target gives 0xAARRGGBB pixels.
-    const bool ok = encode_png_rgba(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch, out);
-    SDL_FreeSurface(s);
-    if (!ok) out.clear();
-    return ok;
+    if (!s) return nullptr;
+    // The surface is plain memory once read: it may be encoded and freed on another thread.
+    std::shared_ptr<SDL_Surface> px(s, SDL_FreeSurface);
+    return [px] {
+        // read_target gives 0xAARRGGBB pixels.
+        std::string out;
+        if (!encode_png_rgba(static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch, out)) out.clear();
+        return out;
+    };
 }
 
 bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {

@@ -75,6 +75,8 @@ struct DrawRecord {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // display pixels (a text: its line box)
     double text_px = 0;    // a text: the font's size in display pixels
     double alpha = 1;      // the opacity it was drawn with
+    uint32_t color = 0;    // a text's colour, a disc's (0xRRGGBB)
+    bool round = false;    // a picture: a disc, its box the square around it
     int frame = 0;         // a picture: the frame drawn; a painted text: the frame it was painted in
     // Drawn as the frozen screen under a dialog (the screen copy redrawn from its instances): not
     // the dialog's own drawing, and judged like the copy, which shows what it lies on.
@@ -134,8 +136,10 @@ public:
               double thickness = 1);
     void round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha = 1,
                     bool outline = false, double thickness = 1);
-    // A vertical two-colour gradient rectangle.
-    void gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha = 1);
+    // A vertical two-colour gradient rectangle, its corners rounded by `radius` (the fill of a rounded
+    // outline keeps inside it).
+    void gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha = 1,
+                       double radius = 0);
     void line(double x1, double y1, double x2, double y2, double width, uint32_t color, double alpha = 1);
     void circle(double x, double y, double r, uint32_t color, double alpha = 1, double ring = 0);
     void triangle(double x1, double y1, double x2, double y2, double x3, double y3, uint32_t color, double alpha = 1);
@@ -159,6 +163,10 @@ public:
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // The same region as the bytes of a PNG file, for a write through the storage layer.
     bool screen_copy_encode_png(double x, double y, double w, double h, std::string& out);
+    // The same region's pixels read now, and a function that encodes them as those bytes when it is
+    // called, on any thread (empty bytes on failure): the encoding can be left to the storage's
+    // writer. An empty function when the region cannot be read.
+    std::function<std::string()> screen_copy_png_later(double x, double y, double w, double h);
     // Saves the last complete frame as shown (room and GUI layers) as PNG.
     bool save_frame_png(const std::string& path);
     // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows), in
@@ -365,7 +373,7 @@ private:
     int painting_frame_ = 0;
     double clip_[4] = {0, 0, 0, 0};
     void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                double alpha, double text_px = 0, int frame = 0);
+                double alpha, double text_px = 0, int frame = 0, uint32_t color = 0, bool round = false);
 
     // Copies of pictures at the pixel sizes they are drawn at (a picture stretched or scaled the
     // same way frame after frame: backgrounds, the app bar), and shapes painted once (rounded

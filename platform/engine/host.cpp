@@ -22,6 +22,9 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unistd.h>
 #endif
 
@@ -512,7 +515,23 @@ void push_app_event(AppEvent what) {
     SDL_PushEvent(&ev);
 }
 
-bool init_platform_headless() { return SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0; }
+namespace {
+// Pictures are blocks of megabytes, made and freed as screens come and go. The C library would raise
+// its threshold for giving a block its own mapping each time such a block is freed, and from then on
+// keep every freed picture in its heap, where the memory stays the process's: pixel blocks of
+// 256 KiB and more are always mapped apart, so their memory goes back to the system when freed.
+void return_freed_pictures() {
+#if defined(__GLIBC__)
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)once;
+#endif
+}
+}  // namespace
+
+bool init_platform_headless() {
+    return_freed_pictures();
+    return SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
+}
 
 void drain_writes_when_sent_to_background() {
     // A watch sees the event when the system sends it, before the app is suspended; the frame loop
@@ -565,6 +584,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
     // Android's Back button comes to the app as a key (Back navigates); a phone shows it upright.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    return_freed_pictures();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
         return 1;

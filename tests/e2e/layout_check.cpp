@@ -1,7 +1,9 @@
 #include "layout_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace layout {
@@ -27,6 +29,24 @@ Box picture(const plat::DrawRecord& r) {
     return intersect({r.x1, r.y1, r.x2, r.y2}, {r.clip_x1, r.clip_y1, r.clip_x2, r.clip_y2});
 }
 
+// Where a picture is opaque: a picture painted in code only where its opaque faces are (a shoe's
+// front is a small plate in the corner of a large clear picture), any other its whole box.
+Box solid(const plat::DrawRecord& r, const std::vector<plat::DrawRecord>& painted) {
+    Box in{1e18, 1e18, -1e18, -1e18};
+    for (const plat::DrawRecord& f : painted) {
+        if (f.kind != plat::DrawRecord::Picture || f.by != r.what || f.frame != r.frame || f.alpha < 0.9) continue;
+        in = {std::min(in.x1, f.x1), std::min(in.y1, f.y1), std::max(in.x2, f.x2), std::max(in.y2, f.y2)};
+    }
+    if (in.x2 < in.x1) return picture(r);
+    // The faces are in the picture's pixels: the picture's size is the clip of its painted records.
+    double pw = 0, ph = 0;
+    for (const plat::DrawRecord& f : painted)
+        if (f.by == r.what) pw = std::max(pw, f.clip_x2), ph = std::max(ph, f.clip_y2);
+    if (pw <= 0 || ph <= 0) return picture(r);
+    const double kx = (r.x2 - r.x1) / pw, ky = (r.y2 - r.y1) / ph;
+    return intersect({r.x1 + in.x1 * kx, r.y1 + in.y1 * ky, r.x1 + in.x2 * kx, r.y1 + in.y2 * ky}, picture(r));
+}
+
 std::string px(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -34,6 +54,72 @@ std::string px(double v) {
 }
 
 std::string named(const plat::DrawRecord& r) { return r.what + (r.by.empty() ? "" : " of " + r.by); }
+
+bool overlaps(const Box& a, const Box& b, double t) {
+    const Box i = intersect(a, b);
+    return i.x2 - i.x1 > t && i.y2 - i.y1 > t;
+}
+
+bool inside(const Box& in, const Box& b, double t) {
+    return in.x1 >= b.x1 - t && in.x2 <= b.x2 + t && in.y1 >= b.y1 - t && in.y2 <= b.y2 + t;
+}
+
+// Letters on a plate: within its box, and on a disc within its width at the letters' top and bottom.
+bool fits(const Box& ink, const Box& plate, bool round, double t) {
+    if (!inside(ink, plate, t)) return false;
+    if (!round) return true;
+    const double cx = (plate.x1 + plate.x2) / 2, cy = (plate.y1 + plate.y2) / 2, r = (plate.x2 - plate.x1) / 2;
+    for (double y : {ink.y1, ink.y2}) {
+        const double dy = std::min(std::fabs(y - cy), r);
+        const double half = std::sqrt(r * r - dy * dy);
+        if (ink.x1 < cx - half - t || ink.x2 > cx + half + t) return false;
+    }
+    return true;
+}
+
+double luminance(uint32_t c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double r = lin(((c >> 16) & 0xFF) / 255.0), g = lin(((c >> 8) & 0xFF) / 255.0), b = lin((c & 0xFF) / 255.0);
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+int channel_gap(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int s : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)));
+    return d;
+}
+
+uint32_t mix(uint32_t a, uint32_t b, double k) {  // k of a, the rest of b
+    uint32_t out = 0;
+    for (int s : {0, 8, 16}) {
+        const double v = k * ((a >> s) & 0xFF) + (1 - k) * ((b >> s) & 0xFF);
+        out |= static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))) << s;
+    }
+    return out;
+}
+
+// What lies behind a text's letters: the commonest colour of the pixels in their box that are not
+// the text's own. When nearly every pixel there is the text's colour, the text is that colour on
+// itself.
+uint32_t behind(const Box& ink, uint32_t colour, const Pixels& px) {
+    std::map<uint32_t, std::pair<int, uint32_t>> buckets;  // a colour rounded to 16 levels: its count, a sample
+    int all = 0, other = 0;
+    const int x1 = std::max(0, static_cast<int>(ink.x1)), x2 = std::min(px.w, static_cast<int>(std::ceil(ink.x2)));
+    const int y1 = std::max(0, static_cast<int>(ink.y1)), y2 = std::min(px.h, static_cast<int>(std::ceil(ink.y2)));
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) {
+            const uint32_t c = px.rgb[static_cast<size_t>(y) * px.w + x];
+            ++all;
+            if (channel_gap(c, colour) <= 40) continue;
+            ++other;
+            auto& b = buckets[c & 0xF0F0F0];
+            if (b.first++ == 0) b.second = c;
+        }
+    if (all == 0 || other < 0.15 * all) return colour;
+    const auto best = std::max_element(buckets.begin(), buckets.end(),
+                                       [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+    return best->second.second;
+}
 
 }  // namespace
 
@@ -43,17 +129,24 @@ std::string Finding::describe() const {
 
 Limits limits_for(double raster_scale) {
     Limits l;
-    // Ten points of the room: 8.9 pixels on the 480-pixel-wide window, 20 on a 1080-pixel-wide phone.
-    l.min_text_px = 10.0 * 4.0 / 3.0 * raster_scale;
+    // 720 units of the room span kRoomWidthMm: 8.25 pixels on the 480-pixel-wide window, 18.6 on a
+    // 1080-pixel-wide phone.
+    l.min_text_px = kMinTextMm * 720.0 / kRoomWidthMm * raster_scale;
     return l;
 }
 
+double contrast(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std::vector<plat::DrawRecord>& painted,
-                           int screen_w, int screen_h, const Limits& lim) {
+                           int screen_w, int screen_h, const Limits& lim, const Pixels& pixels) {
     // The painted texts laid where their pictures are drawn, right after each picture.
     std::vector<plat::DrawRecord> recs;
     std::vector<bool> is_painted;
     std::vector<Box> faces;  // a painted text's plate face on the screen (empty box: none)
+    std::vector<bool> round_face;
     for (const plat::DrawRecord& p : drawn) {
         // The frozen screen a dialog redraws under itself stands for the screen copy: its texts were
         // judged on the screen it copies, and what it lies on, it shows.
@@ -61,6 +154,7 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
         recs.push_back(p);
         is_painted.push_back(false);
         faces.push_back({0, 0, -1, -1});
+        round_face.push_back(false);
         if (p.kind != plat::DrawRecord::Picture || p.alpha < 0.2) continue;
         for (size_t n = 0; n < painted.size(); ++n) {
             const plat::DrawRecord& t = painted[n];
@@ -96,6 +190,7 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             faces.push_back(face ? Box{p.x1 + face->x1 * kx, p.y1 + face->y1 * ky, p.x1 + face->x2 * kx,
                                        p.y1 + face->y2 * ky}
                                  : Box{0, 0, -1, -1});
+            round_face.push_back(face && face->round);
         }
     }
     std::vector<Finding> out;
@@ -128,7 +223,7 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
         // A text painted on a plate's face must fit that face.
         if (faces[i].x2 > faces[i].x1) {
             const Box& b = faces[i];
-            if (ink.x1 < b.x1 - t || ink.x2 > b.x2 + t || ink.y1 < b.y1 - t || ink.y2 > b.y2 + t)
+            if (!fits(ink, b, round_face[i], t))
                 add({"past plate", r.what, r.by,
                      "plate face " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) + ".." + px(ink.x2)});
         }
@@ -140,23 +235,40 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             const double mx = (ink.x1 + ink.x2) / 2, my = (ink.y1 + ink.y2) / 2;
             const plat::DrawRecord* plate = nullptr;
             double plate_area = 0;
+            size_t plate_at = 0;
             for (size_t j = 0; j < i; ++j) {
                 const plat::DrawRecord& p = recs[j];
-                if (p.kind != plat::DrawRecord::Picture || p.instance != r.instance || p.gui != r.gui) continue;
+                // Translucent shapes are shadows and gloss, not the plate.
+                if (p.kind != plat::DrawRecord::Picture || p.instance != r.instance || p.gui != r.gui || p.alpha < 0.9)
+                    continue;
                 const Box b{p.x1, p.y1, p.x2, p.y2};
                 if (mx < b.x1 || mx > b.x2 || my < b.y1 || my > b.y2 || b.area() < 0.8 * ink.area()) continue;
-                if (!plate || b.area() < plate_area) plate = &p, plate_area = b.area();
+                if (!plate || b.area() < plate_area) plate = &p, plate_area = b.area(), plate_at = j;
             }
             if (plate) {
                 const Box b{plate->x1, plate->y1, plate->x2, plate->y2};
-                if (ink.x1 < b.x1 - t || ink.x2 > b.x2 + t || ink.y1 < b.y1 - t || ink.y2 > b.y2 + t)
+                if (!fits(ink, b, plate->round, t))
                     add({"past plate", r.what, r.by,
                          "plate " + plate->what + " " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) +
                              ".." + px(ink.x2)});
+                // A disc that carries a label (a chip, a total's badge) is seen whole: another
+                // instance's picture over its rim reads as a cut coin.
+                for (size_t j = plate_at + 1; plate->round && j < recs.size(); ++j) {
+                    const plat::DrawRecord& o = recs[j];
+                    if (o.kind != plat::DrawRecord::Picture || o.instance == r.instance || o.alpha < 0.9 ||
+                        o.what == "screen copy" || o.gui != r.gui || o.clip_x1 != r.clip_x1 || o.clip_y1 != r.clip_y1 ||
+                        o.clip_x2 != r.clip_x2 || o.clip_y2 != r.clip_y2)
+                        continue;
+                    if (overlaps(b, solid(o, painted), t)) {
+                        add({"plate covered", r.what, r.by, "its disc by " + named(o)});
+                        break;
+                    }
+                }
             }
         }
 
-        // Opaque pictures drawn after it over its letters.
+        // Opaque pictures drawn after it over any of its letters.
+        bool hidden = false;
         for (size_t j = i + 1; j < recs.size(); ++j) {
             const plat::DrawRecord& p = recs[j];
             // The screen copy under a dialog is the screen's own picture: what it lies on, it shows.
@@ -165,10 +277,29 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             // (dialogs, the banner) covers the room.
             const bool same_view = p.clip_x1 == r.clip_x1 && p.clip_y1 == r.clip_y1 && p.clip_x2 == r.clip_x2 &&
                                    p.clip_y2 == r.clip_y2 && p.gui == r.gui;
-            if (!same_view && !(p.gui && !r.gui)) continue;
-            const double share = intersect(ink, picture(p)).area() / std::max(1.0, ink.area());
-            if (share >= lim.cover_share) {
+            if (!same_view && !(p.gui && !r.gui)) {
+                // Hidden on purpose: not read there, so its colour is not judged either.
+                hidden = hidden || overlaps(ink, solid(p, painted), t);
+                continue;
+            }
+            if (overlaps(ink, solid(p, painted), t)) {
                 add({"covered", r.what, r.by, "by " + named(p)});
+                hidden = true;
+                break;
+            }
+        }
+
+        // Opaque pictures of other instances drawn before it whose edge runs through its letters.
+        for (size_t j = 0; j < i; ++j) {
+            const plat::DrawRecord& p = recs[j];
+            if (p.kind != plat::DrawRecord::Picture || p.alpha < 0.9 || p.what == "screen copy") continue;
+            if (p.instance == r.instance) continue;
+            if (p.gui != r.gui || p.clip_x1 != r.clip_x1 || p.clip_y1 != r.clip_y1 || p.clip_x2 != r.clip_x2 ||
+                p.clip_y2 != r.clip_y2)
+                continue;
+            const Box b = solid(p, painted);
+            if (overlaps(ink, b, t) && !inside(ink, b, t)) {
+                add({"crosses", r.what, r.by, "the edge of " + named(p)});
                 break;
             }
         }
@@ -188,12 +319,95 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             const double lower = std::min(ink.y2 - ink.y1, other.y2 - other.y1);
             if (both.x2 - both.x1 > t && both.y2 - both.y1 > 0.3 * lower) {
                 add({"overlapped", r.what, r.by, "by \"" + o.what + "\" of " + o.by});
+                hidden = true;
                 break;
             }
         }
 
-        if (r.text_px < lim.min_text_px - 0.05)
+        if (r.text_px < lim.min_text_px)
             add({"too small", r.what, r.by, px(r.text_px) + " px < " + px(lim.min_text_px)});
+
+        // Its colour against the pixels behind it, where it is seen. A text drawn again on itself a
+        // pixel or two away is a shadow: the text over it is the one read.
+        // A view drawn later over this one's port (a panel over the table) hides it as a whole.
+        for (size_t j = i + 1; j < recs.size() && !hidden; ++j) {
+            const plat::DrawRecord& o = recs[j];
+            const bool other_view = o.gui == r.gui && (o.clip_x1 != r.clip_x1 || o.clip_y1 != r.clip_y1 ||
+                                                       o.clip_x2 != r.clip_x2 || o.clip_y2 != r.clip_y2);
+            hidden = other_view && overlaps(ink, {o.clip_x1, o.clip_y1, o.clip_x2, o.clip_y2}, t);
+        }
+        if (hidden || pixels.rgb.empty()) continue;
+        auto copy_of_it = [&](const plat::DrawRecord& o) {
+            return o.kind == plat::DrawRecord::Text && o.what == r.what && o.gui == r.gui && o.color != r.color &&
+                   std::fabs(o.x1 - r.x1) < 0.2 * r.text_px && std::fabs(o.y1 - r.y1) < 0.2 * r.text_px;
+        };
+        bool shadow = false;
+        for (size_t j = i + 1; j < recs.size() && !shadow; ++j) shadow = copy_of_it(recs[j]);
+        if (shadow) continue;
+        // Drawn on a rim of itself (copies a pixel or so around it), it reads against that rim.
+        const plat::DrawRecord* rim = nullptr;
+        for (size_t j = 0; j < i && !rim; ++j)
+            if (copy_of_it(recs[j])) rim = &recs[j];
+        const Box seen = intersect(ink, on);
+        const uint32_t back = rim ? rim->color : behind(seen, r.color, pixels);
+        const double ratio = contrast(mix(r.color, back, std::min(1.0, r.alpha)), back);
+        if (ratio < lim.min_contrast) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%.2f:1, #%06X on #%06X", ratio, r.color, back);
+            add({"low contrast", r.what, r.by, buf});
+        }
+    }
+    return out;
+}
+
+}  // namespace layout
+
+namespace layout {
+
+std::vector<Finding> check_buttons(const std::vector<plat::DrawRecord>& recs, const std::vector<plat::DrawRecord>& painted,
+                                   const std::vector<std::string>& names, int screen_w, int screen_h,
+                                   const Limits& lim) {
+    std::vector<Finding> out;
+    const double t = lim.tolerance;
+    for (const std::string& name : names) {
+        // The last drawing of it that stands on the screen (the room's other views draw it too, out
+        // of their ports), else the last of all.
+        const Box screen{0, 0, static_cast<double>(screen_w), static_cast<double>(screen_h)};
+        auto port = [&](const plat::DrawRecord& r) { return intersect(screen, {r.clip_x1, r.clip_y1, r.clip_x2, r.clip_y2}); };
+        size_t at = recs.size();
+        bool at_on = false;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            const plat::DrawRecord& r = recs[i];
+            if (r.kind != plat::DrawRecord::Picture || r.what != name || r.backdrop || r.alpha < 0.5) continue;
+            const bool on = inside({r.x1, r.y1, r.x2, r.y2}, port(r), t);
+            if (on || !at_on) at = i, at_on = on;
+        }
+        if (at == recs.size()) {
+            out.push_back({"missing", name, "", "not drawn"});
+            continue;
+        }
+        const plat::DrawRecord& b = recs[at];
+        const Box box{b.x1, b.y1, b.x2, b.y2};
+        const Box on = port(b);
+        if (!inside(box, on, t))
+            out.push_back({"button off screen", name, b.by,
+                           px(box.x1) + ".." + px(box.x2) + " x " + px(box.y1) + ".." + px(box.y2) + " on " +
+                               px(on.x2 - on.x1) + "x" + px(on.y2 - on.y1)});
+        for (size_t j = at + 1; j < recs.size(); ++j) {
+            const plat::DrawRecord& o = recs[j];
+            if (o.backdrop || o.instance == b.instance || o.alpha < 0.5 || o.what == "screen copy") continue;
+            if (o.kind == plat::DrawRecord::Text && o.what.find_first_not_of(' ') == std::string::npos) continue;
+            const bool same_view = o.clip_x1 == b.clip_x1 && o.clip_y1 == b.clip_y1 && o.clip_x2 == b.clip_x2 &&
+                                   o.clip_y2 == b.clip_y2 && o.gui == b.gui;
+            if (!same_view && !(o.gui && !b.gui)) continue;
+            const Box ob = o.kind == plat::DrawRecord::Text ? letters(o) : solid(o, painted);
+            if (overlaps(box, ob, t)) {
+                const Box both = intersect(box, ob);
+                out.push_back({"button covered", name, b.by,
+                               "by " + named(o) + " over " + px(both.x2 - both.x1) + "x" + px(both.y2 - both.y1)});
+                break;
+            }
+        }
     }
     return out;
 }

@@ -86,17 +86,50 @@ const std::vector<std::string>& ScreenTour::stops() {
         "options", "options_scrolled", "legal", "about", "plaques", "paused",
         "question", "message", "keypad", "toast",
         "tracker", "tracker_mid_shoe", "tracker_full_board", "tracker_eos_advice", "tracker_end_of_shoe",
-        "shoe_preparation",
+        "shoe_preparation", "shoe_preparation_cut", "app_menu_over_table",
         "practice", "practice_staked", "practice_mid_hand", "practice_settled", "practice_advice_panel",
         "practice_out_of_funds", "practice_end_of_shoe",
-        "casino", "casino_staked", "casino_settled", "casino_end_of_shoe",
+        "casino", "casino_staked", "casino_mid_hand", "casino_settled", "casino_end_of_shoe", "casino_at_zero",
         "junket_explainer", "junket", "junket_panel", "junket_keypad", "junket_settled", "junket_end_of_shoe",
-        "eights", "eights_staked", "eights_settled", "eights_exchange", "eights_end_of_shoe", "eights_big_numbers",
+        "eights", "eights_staked", "eights_mid_hand", "eights_settled", "eights_units_prompt", "eights_exchange_traded", "eights_exchange", "eights_end_of_shoe", "eights_big_numbers",
         "shoe_sim_running", "shoe_sim_paused", "shoe_sim_end_of_shoe",
         "ultra_picker", "ultra_preparing", "ultra_running",
-        "history_empty", "history_list", "history_run_page",
+        "history_empty", "history_list", "history_delete_question", "history_run_page", "history_run_page_2",
     };
     return all;
+}
+
+std::vector<std::string> ScreenTour::buttons(const std::string& stop) {
+    auto starts = [&](const char* s) { return stop.rfind(s, 0) == 0; };
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (stop == n) return true;
+        return false;
+    };
+    // The app bar's menu button stands on every screen.
+    std::vector<std::string> b = {"spr_bar_menu"};
+    auto add = [&](std::initializer_list<const char*> names) { b.insert(b.end(), names.begin(), names.end()); };
+    if (starts("tracker")) add({"spr_tracker_undo", "spr_newshoe"});
+    const bool table = (starts("practice") || starts("casino") || starts("junket") || starts("eights")) &&
+                       !is({"practice_out_of_funds", "junket_explainer", "junket_keypad", "eights_exchange",
+                            "eights_exchange_traded"});
+    if (table) add({"spr_button_back"});
+    if (is({"practice", "practice_staked", "casino", "casino_staked", "junket", "junket_panel"})) add({"spr_table_deal"});
+    if (is({"eights", "eights_staked", "eights_big_numbers"})) add({"spr_eights_deal", "spr_eights_exchange"});
+    if (is({"practice_settled", "casino_settled"})) add({"spr_table_clear"});
+    if (is({"junket_settled"})) add({"spr_junket_clear"});
+    if (is({"eights_settled"})) add({"spr_eights_clear"});
+    if (is({"practice_out_of_funds"})) add({"spr_table_btn_refill", "spr_table_btn_menu", "spr_table_btn_newshoe"});
+    if (is({"junket_explainer"})) add({"spr_junket_proceed", "spr_junket_return"});
+    if (is({"eights_exchange", "eights_exchange_traded", "plaques"})) add({"spr_eights_change_now", "spr_eights_cancel"});
+    if (is({"eights_units_prompt"})) add({"spr_eights_1unit", "spr_eights_8units"});
+    if (is({"shoe_sim_running", "ultra_running"})) add({"spr_sim_pause"});
+    if (is({"shoe_sim_paused"})) add({"spr_sim_resume"});
+    if (is({"shoe_sim_end_of_shoe"})) add({"spr_newshoe"});
+    if (is({"ultra_picker"})) add({"spr_ultra_picker"});
+    if (is({"history_empty", "history_list"})) add({"spr_viewer_close"});
+    if (is({"history_run_page", "history_run_page_2"})) add({"spr_viewer_back", "spr_viewer_prev", "spr_viewer_next"});
+    return b;
 }
 
 // ---------------- the tables ----------------
@@ -118,7 +151,8 @@ bool ScreenTour::table(const std::string& mode, const std::string& screen, const
         return exists(k.deal) && !plat::instance_exists<shell::ob_message>();
     }, 1500);
     if (!stood) why = "the " + mode + " table never stood";
-    h.frames(2);
+    // The buttons that fade in (the practice table's advice button) stand at full strength.
+    h.frames(30);
     return stood;
 }
 
@@ -230,8 +264,9 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
     } else if (stop == "start_menu") {
         boot_to_start_menu(st);
         h.frames(28);
-    } else if (stop == "app_menu") {
-        tracker();
+    } else if (stop == "app_menu" || stop == "app_menu_over_table") {
+        if (stop == "app_menu") tracker();
+        else if (!table("Advisory_Play", "AdvisoryPlay", sz, why)) return false;
         pixels_on();
         double zx, zy, zw, zh, rx, ry;
         shell::ob_bar::menu_zone(zx, zy, zw, zh);
@@ -289,13 +324,17 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
             enter("B");
             h.frames(2);
         }
-    } else if (stop == "shoe_preparation") {
+    } else if (stop == "shoe_preparation" || stop == "shoe_preparation_cut") {
         boot_to_start_menu(st);
         g::can_shuffle = 1;
         g::can_cutcards = 1;
         g::mode = "Advisory_Play";
         engine().goto_screen("AdvisoryPlay");
         h.frames(90);
+        // The shuffle ends and the shoe waits for the player's cut.
+        if (stop == "shoe_preparation_cut" && !until([] { return exists("obj_cut_card"); }, 1500))
+            return why = "no cut prompt", false;
+        if (stop == "shoe_preparation_cut") h.frames(10);
     } else if (stop.rfind("practice", 0) == 0 || stop.rfind("casino", 0) == 0) {
         const bool practice = stop.rfind("practice", 0) == 0;
         const std::string state = stop.substr(practice ? 8 : 6);
@@ -304,6 +343,10 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
         if (state == "_end_of_shoe") {
             if (!to_end_of_shoe(why)) return false;
             h.frames(20);
+        } else if (state == "_at_zero") {
+            // Every chip spent: the casino's wallet is empty until its next top-up.
+            set_wallet(0);
+            h.frames(30);
         } else if (state == "_out_of_funds") {
             if (!deal(why) || !clear(why)) return false;
             // Nothing left to stake with at the next deal.
@@ -365,8 +408,8 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
             h.frames(20);
         }
     } else if (stop.rfind("eights", 0) == 0) {
-        if (!eights_table(sz, stop == "eights_big_numbers", why)) return false;
-        if (stop == "eights_staked" || stop == "eights_settled") {
+        if (!eights_table(sz, stop == "eights_big_numbers" || stop == "eights_units_prompt", why)) return false;
+        if (stop == "eights_staked" || stop == "eights_settled" || stop == "eights_mid_hand") {
             const double cx[] = {380, 580, 380, 580, 600, 600, 600};
             const double cy[] = {468, 468, 525, 525, 581, 637, 690};
             for (auto [kind, spot] : {std::pair{"obj_888", 0}, std::pair{"obj_888", 5}, std::pair{"obj_8888", 4},
@@ -379,10 +422,27 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
             if (stop == "eights_settled") {
                 if (!deal(why)) return false;
                 h.frames(20);
+            } else if (stop == "eights_mid_hand") {
+                if (!h.tap_on("obj_deal_button_L")) return why = "no deal button", false;
+                h.frames(40);
             }
-        } else if (stop == "eights_exchange") {
+        } else if (stop == "eights_units_prompt") {
+            // Eight chips or more of the kind in hand: a tap on a spot asks how many to stake.
+            if (!h.tap_on("obj_888888")) return why = "no selector obj_888888", false;
+            h.frames(2);
+            h.tap(600, g::y0 + 637);
+            h.frames(6);
+            if (!exists("obj_tambel_prompt")) return why = "no units prompt", false;
+        } else if (stop == "eights_exchange" || stop == "eights_exchange_traded") {
             if (!h.tap_on("ob_color_up")) return why = "no exchange button", false;
             h.frames(6);
+            // Two trades down, one up: the page shows what they come to.
+            if (stop == "eights_exchange_traded") {
+                for (const char* arrow : {"ob_down", "ob_down", "ob_up"}) {
+                    if (!h.tap_on(arrow)) return why = std::string("no arrow ") + arrow, false;
+                    h.frames(4);
+                }
+            }
         } else if (stop == "eights_end_of_shoe") {
             if (!to_end_of_shoe(why)) return false;
             h.frames(20);
@@ -456,7 +516,19 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
         engine().goto_screen("ViewerMenu");
         if (!run_until_screen("ViewerMenu", 5)) return why = "no history list", false;
         h.frames(5);
-        if (stop == "history_run_page") {
+        if (stop == "history_delete_question") {
+            // A hold on a row asks whether to delete its run.
+            auto* list = plat::instance_first<simulators::ob_viewer_menu>();
+            pixels_on();
+            h.press(300, g::y0 + list->offset + 48);
+            if (!until([] { return plat::instance_exists<shell::ob_questionbox>(); }, 60))
+                return why = "no delete question", false;
+            h.release(300, g::y0 + list->offset + 48);
+            h.frame();
+            engine().raster = false;
+            h.frames(15);
+        }
+        if (stop == "history_run_page" || stop == "history_run_page_2") {
             auto* list = plat::instance_first<simulators::ob_viewer_menu>();
             h.tap(300, g::y0 + list->offset + 48);
             if (!run_until_screen("BrixelViewer", 20)) return why = "the run page did not open", false;
@@ -466,6 +538,16 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
                 }, 60))
                 return why = "the run page did not load", false;
             h.frames(5);
+            if (stop == "history_run_page_2") {
+                if (!h.tap_on("ob_next")) return why = "no next page button", false;
+                h.frames(10);  // the next page starts loading
+                if (!until([] {
+                        auto* p = plat::instance_first<simulators::ob_viewer>();
+                        return p && p->loaded && p->overlay <= 0;
+                    }, 60))
+                    return why = "the second page did not load", false;
+                h.frames(30);
+            }
         }
     } else {
         return why = "no such stop", false;

@@ -13,16 +13,23 @@ struct TourSize {
     int w, h;
 };
 
+// The desktop window, phones from small to large and two tablets (shown in a 16:9 port).
 inline const TourSize kTourSizes[] = {
     {"480x854", plat::SystemType::Desktop, 1080, 2400},
     {"1080x2400", plat::SystemType::Android, 1080, 2400},
     {"1200x1600", plat::SystemType::Android, 1200, 1600},
+    {"720x1280", plat::SystemType::Android, 720, 1280},
+    {"1080x2340", plat::SystemType::Android, 1080, 2340},
+    {"1440x3200", plat::SystemType::Android, 1440, 3200},
+    {"1536x2048", plat::SystemType::Android, 1536, 2048},
 };
 
 class ScreenTour : public TrackerTest {
 public:
     // Every stop of the tour, by name.
     static const std::vector<std::string>& stops();
+    // The buttons a stop must show whole (pictures, by name).
+    static std::vector<std::string> buttons(const std::string& stop);
 
 protected:
     void TearDown() override;

@@ -379,7 +379,9 @@ TEST_F(CasinoTable, TheHonorRuleDoesNothingOutsideTheCasinoMode) {
     plat::engine().goto_screen("StartMenu");
     h.frames(3);
     EXPECT_EQ(g::normal_level, 1);
-    g::balance_won = -5;
+    // Net winnings read below 0 (as the start menu reads them) stand at 0.
+    core::ledger_show_won(tables::ledger(), -5);
+    tables::mirror_money();
     h.frame();
     EXPECT_EQ(g::balance_won, 0);
 }

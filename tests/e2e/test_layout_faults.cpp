@@ -573,8 +573,12 @@ TEST_F(Layout, AShoesStripIsTakenWithoutThePauseButton) {
     auto* ctrl = plat::instance_first<simulators::obj_bvuhss_ctrl>();
     ASSERT_NE(ctrl, nullptr);
     look();
-    // The band of the picture's rectangle (y0 + 300 to y0 + 510) that the pause button reaches into.
+    // The band of the picture's rectangle (y0 + 300 to y0 + 510) that the pause button reaches into
+    // when it stands higher (it stands below the method badge, just under the band: moved up 30
+    // units, it lies in it and the strip must still be taken without it).
     auto* pause = plat::instance_first<simulators::obj_pause_button>();
+    pause->y -= 30;
+    h.frame();
     probe::Box band = probe::bounds_of(pause);
     ASSERT_LT(band.t, g::y0 + 510);
     band.b = g::y0 + 510;
@@ -921,3 +925,47 @@ TEST_F(EightsLayout, BadgesAreTheTablesOutcomeMarkersOnTheTablesBlinkClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws one picture, twice its size, on a magenta ground.
+class corner_probe : public plat::Instance {
+    BACCARAT_KIND(corner_probe, plat::Instance)
+public:
+    const plat::Sprite* pic = nullptr;
+    void draw() override {
+        plat::gfx().rect(0, 0, 720, 2000, 0xFF00FF);
+        if (pic) plat::gfx().sprite(*pic, 0, 100 + pic->origin_x * 2, 300 + pic->origin_y * 2, 2, 2);
+    }
+};
+
+}  // namespace
+
+// A rounded button's gradient keeps inside its rounded outline: a pixel inside the corner of the
+// gradient's square shows the button's plate or the ground behind it, never the fill's top colour.
+TEST_F(Layout, RoundedButtonsHaveNoSquareCornersOfTheirFill) {
+    boot_at(kSizes[1]);
+    plat::engine().goto_screen("StartMenu");
+    h.frames(3);
+    look();
+    auto* probe_at = plat::instance_create<corner_probe>(0, 0);
+    probe_at->depth = -100000;
+    struct Case {
+        const char* picture;
+        double corner;  // where the fill's square starts in the picture (both ways)
+        uint32_t top;   // the fill's colour at its top
+    };
+    const Case cases[] = {{"spr_options_close", 4, 0xE8C15A}, {"spr_eights_deal", 3, 0x2FA35F},
+                          {"spr_eights_clear", 3, 0xC0392B},  {"spr_eights_exchange", 3, 0xB08A2E},
+                          {"spr_sim_pause", 3, 0x2B4A9A},     {"spr_junket_panel_button", 4, 0x23407A}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        probe_at->pic = plat::sprite_get(c.picture);
+        ASSERT_NE(probe_at->pic, nullptr);
+        h.frame();
+        const double x = 100 + (c.corner + 0.75) * 2, y = 300 + (c.corner + 0.75) * 2;
+        EXPECT_EQ(probe::near_colour({x - 0.5, y - 0.5, x + 0.5, y + 0.5}, c.top, 14, 0.25), 0)
+            << "the fill's square corner sticks out of the rounded outline";
+    }
+    plat::instance_destroy(probe_at);
+}

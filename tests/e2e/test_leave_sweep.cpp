@@ -1,8 +1,9 @@
 // Leaving a money table at every frame of a hand, and of the screen's start and shoe ceremony, by
 // every way out: Back, the back-to-menu button, the app menu's Home and Exit, the app's end, the
-// exchange page then Home (eights), and iOS "Visit Our Site". Each departure must store the money
-// before the hand while the hand is open (less a side bet already closed as lost), or that money plus
-// the hand's net once it is settled, and nothing else; the next visit must show what was stored.
+// exchange page then Home (eights), and iOS "Visit Our Site". Each departure must store exactly what
+// the model gives for the frame that decided it: the money before the hand while the hand is open,
+// less the side bet from the frame the dealing closes it as lost, plus the hand's net from the frame
+// the hand settles; the next visit must show what was stored.
 //
 // The hand is forced: Player 2 + 3 draws a 4 (9), Banker K + 6 stands (6). Player wins, Banker
 // loses, and the Player 9 side bet is lost (no natural): closed while the hand is dealt. The nets
@@ -29,6 +30,7 @@
 #include "test_junket_fixture.h"
 #include "tables/chips.h"
 #include "tables/practice.h"
+#include "tables/visit_ledger.h"
 
 namespace {
 
@@ -301,13 +303,21 @@ protected:
         boot(s);
         ASSERT_TRUE(run_until_screen("StartMenu", 300));
     }
+    // The engine's frame count of the frame that decided what the last leave_by found: the frame
+    // whose end changed the screen (Back and the back-to-menu button, which let the table run to
+    // its end), the frame in which the app menu or the exchange page opened and froze the table, or
+    // the frame of the app's end event.
+    uint64_t decided = 0;
     // Leaves the screen by `w`. Returns once the departure's settlement has run (for Exit: once the
     // app has ended and started again).
     void leave_by(way w) {
+        // A tap takes two frames: the menu or the page opens on its release.
+        decided = plat::engine().frame() + (w == way::app_end ? 1 : 2);
         switch (w) {
             case way::back:
                 h.back();
                 ASSERT_TRUE(until_screen("StartMenu", 60)) << "Back did not leave";
+                decided = screens.back().second;
                 break;
             case way::home_button: {
                 const plat::Instance* b = plat::instance_first<shell::obj_show_stats>();
@@ -319,6 +329,7 @@ protected:
                     ASSERT_TRUE(h.tap_on("obj_show_stats"));
                 }
                 ASSERT_TRUE(until_screen("StartMenu", 60)) << "the back-to-menu button did not leave";
+                decided = screens.back().second;
                 break;
             }
             case way::menu_home:
@@ -385,6 +396,31 @@ protected:
     void sweep_hand(way w, int stride) {
         SCOPED_TRACE(way_name(w));
         boot_keeping_storage(w == way::visit_site);
+        // A first play of the hand finds, counted from the deal press, the frame in which the
+        // dealing closes the Player 9 side bet and the one in which the hand settles (its Clear
+        // button made); the model stores the money before the hand until the first, less the side
+        // bet until the second, and plus the hand's net from then on.
+        visit();
+        lay_stakes();
+        force_hand();
+        ASSERT_TRUE(h.tap_on(deal_kind()));
+        const uint64_t first_deal = plat::engine().frame();
+        uint64_t closes_after = 0, settles_after = 0;
+        while (!stands(clear_kind())) {
+            h.frame();
+            if (closes_after == 0 && tables::ledger().lost[static_cast<size_t>(bet_spot::p9)] > 0) closes_after = plat::engine().frame() - first_deal;
+            ASSERT_LT(plat::engine().frame() - first_deal, 2000u) << "the hand never settled";
+        }
+        settles_after = plat::engine().frame() - first_deal;
+        if (t == table::eights) {
+            // The eights table loses a side stake of a hand without a natural when it settles.
+            EXPECT_EQ(closes_after, 0u);
+            closes_after = settles_after;
+        } else {
+            ASSERT_GT(closes_after, 0u) << "the side bet was never closed; the hand settled after " << settles_after;
+            ASSERT_LT(closes_after, settles_after);
+        }
+        leave_by(way::back);
         money before = stored();
         // 0: open; 1: the side bet closed; 2: settled. Never back to an earlier phase.
         int phase = 0, max_frames = 100000;
@@ -395,6 +431,7 @@ protected:
             lay_stakes();
             force_hand();
             ASSERT_TRUE(h.tap_on(deal_kind()));
+            const uint64_t dealt = plat::engine().frame();
             // The user presses Clear as soon as it stands; the sweep ends at the next deal button.
             bool cleared = false;
             for (int f = 0; f < k; ++f) {
@@ -411,14 +448,15 @@ protected:
                 }
             }
             leave_by(w);
+            if (HasFatalFailure()) return;
             ++runs;
-            const money s = stored();
-            int p = -1;
-            if (s == before) p = 0;
-            else if (s == before + side_bet()) p = 1;
-            else if (s == before + net()) p = 2;
-            ASSERT_NE(p, -1) << "stored " << s << "; before the hand " << before << ", net " << net();
-            EXPECT_GE(p, phase) << "a departure went back to an earlier state of the hand";
+            const uint64_t after = decided - dealt;
+            const int p = after >= settles_after ? 2 : after >= closes_after ? 1 : 0;
+            const money model[] = {before, before + side_bet(), before + net()};
+            ASSERT_EQ(stored(), model[p]) << "the departure decided " << after << " frames after the deal press; the side "
+                                          << "bet closes after " << closes_after << ", the hand settles after "
+                                          << settles_after;
+            EXPECT_GE(p, phase);
             phase = p;
             ++phase_runs[static_cast<size_t>(p)];
             if (w == way::visit_site) {
@@ -439,7 +477,7 @@ protected:
             }
             before = stored();
         }
-        EXPECT_EQ(phase, t == table::practice ? 0 : 2) << "the sweep reached the settled hand";
+        EXPECT_EQ(phase, 2) << "the sweep reached the settled hand";
         hand_frames = max_frames + 1;
     }
 
@@ -947,6 +985,7 @@ struct hand_case {
     const char* rate = nullptr;     // junket: a rate before the deal ...
     const char* re_rate = nullptr;  // ... and a second one that replaces it
     stake_at during_deal{nullptr, bet_spot::player};  // laid between the deal press and the first card
+    std::array<double, 4> net_chips{};                // eights: the chips the hand adds, by kind
 };
 
 // How the table is left at the chosen frame.
@@ -967,6 +1006,14 @@ protected:
         ASSERT_TRUE(h.tap_on(s.selector)) << s.selector;
         h.frame();
         tap_spot_point(s.spot);
+        // Eights: with eight or more chips held the units prompt asks for one or eight.
+        if (t == table::eights) {
+            h.frames(2);
+            if (plat::instance_exists<eights::obj_1unit>()) {
+                ASSERT_TRUE(h.tap_on("obj_1unit"));
+                h.frames(12);
+            }
+        }
     }
     // Leaves by `p`; the engine's frame count of the frame that decided what the departure found:
     // the frame whose end changed the screen (Back, which lets the table run to its end), or the
@@ -1035,6 +1082,7 @@ protected:
         money net;
         net.wallet = c.net_wallet;
         net.fund = c.net_fund;
+        net.chips = c.net_chips;
         visit();
         const uint64_t first_deal = play_to_deal(c);
         ASSERT_TRUE(run_until([this] { return stands(clear_kind()); }, 600)) << "the hand never ended";
@@ -1104,6 +1152,11 @@ const std::vector<hand_case>& exact_hands() {
         {"junket re-rate and a stake laid during the deal", table::junket, {"s2", "hk", "c7", "d6"},
          {{"obj_J_disp_25K", bet_spot::player}, {"obj_J_disp_5K", bet_spot::tie}}, 26000 - 5000, 78000 - 15000,
          "2", "3", {"obj_J_disp_1K", bet_spot::player}},
+        // Player 7 over Banker 6: one 8,888 chip on Player wins 1 to 1 (two come back), one 888 chip
+        // on Banker is lost.
+        {"eights Player win", table::eights, {"s7", "hk", "ck", "d6"},
+         {{"obj_8888", bet_spot::player}, {"obj_888", bet_spot::banker}}, 8888 - 888, 0, nullptr, nullptr,
+         {nullptr, bet_spot::player}, {-1, 1, 0, 0}},
     };
     return cases;
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/sprite.h"
 #include "platform/vars.h"
 #include "core/info_board.h"
+#include "core/new_shoe_button.h"
 #include "shell/globals.h"
 #include "shell/routines.h"
 #include "test_method_bench.h"
@@ -220,7 +221,7 @@ TEST_F(MethodTracking, RejectionLocksTheEntriesAndArmsTheModesRestart) {
         script_bonfires_light();
     });
     EXPECT_EQ(plat::instance_number<obj_SRA25>(), 1);
-    EXPECT_EQ(buttons_made, (std::vector<std::pair<double, double>>{{450, g::y0 + 500}}));
+    EXPECT_EQ(buttons_made, (std::vector<std::pair<double, double>>{{kSimNewShoeX, g::y0 + kSimNewShoeYRel}}));
     h.frames(120);
     EXPECT_TRUE(fired_at(111, at + 120));
     EXPECT_EQ(plat::engine().screen_name(), "Simulator_new");

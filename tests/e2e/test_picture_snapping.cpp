@@ -78,4 +78,26 @@ TEST_F(PictureSnapping, TheScreenCopyIsTheRoomLayerUnderTheGuiLayer) {
     EXPECT_GT(differing(h2 * 19 / 20, h2), w) << "the banner is not in the copy";
 }
 
+// A region read for later encoding (the ultra run's strip, encoded by the storage's writer) holds
+// the pixels of the frame it was read in, byte for byte the PNG an encoding then would have made,
+// however the screen changes before it is encoded.
+TEST_F(PictureSnapping, ARegionEncodedLaterHoldsTheFrameItWasReadIn) {
+    Start s;
+    s.raster = true;
+    open_tracker(0, s);
+    enter("BBPBPPBTBP");
+    h.frames(3);
+    const plat::View& v = plat::engine().views[0];
+    std::string then;
+    ASSERT_TRUE(plat::gfx().screen_copy_encode_png(v.x, g::y0 + 300, v.w, 210, then));
+    auto later = plat::gfx().screen_copy_png_later(v.x, g::y0 + 300, v.w, 210);
+    ASSERT_TRUE(later);
+    enter("PPBBPBTBPBBPPB");
+    h.frames(3);
+    std::string now;
+    ASSERT_TRUE(plat::gfx().screen_copy_encode_png(v.x, g::y0 + 300, v.w, 210, now));
+    ASSERT_NE(now, then) << "the region did not change: the test shows nothing";
+    EXPECT_EQ(later(), then);
+}
+
 }  // namespace

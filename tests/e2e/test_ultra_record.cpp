@@ -56,7 +56,7 @@ TEST_P(UltraRecord, ScorecardTalliesAndReport) {
     // The run's first shoe: an ordinary win at the first opportunity by Banker.
     end_as({"", "No", 0, 0, 0, 1, "B", 0, 0, 0, 0, 0, 0, 0, 0, false});
     simulators::script_record_shoe();
-    simulators::store_recorded_shoe("");
+    simulators::store_recorded_shoe(nullptr);
     EXPECT_EQ(g::viewernumber, 7) << "the run's first recorded shoe takes its number";
     EXPECT_EQ(g::firstfile, 1);
     EXPECT_FALSE(plat::file_exists("7_Report.txt")) << "no report before the run's last shoe";
@@ -69,7 +69,7 @@ TEST_P(UltraRecord, ScorecardTalliesAndReport) {
     // Nothing of the last shoe is stored before its strip: the report least of all.
     EXPECT_FALSE(plat::file_exists("Scorecard_2_7.txt"));
     EXPECT_FALSE(plat::file_exists("7_Report.txt"));
-    simulators::store_recorded_shoe("strip");
+    simulators::store_recorded_shoe([] { return std::string("strip"); });
     EXPECT_EQ(read_storage("Scorecard_2_7.PNG"), "strip");
     EXPECT_EQ(g::viewernumber, 7) << "Number is written once per run";
 

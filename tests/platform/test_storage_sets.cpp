@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -67,7 +69,14 @@ TEST(StorageSetChild, WritesThePairAndEndsAtAStep) {
     ASSERT_TRUE(plat::file_write_set(kOldPair));
     plat::drain_writes();
     plat::set_exit_at_write_step_for_tests(std::atol(std::getenv("BACCARAT_SET_CHILD_STEP")));
-    ASSERT_TRUE(plat::file_write_set(kNewPair));
+    if (std::getenv("BACCARAT_SET_CHILD_LATE")) {
+        // The second file's text is made when the set is carried out, as a picture's bytes are.
+        const std::string wallet = kNewPair[1].second;
+        ASSERT_TRUE(plat::file_write_set_late(
+            {{kNewPair[0].first, kNewPair[0].second, nullptr}, {kNewPair[1].first, "", [wallet] { return wallet; }}}));
+    } else {
+        ASSERT_TRUE(plat::file_write_set(kNewPair));
+    }
     plat::drain_writes();
     std::exit(4);  // the step was never reached
 }
@@ -87,14 +96,17 @@ TEST_F(TempStorageTest, ACutShortSetLeavesAPairThatExisted) {
         {2, true, true},    // between the two files
         {3, false, true},   // both files done, the journal not yet removed
     };
-    for (bool queued : {false, true}) {
-        for (const CutCase& c : cases) {
-            SCOPED_TRACE((queued ? "queued, step " : "at once, step ") + std::to_string(c.step));
-            const std::string dir = dir_ + "/cut" + std::to_string(c.step) + (queued ? "q" : "");
+    for (int way = 0; way < 4; ++way) {
+      const bool queued = way & 1, late = way & 2;  // a member made late: the kill is no less safe
+      for (const CutCase& c : cases) {
+            SCOPED_TRACE(std::string(queued ? "queued" : "at once") + (late ? ", made late" : "") + ", step " +
+                         std::to_string(c.step));
+            const std::string dir = dir_ + "/cut" + std::to_string(c.step) + (queued ? "q" : "") + (late ? "l" : "");
             fs::create_directories(dir);
             std::vector<std::string> env = {"BACCARAT_SET_CHILD_DIR=" + dir,
                                             "BACCARAT_SET_CHILD_STEP=" + std::to_string(c.step)};
             if (queued) env.emplace_back("BACCARAT_SET_CHILD_QUEUED=1");
+            if (late) env.emplace_back("BACCARAT_SET_CHILD_LATE=1");
             ASSERT_EQ(run_child("StorageSetChild.WritesThePairAndEndsAtAStep", env), 0);
             const bool fund_new = on_disk(dir, "fund.txt") == kNewPair[0].second;
             const bool wallet_new = on_disk(dir, "wallet.txt") == kNewPair[1].second;
@@ -159,6 +171,59 @@ TEST_F(TempStorageTest, AQueuedSetIsSeenByReadsAndListings) {
     plat::drain_writes();
     EXPECT_EQ(on_disk(dir_, "fund.txt"), kNewPair[0].second);
     plat::set_background_writes(false);
+}
+
+// A member made late is made once, by the writer thread and not by the caller, before the set's
+// journal; a read while it is queued makes it then and sees its text; one that makes no text is
+// left out of the set, and the file it names keeps its text.
+TEST_F(TempStorageTest, ASetMemberMadeLateIsMadeOnceByTheWriter) {
+    plat::set_background_writes(true);
+    plat::hold_background_writer_for_tests(true);
+    std::atomic<int> made{0};
+    std::atomic<bool> by_caller{false};
+    const auto caller = std::this_thread::get_id();
+    auto maker = [&](std::string text) {
+        return [&, text] {
+            ++made;
+            if (std::this_thread::get_id() == caller) by_caller = true;
+            // The journal is written after the member is made, never before.
+            if (fs::exists(dir_ + "/.file-set")) return std::string("journal first");
+            return text;
+        };
+    };
+    ASSERT_TRUE(plat::file_write_set_late({{"strip.png", "", maker("PNG 1")}, {"card.txt", "card 1\n", nullptr}}));
+    EXPECT_EQ(made, 0) << "made when asked, by the caller";
+    plat::drain_writes();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(by_caller) << "made by the caller's thread";
+    EXPECT_EQ(on_disk(dir_, "strip.png"), "PNG 1");
+    EXPECT_EQ(on_disk(dir_, "card.txt"), "card 1\n");
+    EXPECT_FALSE(fs::exists(dir_ + "/.file-set"));
+
+    // Read while queued: made then, once, and the same text reaches the disk.
+    plat::hold_background_writer_for_tests(true);
+    ASSERT_TRUE(plat::file_write_set_late({{"strip.png", "", maker("PNG 2")}, {"card.txt", "card 2\n", nullptr}}));
+    EXPECT_EQ(plat::file_read("strip.png"), "PNG 2");
+    plat::drain_writes();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(on_disk(dir_, "strip.png"), "PNG 2");
+
+    // No text made: the file is left as it was, and no read or listing sees a queued empty file.
+    plat::hold_background_writer_for_tests(true);
+    ASSERT_TRUE(plat::file_write_set_late({{"strip.png", "", [] { return std::string(); }},
+                                           {"other.png", "", [] { return std::string(); }},
+                                           {"card.txt", "card 3\n", nullptr}}));
+    EXPECT_EQ(plat::file_read("strip.png"), "PNG 2");
+    EXPECT_FALSE(plat::file_exists("other.png"));
+    EXPECT_EQ(plat::file_list(), (std::vector<std::string>{"card.txt", "strip.png"}));
+    plat::drain_writes();
+    EXPECT_EQ(on_disk(dir_, "strip.png"), "PNG 2");
+    EXPECT_EQ(on_disk(dir_, "other.png"), "<missing>");
+    EXPECT_EQ(on_disk(dir_, "card.txt"), "card 3\n");
+    // A set without background writing makes its member at once.
+    plat::set_background_writes(false);
+    ASSERT_TRUE(plat::file_write_set_late({{"strip.png", "", maker("PNG 4")}}));
+    EXPECT_EQ(on_disk(dir_, "strip.png"), "PNG 4");
 }
 
 // A file whose queued write is renamed while the listing runs is still listed: the writer is let go

@@ -13,9 +13,13 @@
 //                          (not for a folder where the history deleted a run: its report stays).
 //   --write-log LOG        the money stored (the [Balance] keys of Bug.ini, the junket's two
 //                          files) is the money after some prefix of the writes the app's log
-//                          (--write-log of the app) asked for, with every write logged as done.
+//                          (--write-log of the app) asked for, with every write logged as done;
+//                          and each table's is the last state its ledger stored, or, only while
+//                          that state's write was still queued, an earlier one back to the last
+//                          whose write was done.
 // Prints one line per fault; exits 1 when there is any.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -285,6 +289,86 @@ bool read_log_files(const std::string& log, size_t& at, size_t count, std::vecto
     return true;
 }
 
+// A state of a table's ledger that a store asked for: the number of asks logged before it (its write
+// is the last of them), the wallet, the junket fund and the eights holdings.
+struct ledger_state {
+    long seq = 0;
+    std::string table;
+    double wallet = 0, fund = 0;
+    std::array<double, 4> chips{};
+};
+
+// The table's money as the folder holds it, in the form of a ledger state (absent keys read as -1).
+ledger_state stored_state(const std::string& table, const Money& m) {
+    auto num = [&m](const char* k) {
+        const auto it = m.find(k);
+        return it == m.end() || it->second == "<none>" || it->second.empty() ? -1.0 : std::atof(it->second.c_str());
+    };
+    ledger_state s;
+    s.table = table;
+    if (table == "casino") s.wallet = num("Normal_Play");
+    if (table == "junket") {
+        s.wallet = num("global_balance.dat");
+        s.fund = num("junket_balance.dat");
+    }
+    if (table == "eights") {
+        s.wallet = num("Tambel");
+        s.chips = {num("c_888"), num("c_8888"), num("c_88888"), num("c_888888")};
+    }
+    return s;
+}
+
+bool same_money(const ledger_state& a, const ledger_state& b) {
+    auto near = [](double x, double y) { return std::fabs(x - y) < 0.005; };
+    if (!near(a.wallet, b.wallet) || !near(a.fund, b.fund)) return false;
+    for (size_t k = 0; k < 4; ++k)
+        if (!near(a.chips[k], b.chips[k])) return false;
+    return true;
+}
+
+std::string state_text(const ledger_state& s) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "wallet %.2f fund %.2f chips %.0f %.0f %.0f %.0f", s.wallet, s.fund, s.chips[0],
+                  s.chips[1], s.chips[2], s.chips[3]);
+    return buf;
+}
+
+// Each table's stored money must be the last state its ledger stored (wallet, fund, holdings), or,
+// only while that state's write was still queued at the end (its ask not logged as done), an
+// earlier one back to the last whose write was done (or the folder's money before the session):
+// never one the ledger did not go through. Prints how many tables stand behind their last state.
+void check_ledger_states(const std::map<std::string, std::vector<ledger_state>>& all, const Money& base,
+                         const Money& stored, long last_done, long asked) {
+    int behind = 0;
+    for (const auto& [table, list] : all) {
+        const ledger_state now = stored_state(table, stored);
+        // Candidates from the last state back to the last one whose write was done.
+        bool found = false;
+        size_t back = 0;
+        for (size_t i = list.size(); i-- > 0;) {
+            if (same_money(list[i], now)) {
+                found = true;
+                back = list.size() - 1 - i;
+                break;
+            }
+            if (list[i].seq <= last_done) break;  // done: nothing older may stand
+            if (i == 0 && same_money(stored_state(table, base), now)) {
+                found = true;
+                back = list.size();
+            }
+        }
+        if (!found) {
+            fault("money", table + ": stored " + state_text(now) + ", a state its ledger did not stand in last; last " +
+                               state_text(list.back()) + " (its write " + std::to_string(list.back().seq) + " of " +
+                               std::to_string(asked) + " asked, " + std::to_string(last_done) + " done)");
+            continue;
+        }
+        if (back > 0) ++behind;
+    }
+    std::printf("ledger: %d of %zu tables stored a state before their last, whose write was still queued\n", behind,
+                all.size());
+}
+
 // The folder's money must be the money after some prefix of the asked writes: at least every write
 // logged as done, at most every write asked. A wallet and fund from two different moments match
 // no prefix. Prints how far behind the last asked state the folder stands.
@@ -294,6 +378,7 @@ void check_money(const fs::path& dir, const std::string& log_path) {
     Files files;
     std::vector<Money> states;
     std::set<std::pair<std::string, std::string>> pairs;
+    std::map<std::string, std::vector<ledger_state>> ledger_states;
     long last_done = 0;
     while (at < log.size()) {
         const size_t nl = log.find('\n', at);
@@ -310,9 +395,20 @@ void check_money(const fs::path& dir, const std::string& log_path) {
         }
         if (word == "note") {
             // "note junket WALLET FUND": a pair the two balance files are meant to stand for.
+            // "note ledger TABLE WALLET FUND C888 C8888 C88888 C888888": a state of the table's
+            // ledger that the write asked last stores.
             std::istringstream line(log.substr(start, nl - start));
             std::string what, wallet, fund;
-            line >> what >> what >> wallet >> fund;
+            line >> what >> what;
+            if (what == "ledger") {
+                ledger_state st;
+                st.seq = static_cast<long>(states.size()) - 1;
+                line >> st.table >> st.wallet >> st.fund;
+                for (double& c : st.chips) line >> c;
+                if (line) ledger_states[st.table].push_back(st);
+                continue;
+            }
+            line >> wallet >> fund;
             if (what == "junket") pairs.insert({wallet, fund});
             continue;
         }
@@ -336,8 +432,9 @@ void check_money(const fs::path& dir, const std::string& log_path) {
     if (!pairs.count({stored.at("global_balance.dat"), stored.at("junket_balance.dat")}))
         fault("money", "a junket wallet and fund that never stood together: " + stored.at("global_balance.dat") + " and " +
                            stored.at("junket_balance.dat"));
-    // states[k] follows the k-th ask; the asks are done in order.
     const long asked = static_cast<long>(states.size()) - 1;
+    check_ledger_states(ledger_states, base, stored, last_done, asked);
+    // states[k] follows the k-th ask; the asks are done in order.
     for (long k = asked; k >= last_done; --k)
         if (states[static_cast<size_t>(k)] == stored) {
             std::printf("money: the stored state is %ld writes behind the last asked (%ld asked, %ld done)\n",

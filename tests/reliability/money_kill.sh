@@ -7,7 +7,9 @@
 # it starts the app once (which finishes a set of writes the end cut short), then checks with
 # check_store that the stored wallet, fund and chip holdings are the money after some prefix of the
 # writes the session asked for (its --write-log), none older than a write it saw done: never a pair
-# that never stood together, never a lost settled state. It also checks that every file is whole,
+# that never stood together, never a lost settled state; and that each table's stored money is the
+# last settled or departed state of its ledger (the app logs each one it stores), or, only when the
+# end fell while that state's write was still queued, the one before it. It also checks that every file is whole,
 # no temporary stays and every run's files are whole.
 #
 # Usage: money_kill.sh BINARY CHECK_STORE [random kills (default 12)] [seed] [junket step stride (default 1)]
@@ -19,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 RANDOM=$seed
 tables=(casino junket eights)
-bad=0 runs=0 behind=0
+bad=0 runs=0 behind=0 ledger_behind=0
 
 # A folder as a returning user has it: the disclaimer agreed, the junket's two balances stored.
 fresh() {
@@ -56,6 +58,8 @@ after_end() {
   fi
   local b; b=$(sed -n 's/^money: the stored state is \([0-9]*\) writes behind.*/\1/p' "$work/check")
   [ -n "$b" ] && [ "$b" -gt 0 ] && behind=$((behind + 1))
+  b=$(sed -n 's/^ledger: \([0-9]*\) of .*/\1/p' "$work/check")
+  [ -n "$b" ] && [ "$b" -gt 0 ] && ledger_behind=$((ledger_behind + 1))
   return 0
 }
 
@@ -101,5 +105,6 @@ for ((i = 1; i <= kills; i++)); do
 done
 
 echo "money kill test (seed $seed): $steps write steps (stride $stride) and $kills random kills," \
-     "$runs ends checked, $behind with a queued write lost, $bad faults"
+     "$runs ends checked, $behind with a queued write lost," \
+     "$ledger_behind with a ledger state before the last (its write queued), $bad faults"
 [ "$bad" -eq 0 ]

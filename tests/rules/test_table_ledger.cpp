@@ -337,3 +337,58 @@ TEST(TableLedger, NetWinningsLimitRefusalsAndTheEightsTally) {
 }
 
 }  // namespace
+
+namespace {
+
+// Money held only for the screen (start-up, the start menu, a casino wallet while it loads, the
+// junket explainer): the copy's figures as worked out by hand, and a departure stores none of it.
+TEST(TableLedger, ShownMoneyIsCopiedButNeverStored) {
+    struct shown_case {
+        const char* name;
+        void (*show)(core::table_ledger&);
+        double wallet, fund, won, comm;
+        core::chip_counts holdings;
+    };
+    const shown_case cases[] = {
+        // 3 x 888 + 2 x 8,888 + 1 x 88,888 + 0 x 888,888 = 2,664 + 17,776 + 88,888.
+        {"start-up: the eights chips and tally",
+         [](core::table_ledger& l) { core::ledger_show_rest(l, {3, 2, 1, 0}, 444); }, 109328, 0, 0, 444, {3, 2, 1, 0}},
+        {"start menu: net winnings below 0 stand at 0",
+         [](core::table_ledger& l) {
+             core::ledger_show_rest(l, {}, 0);
+             core::ledger_show_won(l, -5);
+         },
+         0, 0, 0, 0, {}},
+        {"start menu: net winnings",
+         [](core::table_ledger& l) { core::ledger_show_won(l, 13500); }, 0, 0, 13500, 0, {}},
+        {"casino wallet while it loads", [](core::table_ledger& l) { core::ledger_show_wallet(l, 0); }, 0, 0, 0, 0, {}},
+        {"junket explainer",
+         [](core::table_ledger& l) { core::ledger_show_junket(l, 2600000, 1000000000); }, 2600000, 1000000000, 0, 0,
+         {}},
+    };
+    for (const shown_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::table_ledger l;
+        c.show(l);
+        EXPECT_TRUE(l.shown);
+        EXPECT_FALSE(l.loaded);
+        EXPECT_EQ(l.wallet, c.wallet);
+        EXPECT_EQ(l.fund, c.fund);
+        EXPECT_EQ(l.won, c.won);
+        EXPECT_EQ(l.comm, c.comm);
+        EXPECT_EQ(l.holdings, c.holdings);
+        EXPECT_FALSE(core::ledger_money_to_store(l).write);
+        EXPECT_EQ(core::ledger_depart(l), 0);
+        EXPECT_EQ(l.wallet, c.wallet) << "a departure changed shown money";
+    }
+    // Net winnings read at the start menu after a casino visit stay beside its stored money.
+    core::table_ledger l;
+    core::ledger_load_casino(l, 800000, 100);
+    core::ledger_depart(l);
+    core::ledger_show_won(l, 250);
+    EXPECT_EQ(l.won, 250);
+    EXPECT_EQ(l.wallet, 800000);
+    EXPECT_TRUE(core::ledger_money_to_store(l).write);
+}
+
+}  // namespace
