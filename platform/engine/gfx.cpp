@@ -330,33 +330,44 @@ void age_out(M& m, uint64_t now, Gfx& g) {
 }  // namespace
 
 bool Gfx::make_cached(Scaled& e, bool fresh) {
-    // A size is made the second frame it is asked for, so an animated scale does not fill the cache.
-    const bool asked_before = !fresh && e.used != frame_tick_;
+    // A size is kept from the first frame it is asked for (a picture's first frames are not painted
+    // twice), but only on trial: asked for again in a later frame, it stays; not asked for in the
+    // frame after it was made (an animated scale), it is let go, so such sizes do not fill the cache.
+    if (!fresh && e.on_trial && e.used != frame_tick_) e.on_trial = false;
     e.used = frame_tick_;
-    return !e.tex && asked_before;
+    if (e.tex) return false;
+    e.on_trial = trials_ = true;
+    return true;
 }
 
-SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h, SDL_Texture*& once) {
-    once = nullptr;
+namespace {
+// Lets go of the entries made on trial and not asked for in the frame after their first.
+template <class M>
+void end_trials(M& m, uint64_t now, Gfx& g) {
+    for (auto it = m.begin(); it != m.end();) {
+        if (it->second.on_trial && now - it->second.used > 1) {
+            g.retire_texture(it->second.tex);
+            it = m.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+}  // namespace
+
+SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
-    const bool keep = make_cached(e, fresh);
-    if (e.tex) return e.tex;
+    if (!make_cached(e, fresh)) return e.tex;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
-    // land on (a scaled copy of the texture would scale the glyphs painted into it). A size not kept
-    // (asked for the first time, or by an animated scale) is made for this one draw. Its texts are
+    // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are
     // recorded once, where the picture was first painted.
     const bool recording = recording_;
     recording_ = false;
     SDL_Texture* made = s.render(frame, w, h);
     recording_ = recording;
-    if (made) {
-        if (keep) e.tex = made;
-        else once = made;
-        return made;
-    }
-    if (!keep) return nullptr;
+    if (made) return e.tex = made;
     // A picture loaded from pixels: scaled with linear filtering.
     e.tex = make_target(w, h);
     if (!e.tex) return nullptr;
@@ -378,17 +389,13 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     return e.tex;
 }
 
-SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint,
-                               SDL_Texture*& once) {
-    once = nullptr;
+SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
     Scaled& e = it->second;
-    const bool keep = make_cached(e, fresh);
-    if (e.tex) return e.tex;
+    if (!make_cached(e, fresh)) return e.tex;
     // Painted by the software renderer into a picture of its own, then handed to the renderer in
-    // use: every renderer shows a shape with the very same edge pixels. A size not kept (asked for
-    // the first time, or by an animation) is painted for this one draw.
+    // use: every renderer shows a shape with the very same edge pixels.
     SDL_Texture* tex = nullptr;
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* soft = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
@@ -407,9 +414,7 @@ SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     if (surf) SDL_FreeSurface(surf);
-    if (keep) e.tex = tex;
-    else once = tex;
-    return tex;
+    return e.tex = tex;
 }
 
 void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
@@ -431,6 +436,13 @@ void Gfx::begin_frame(bool clear) {
     if (++frame_tick_ % 60 == 0) {
         age_out(scaled_, frame_tick_, *this);
         age_out(shapes_, frame_tick_, *this);
+    }
+    if (trials_) {
+        end_trials(scaled_, frame_tick_, *this);
+        end_trials(shapes_, frame_tick_, *this);
+        trials_ = false;
+        for (const auto& kv : scaled_) trials_ = trials_ || kv.second.on_trial;
+        for (const auto& kv : shapes_) trials_ = trials_ || kv.second.on_trial;
     }
     // A copy not yet made is gone until this frame's room layer ends.
     if (surf_lazy_) {
@@ -654,8 +666,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
         const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
-        SDL_Texture* once = nullptr;
-        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(s, f, t, pw, ph, once);
+        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(s, f, t, pw, ph);
         if (use) {
             const SDL_Color c = to_color(blend, alpha);
             if (use != t) {
@@ -666,7 +677,6 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);
             blit(use, px - ox, py - oy, pw, ph);
-            retire_texture(once);
             return;
         }
     }
@@ -754,13 +764,11 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
                   radius * sy_, color & 0xFFFFFF, to_color(0, alpha).a, outline ? 1 : 0, thickness * sx_);
     const double rx = radius * sx_, th = thickness * sx_, sw = r - l, sh = b - t;
-    SDL_Texture* once = nullptr;
     if (sx_ == sy_)
         if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
                 round_rect_geometry(0, 0, sw, sh, rx, color, alpha, outline, th);
-            }, once)) {
+            })) {
             blit(tex, l, t, pw, ph);
-            retire_texture(once);
             return;
         }
     round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
@@ -877,10 +885,8 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         char key[160];
         std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d|%.3f", pw, ph, sw, sh, top & 0xFFFFFF,
                       bottom & 0xFFFFFF, a.a, rr);
-        SDL_Texture* once = nullptr;
-        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); }, once)) {
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
             blit(tex, x1, y1, pw, ph);
-            retire_texture(once);
             return;
         }
     }
@@ -938,11 +944,8 @@ void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, dou
         char key[128];
         std::snprintf(key, sizeof key, "c|%.3f|%.3f|%06x|%d|%ld|%ld", pr, ir, color & 0xFFFFFF, c.a, qx, qy);
         const double ccx = pr + 1 + qx / 4.0, ccy = pr + 1 + qy / 4.0;
-        SDL_Texture* once = nullptr;
-        if (SDL_Texture* tex = cached_shape(key, size, size, [&] { circle_geometry(ccx, ccy, pr, ir, seg, c, disc); },
-                                            once)) {
+        if (SDL_Texture* tex = cached_shape(key, size, size, [&] { circle_geometry(ccx, ccy, pr, ir, seg, c, disc); })) {
             blit(tex, ix, iy, size, size);
-            retire_texture(once);
             return;
         }
     }

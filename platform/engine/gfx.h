@@ -377,24 +377,25 @@ private:
 
     // Copies of pictures at the pixel sizes they are drawn at (a picture stretched or scaled the
     // same way frame after frame: backgrounds, the app bar), and shapes painted once (rounded
-    // rectangles): drawn afterwards as whole-pixel copies, the renderer's fast path. A size is
-    // cached the second time it is asked for, so an animated scale does not fill the cache.
+    // rectangles): drawn afterwards as whole-pixel copies, the renderer's fast path. A size is made
+    // the first time it is asked for and kept on trial: not asked for in the next frame (an animated
+    // scale), it is let go, so such sizes do not fill the cache.
     struct Scaled {
-        SDL_Texture* tex;  // null: asked for once
+        SDL_Texture* tex;
         uint64_t used;
+        bool on_trial = false;  // made in frame `used`, not yet asked for in a later one
     };
     std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
     std::unordered_map<std::string, Scaled> shapes_;
     uint64_t frame_tick_ = 0;
-    // True when the entry's texture is due to be made now (the second frame its size is asked for).
+    bool trials_ = false;  // some entry is on trial
+    // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);
-    // A picture's frame at w x h pixels: the kept copy, or one made for a single draw (also put in
-    // `once`, which the caller retires after drawing it); null when only the renderer can scale it.
-    SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h, SDL_Texture*& once);
-    // A shape painted at w x h pixels: the kept one, or one made for a single draw (also put in
-    // `once`, which the caller retires after drawing it).
-    SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint,
-                              SDL_Texture*& once);
+    // A picture's frame at w x h pixels, made at that size and kept; null when only the renderer
+    // can scale it.
+    SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);
+    // A shape painted at w x h pixels and kept.
+    SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint);
     void drop_scaled();
     // Copies a texture at whole pixels, unscaled.
     void blit(SDL_Texture* t, double x, double y, int w, int h);

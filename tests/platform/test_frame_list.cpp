@@ -341,3 +341,34 @@ TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAnd
 }
 
 }  // namespace
+
+// A picture drawn at a size other than its own is painted at that size once, in its first frame,
+// and copied afterwards; sizes that change every frame are painted each frame, as they come.
+class Stretched : public plat::Instance {
+    BACCARAT_KIND(Stretched, plat::Instance)
+public:
+    double w = 333;
+    void draw() override { plat::gfx().sprite_stretched(*plat::sprite_get("fl_counted"), 0, 20, 300, w, 77); }
+};
+
+TEST_F(FrameList, APictureAtANewSizeIsPaintedOnceForItsFrames) {
+    static int paints = 0;
+    paints = 0;
+    plat::sprite_paint("fl_counted", 100, 100, 1, 0, 0, [](int) {
+        ++paints;
+        plat::gfx().rect(0, 0, 100, 100, 0xFF00FF);
+    });
+    auto* st = plat::instance_create<Stretched>(0, 0);
+    h.frame();
+    const int first = paints;  // its own size, maybe, and the drawn one
+    EXPECT_GE(first, 1);
+    h.frames(4);
+    EXPECT_EQ(paints, first) << "painted again at the size it was drawn at in its first frame";
+    EXPECT_EQ(px(60, 170), 0xFF00FFu);
+    // Growing every frame: each size painted once, in its frame.
+    for (int n = 1; n <= 3; ++n) {
+        st->w = 333 + 40 * n;
+        h.frame();
+        EXPECT_EQ(paints, first + n);
+    }
+}
