@@ -184,9 +184,9 @@ void paint_box_frame(double left, double top, double right, double bottom, doubl
     gx.round_rect(left + 9, top + 9, right - 9, bottom - 9, 19, look::gold_light, 0.55 * alpha, true, 1);
 }
 
-// The frame of a box w x h units painted once as a picture: while the box fades in or out it is
-// that picture copied with the box's opacity, not five shapes rasterised again at each step (at
-// rest the shapes are drawn, each painted once at its size).
+// The frame of a box w x h units painted once as a picture: as the box fades in, stands and fades
+// out it is that picture copied with the box's opacity, not five shapes rasterised again at each
+// step (nor five more, at full size, in the frame it comes to rest).
 const plat::Sprite& box_picture(double w, double h) {
     static const plat::Sprite* picture = nullptr;
     static double pw = 0, ph = 0, pk = 0;
@@ -222,8 +222,7 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
     // The box: navy with a gold double frame, grown upwards for long texts.
     const double top = std::min(cy - 170, text_top - 44), bottom = cy + 140;
     const double left = cx - 310, right = cx + 310;
-    if (shown < 1) gx.sprite(box_picture(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
-    else paint_box_frame(left, top, right, bottom, 1);
+    gx.sprite(box_picture(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
     gx.text_ext(cx, text_top, body, line_h, 540, st);
 
     for (const auto& [label, dx] : buttons) {

@@ -360,6 +360,7 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
     if (!make_cached(e, fresh)) return e.tex;
+    painted_px_ += static_cast<long long>(w) * h;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
     // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are
     // recorded once, where the picture was first painted.
@@ -394,6 +395,7 @@ SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::
     auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
     Scaled& e = it->second;
     if (!make_cached(e, fresh)) return e.tex;
+    painted_px_ += static_cast<long long>(w) * h;
     // Painted by the software renderer into a picture of its own, then handed to the renderer in
     // use: every renderer shows a shape with the very same edge pixels.
     SDL_Texture* tex = nullptr;
@@ -430,6 +432,7 @@ void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
 void Gfx::begin_frame(bool clear) {
     if (!renderer_ || !drawing()) return;
     records_.clear();
+    painted_px_ = 0;
     clip_[0] = clip_[1] = 0;
     clip_[2] = w_;
     clip_[3] = h_;
@@ -660,7 +663,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             }
         record(DrawRecord::Picture, s.name, l, tp, r, b, alpha, 0, f);
     }
-    if (angle == 0 && xs > 0 && ys > 0) {
+    if (angle == 0 && xs > 0 && ys > 0 && !moving_) {
         // Unrotated and unflipped: a whole-pixel copy of the picture made at this size (the texture
         // itself when it has that size), which the renderer copies without scaling.
         int tw = 0, th = 0;
@@ -705,6 +708,12 @@ void Gfx::sprite_stretched(const Sprite& s, double frame, double x, double y, do
     // Stretching ignores the origin: the picture fills the rectangle from (x, y).
     double ox = s.origin_x * w / s.width, oy = s.origin_y * h / s.height;
     sprite(s, frame, x + ox, y + oy, w / s.width, h / s.height, 0, blend, alpha);
+}
+
+void Gfx::sprite_moving(const Sprite& s, double frame, double x, double y, double w, double h, double alpha) {
+    moving_ = true;
+    sprite_stretched(s, frame, x, y, w, h, 0xFFFFFF, alpha);
+    moving_ = false;
 }
 
 void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, double alpha, bool outline,
@@ -1187,6 +1196,9 @@ std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
     sp->width = w_ / raster_scale_;
     sp->height = h_ / raster_scale_;
     sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    // The copy is opaque: drawn (under a menu or dialog, every frame) it replaces the pixels under
+    // it without blending, and the frame list draws nothing that lies under it (see run_list).
+    if (SDL_Texture* t = sp->texture(0)) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return sp;
 }
 
