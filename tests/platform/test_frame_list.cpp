@@ -457,3 +457,45 @@ TEST_F(FrameList, AnUnblendedCopyOverTheCanvasHidesWhatChangesUnderItAndABlended
         EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
     }
 }
+
+// A gradient band drawn over the blocks (half-scale canvas: a unit is half a pixel).
+class Band : public plat::Instance {
+    BACCARAT_KIND(Band, plat::Instance)
+public:
+    double x1 = 60, y1 = 60, x2 = 260, y2 = 260, radius = 0;
+    void draw() override { plat::gfx().gradient_rect(x1, y1, x2, y2, 0xC08020, 0xC08020, 1, radius); }
+};
+
+// A shape painted without a translucent pixel is copied without blending, and hides what changes
+// under it; one with translucent pixels (rounded corners, a part pixel at its edge) still blends
+// them, so the ground shows there, never a hole.
+TEST_F(FrameList, AnOpaqueShapeHidesWhatChangesUnderItAndItsEdgesStillBlend) {
+    struct Case {
+        const char* what;
+        double x1, y1, x2, y2, radius;
+        int edge_x, edge_y;  // a pixel at its corner or edge: the block's red (under it) or a blend, not black
+    };
+    const Case cases[] = {
+        {"square, whole pixels", 60, 60, 260, 260, 0, 30, 30},
+        {"rounded corners", 60, 60, 260, 260, 40, 31, 31},
+        {"a part pixel at its right edge", 60, 60, 259, 260, 0, 129, 60},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        s.a->image_index = 0;  // red block at units 100..200, pixels 50..100
+        auto* b = plat::instance_create<Band>(0, 0);
+        b->depth = -5;
+        b->x1 = k.x1, b->y1 = k.y1, b->x2 = k.x2, b->y2 = k.y2, b->radius = k.radius;
+        h.frames(2);
+        EXPECT_EQ(px(75, 75), 0xC08020u) << "the band over the block";
+        s.a->image_index = 1;  // green, under the band
+        h.frame();
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        EXPECT_EQ(px(75, 75), 0xC08020u);
+        const uint32_t edge = px(k.edge_x, k.edge_y);
+        EXPECT_NE(edge, 0x000000u) << "a hole at the band's edge";
+        plat::instance_destroy(b);
+        h.frames(2);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    }
+}
