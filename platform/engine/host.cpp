@@ -222,7 +222,10 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
                      : cmd == "release" ? ScriptCommand::Release
                                         : ScriptCommand::Move;
         } else if (cmd == "tapon") {
-            if (argv.size() != 1) return bad("tapon takes an object kind");
+            // An offset from the kind's centre reaches a part of a wide picture (a segment of a
+            // selector, a place in the shoe) wherever the layout of the display puts the picture.
+            const bool offset = argv.size() == 3 && parse_number(argv[1], c.a) && parse_number(argv[2], c.b);
+            if (argv.size() != 1 && !offset) return bad("tapon takes an object kind, and an offset DX DY");
             c.type = ScriptCommand::TapOn;
             c.text = argv[0];
         } else if (cmd == "back") {
@@ -317,13 +320,13 @@ void Harness::tap(double x, double y) {
     release(x, y);
 }
 
-bool Harness::tap_on(const std::string& kind) {
+bool Harness::tap_on(const std::string& kind, double dx, double dy) {
     const Kind* k = engine().kind_by_name(kind);
     Instance* i = k ? engine().first_of(k) : nullptr;
     if (!i) return false;
     double l, t, r, b;
-    if (i->bounds(l, t, r, b)) tap((l + r) / 2, (t + b) / 2);
-    else tap(i->x, i->y);
+    if (i->bounds(l, t, r, b)) tap((l + r) / 2 + dx, (t + b) / 2 + dy);
+    else tap(i->x + dx, i->y + dy);
     return true;
 }
 
@@ -361,7 +364,7 @@ bool Harness::run_script(const std::vector<ScriptCommand>& cmds, std::string& er
             case ScriptCommand::Release: release(c.a, c.b); break;
             case ScriptCommand::Move: move(c.a, c.b); break;
             case ScriptCommand::TapOn:
-                if (!tap_on(c.text)) {
+                if (!tap_on(c.text, c.a, c.b)) {
                     err = where + "no active instance of " + c.text;
                     return false;
                 }

@@ -77,8 +77,9 @@ public:
     void release(double x, double y);
     // The held finger moves to a point (room units) and one frame runs: scrolls and drags.
     void move(double x, double y);
-    // Taps the centre of the first active instance of a kind; false when there is none.
-    bool tap_on(const std::string& kind);
+    // Taps the centre of the first active instance of a kind, moved by (dx, dy) room units; false
+    // when there is none.
+    bool tap_on(const std::string& kind, double dx = 0, double dy = 0);
     void back();
     void key(const KeyEvent& k);
     bool shot(const std::string& path);
