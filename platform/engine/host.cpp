@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -12,10 +13,12 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
+#include "platform/engine/sprite.h"
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/vars.h"
@@ -286,9 +289,12 @@ void Harness::frames(long long n) {
         handle_app_events();
         if (in_background()) continue;
         engine().set_delta_seconds(1.0 / 60.0);
+        const auto start = std::chrono::steady_clock::now();
         if (frame_log) frame_log->before_frame();
         engine().run_frame();
         if (frame_log) frame_log->after_frame();
+        if (pace_while_ahead && rasterising_ahead())
+            std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
         advance_clock_override(1.0 / 60.0);
         if (after_frame) after_frame();
     }
@@ -682,6 +688,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         Harness hz;
         hz.frame_limit = o.frames;
         hz.frame_log = &frame_log;
+        hz.pace_while_ahead = true;
         if (!o.play_file.empty()) {
             std::ifstream f(o.play_file);
             if (!f) {

@@ -90,6 +90,9 @@ public:
     long long frame_limit = -1;  // frames stop once engine().frame() reaches it
     FrameLog* frame_log = nullptr;  // each frame stepped gets its line there
     std::function<void()> after_frame;  // called after each frame stepped (a recorder's look)
+    // While pictures are rasterised ahead, a frame lasts 1/60 s of the clock, as it does on a
+    // display: the worker gets the idle time a phone gives it (the app run headless sets it).
+    bool pace_while_ahead = false;
     bool stopped() const;
 };
 
