@@ -291,6 +291,10 @@ void Gfx::end_room_layer() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     cur_.room_end = cur_.cmds.size();
     if (!surf_enabled_) return;
+    // A copy made from an earlier frame is drawn no more (only the frame lists that drew it keep it
+    // until they go): the next one is made from this frame's list when asked for.
+    retire_texture(surf_);
+    surf_ = nullptr;
     surf_lazy_ = true;
     surf_valid_ = true;
     copy_from_current_ = true;

@@ -17,12 +17,13 @@ bool Gfx::materialize_copy() {
     if (!renderer_ || !screen_copy_valid()) return false;
     if (!surf_lazy_) return true;
     // The room layer's draws of its list, in full, into a picture of their own.
+    // The copy made before goes first (at once unless a frame list still draws it): one copy at a
+    // time, not two.
     const FrameList& l = copy_from_current_ ? cur_ : prev_;
-    SDL_Texture* full = make_target(w_, h_);
-    if (!full) return false;
-    paint_into(renderer_, full, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
     retire_texture(surf_);
-    surf_ = full;
+    surf_ = make_target(w_, h_);
+    if (!surf_) return false;
+    paint_into(renderer_, surf_, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
     surf_lazy_ = false;
     return true;
 }
