@@ -121,6 +121,9 @@ public:
     void draw_overlays();
     void end_frame();
 
+    // Frames begun with drawing on: what the picture caches count their uses in.
+    uint64_t frame_tick() const { return frame_tick_; }
+
     // Pixels per unit of the room on the canvas (window width / 720 once the views are set).
     double raster_scale() const { return raster_scale_; }
     void set_raster_scale(double s);
@@ -257,6 +260,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* headless_surface_ = nullptr;
+    bool make_software_renderer();
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* surf_ = nullptr;
     // The screen copy is made lazily: until asked for (a snapshot, a strip) it is the room layer's
@@ -388,6 +392,9 @@ private:
     std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
     std::unordered_map<std::string, Scaled> shapes_;
     uint64_t frame_tick_ = 0;
+    // The screen the last frame drew, and the frame it first drew (see begin_frame).
+    std::string screen_seen_;
+    uint64_t screen_since_ = 0;
     bool trials_ = false;  // some entry is on trial
     // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);

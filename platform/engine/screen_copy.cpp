@@ -146,8 +146,17 @@ bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
 // The whole frame as the display shows it: the canvas, placed in its port when there is one.
 SDL_Surface* Gfx::read_whole_frame() {
     if (!pillarboxed()) return read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    // The software renderer's display is no picture of the display's size (see
+    // make_software_renderer): the frame is composed in one made for this reading.
+    const bool made = !window_ && !output_;
+    if (made) output_ = make_target(out_w_, out_h_);
     compose_output();
-    return read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
+    SDL_Surface* s = read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
+    if (made) {
+        SDL_DestroyTexture(output_);
+        output_ = nullptr;
+    }
+    return s;
 }
 
 bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {

@@ -209,6 +209,10 @@ void Sprite::drop_textures() const {
     tex_scale_ = 0;
 }
 
+void Sprite::drop_textures_unused_since(uint64_t tick) const {
+    if (!tex_.empty() && used_ < tick) drop_textures();
+}
+
 bool Sprite::has_texture_at(double k) const {
     return tex_scale_ == k && std::any_of(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
@@ -221,6 +225,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         drop_textures();
         tex_scale_ = k;
     }
+    used_ = g.frame_tick();
     if (tex_.empty()) tex_.assign(static_cast<size_t>(frame_count()), nullptr);
     if (frame < 0 || frame >= static_cast<int>(tex_.size())) return nullptr;
     SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
@@ -412,6 +417,11 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
     sp->height = s->h;
     sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
     return sp;
+}
+
+void drop_sprite_textures_unused_since(uint64_t tick) {
+    for (auto& kv : registry())
+        if (kv.second) kv.second->drop_textures_unused_since(tick);
 }
 
 void drop_all_sprite_textures() {
