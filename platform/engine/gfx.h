@@ -187,8 +187,9 @@ public:
     int banner_h() const;
 
     SDL_Texture* make_target(int w, int h);
-    // A texture is about to be destroyed: its scaled copies go with it.
-    void forget_texture(SDL_Texture* t);
+    // A texture is about to be destroyed, or a picture made at other sizes from its source is (the
+    // texture or the Sprite): the copies kept of it go with it.
+    void forget_source(const void* source);
     // Destroys a texture of this renderer once no frame list still draws it (at once when none does).
     void retire_texture(SDL_Texture* t);
     // The next frame is drawn in full, whatever the last one showed.
@@ -389,7 +390,9 @@ private:
         uint64_t used;
         bool on_trial = false;  // made in frame `used`, not yet asked for in a later one
     };
-    std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
+    // By source (the texture scaled, or the Sprite made anew), frame, width and height.
+    std::map<std::tuple<const void*, int, int, int>, Scaled> scaled_;
+    bool opaque_picture_ = false;  // a background is being drawn: copied without blending
     std::unordered_map<std::string, Scaled> shapes_;
     uint64_t frame_tick_ = 0;
     // The screen the last frame drew, and the frame it first drew (see begin_frame).

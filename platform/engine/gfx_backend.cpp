@@ -255,12 +255,12 @@ void Gfx::begin_frame(bool clear) {
         for (const auto& kv : shapes_) trials_ = trials_ || kv.second.on_trial;
     }
     // The pictures of a screen left behind are let go once the new screen has drawn its first
-    // frames: every size kept, and every picture's own texture, not asked for since it came (a
+    // frame: every size kept, and every picture's own texture, not asked for since it came (a
     // screen come back to makes them again).
     if (engine().screen_name() != screen_seen_) {
         screen_seen_ = engine().screen_name();
         screen_since_ = frame_tick_;
-    } else if (frame_tick_ == screen_since_ + 2) {
+    } else if (frame_tick_ == screen_since_ + 1) {
         drop_unused_since(scaled_, screen_since_, *this);
         drop_unused_since(shapes_, screen_since_, *this);
         drop_sprite_textures_unused_since(screen_since_);

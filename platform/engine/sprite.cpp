@@ -200,9 +200,15 @@ int pixels(double units, double k) { return std::max(1, static_cast<int>(std::lr
 Sprite::~Sprite() { drop_textures(); }
 
 void Sprite::drop_textures() const {
+    drop_own_textures();
+    if (made_from_source_) gfx().forget_source(this);
+    made_from_source_ = false;
+}
+
+void Sprite::drop_own_textures() const {
     for (SDL_Texture* t : tex_)
         if (t) {
-            gfx().forget_texture(t);
+            gfx().forget_source(t);
             gfx().retire_texture(t);
         }
     tex_.clear();
@@ -210,7 +216,13 @@ void Sprite::drop_textures() const {
 }
 
 void Sprite::drop_textures_unused_since(uint64_t tick) const {
-    if (!tex_.empty() && used_ < tick) drop_textures();
+    // Its copies made at other sizes have uses of their own (see Gfx::begin_frame).
+    if (!tex_.empty() && used_ < tick) drop_own_textures();
+}
+
+bool Sprite::own_size_is(int pw, int ph, double k) const {
+    if (surface) return pw == surface->w && ph == surface->h;
+    return pw == pixels(width, k) && ph == pixels(height, k);
 }
 
 bool Sprite::has_texture_at(double k) const {
