@@ -135,13 +135,21 @@ public:
             return nullptr;
         }
         idle_.wait(l, [&] { return !(busy_ && busy_work_ == w); });
-        for (auto it = done_.begin(); it != done_.end(); ++it)
+        SDL_Surface* found = nullptr;
+        for (auto it = done_.begin(); it != done_.end();) {
             if (it->first == w) {
-                SDL_Surface* s = it->second;
-                done_.erase(it);
-                return s;
+                found = it->second;
+                it = done_.erase(it);
+            } else if (it->first.file == w.file) {
+                // Made at a size the picture is not drawn at (its own, when it is drawn scaled):
+                // pixels that would only hold memory.
+                SDL_FreeSurface(it->second);
+                it = done_.erase(it);
+            } else {
+                ++it;
             }
-        return nullptr;
+        }
+        return found;
     }
 
     // Drops what was made and not yet taken (the display's scale changed, or textures are let go).
