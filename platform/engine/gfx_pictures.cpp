@@ -57,6 +57,7 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
         drop_entries_if(scaled_, *this, [&](const Scaled& x) { return x.used < screen_since_; });
         free_retired();
     }
+    painted_px_ += static_cast<long long>(w) * h;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
     // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are
     // recorded once, where the picture was first painted.
@@ -112,7 +113,8 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     // which the renderer copies without scaling. A picture with a source (SVG, painter) is made at
     // that size from it, and its texture at its own size is made only when that is the size drawn:
     // a texture is kept only at the sizes drawn. A picture loaded from pixels is scaled from them.
-    const bool straight = angle == 0 && xs > 0 && ys > 0;
+    // (A picture easing is drawn scaled from its own texture, not painted at each size it passes.)
+    const bool straight = angle == 0 && xs > 0 && ys > 0 && !moving_;
     const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
     // (While draws are recorded, a painted picture is first painted at its own size, where the
     // texts painted into it are recorded.)
@@ -174,6 +176,12 @@ void Gfx::sprite_stretched(const Sprite& s, double frame, double x, double y, do
     // Stretching ignores the origin: the picture fills the rectangle from (x, y).
     double ox = s.origin_x * w / s.width, oy = s.origin_y * h / s.height;
     sprite(s, frame, x + ox, y + oy, w / s.width, h / s.height, 0, blend, alpha);
+}
+
+void Gfx::sprite_moving(const Sprite& s, double frame, double x, double y, double w, double h, double alpha) {
+    moving_ = true;
+    sprite_stretched(s, frame, x, y, w, h, 0xFFFFFF, alpha);
+    moving_ = false;
 }
 
 }  // namespace plat
