@@ -5,6 +5,9 @@
 //  - "off screen": a text's letters leave the window or the view it is drawn in;
 //  - "past plate": a text drawn on a picture of its own instance (a button's plate, a board, a
 //    chip's disc) runs past that picture's edges (a disc's: past its width at the letters' height);
+//  - "touches plate": a text on its plate, or inside a frame (a rounded outline of its instance or
+//    of the picture it is painted in), comes nearer to the plate's edge or the frame's line than
+//    the margin (its letters inside, but pressed against the rim);
 //  - "covered": an opaque picture drawn after a text lies over any of its letters;
 //  - "plate covered": another instance's picture drawn over the disc a label stands on;
 //  - "crosses": a text runs over the edge of an opaque picture of another instance drawn before it
@@ -40,8 +43,15 @@ constexpr double kRoomWidthMm = 64;
 // the margin keeps a size between two tested displays from flipping on a rounding.
 constexpr double kMinTextMm = 1.1;
 
+// The least room between a text's letters and the edge of the plate it is drawn on: 0.4 mm, about
+// the width of a letter's stroke at the legible minimum. Less, and a label reads as pressed against
+// its rim (the eye takes the rim for a stroke of the first or last letter); this leaves a clear line
+// of the plate's colour around the letters at every density.
+constexpr double kPlateMarginMm = 0.4;
+
 struct Limits {
     double min_text_px = 8.25;  // the legible minimum, in display pixels
+    double plate_margin = 3.0;  // the least room between a text's letters and its plate's edge, in display pixels
     double tolerance = 1.5;     // pixels a text may overhang its plate or the screen, or a cover it
     double min_contrast = 3.0;  // the least contrast ratio of a text's colour to what lies behind it
 };
