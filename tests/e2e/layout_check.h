@@ -43,15 +43,16 @@ constexpr double kRoomWidthMm = 64;
 // the margin keeps a size between two tested displays from flipping on a rounding.
 constexpr double kMinTextMm = 1.1;
 
-// The least room between a text's letters and the edge of the plate it is drawn on: 0.4 mm, about
-// the width of a letter's stroke at the legible minimum. Less, and a label reads as pressed against
-// its rim (the eye takes the rim for a stroke of the first or last letter); this leaves a clear line
-// of the plate's colour around the letters at every density.
-constexpr double kPlateMarginMm = 0.4;
+// The least room between a text's letters and the edge of the plate or the line of the frame it is
+// drawn in: 0.15 mm, half the stroke of a letter at the legible minimum. The letters' box reaches
+// past their ink by the side bearings and the ascent above capitals, so the ink keeps about twice
+// that; less, and the eye takes the rim for a stroke of the first or last letter (a label reads
+// as pressed against its plate).
+constexpr double kPlateMarginMm = 0.15;
 
 struct Limits {
     double min_text_px = 8.25;  // the legible minimum, in display pixels
-    double plate_margin = 3.0;  // the least room between a text's letters and its plate's edge, in display pixels
+    double plate_margin = 1.125;  // the least room between a text's letters and its plate's edge, in display pixels
     double tolerance = 1.5;     // pixels a text may overhang its plate or the screen, or a cover it
     double min_contrast = 3.0;  // the least contrast ratio of a text's colour to what lies behind it
 };

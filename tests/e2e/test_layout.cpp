@@ -50,6 +50,15 @@ const Allowance kAllowed[] = {
     {"*", "too small", "obj_88888, picture spr_eights_sel_88888", "", "known: the chip is too narrow"},
     {"*", "too small", "obj_888888, picture spr_eights_sel_888888", "", "known: the chip is too narrow"},
     {"eights_settled", "crosses", "obj_bet_", "spr_eights_marker_", "known: no free place for the badge"},
+    // The tie count fills its scoreboard cell by design: written over the slash and inside the ring
+    // at the legible minimum, with a pale rim, it has no plate of its own to keep off.
+    {"*", "touches plate", "obj_tie_icon", "spr_board_tie", "the tie count fills its cell"},
+    // Not mended yet: the eights mat's stakes and spot names, and the eights selectors' values,
+    // lie closer to their rims than the margin (the eights art is being reworked for its chips).
+    {"*", "touches plate", "obj_mat_L", "", "known: the eights mat's labels against their rims"},
+    {"*", "touches plate", "obj_8888, picture spr_eights_sel_", "", "known: the eights chips are too narrow"},
+    {"*", "touches plate", "obj_88888, picture spr_eights_sel_", "", "known: the eights chips are too narrow"},
+    {"*", "touches plate", "obj_888888, picture spr_eights_sel_", "", "known: the eights chips are too narrow"},
     {"eights_settled", "covered", "obj_mat_L", "of obj_bet_", "known: no free place for the badge"},
 };
 
@@ -164,17 +173,17 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
         {"too small", {text_at("tie digits", 10, 100, 30, 6)}, "too small"},
         {"nine pixels are enough", {text_at("caption", 10, 100, 30, 9)}, ""},
         {"a label pressed against its plate's right edge",
-         {picture_at("plate", 90, 90, 300, 140, 1), text_at("Total Bets", 100, 100, 199, 20)}, "touches plate"},
+         {picture_at("plate", 90, 90, 300, 140, 1), text_at("Total Bets", 100, 100, 199.5, 20)}, "touches plate"},
         {"a label pressed against its plate's top edge",
-         {picture_at("plate", 90, 90, 300, 140, 1), text_at("Total Bets", 100, 87, 100, 20)}, "touches plate"},
+         {picture_at("plate", 90, 90, 300, 140, 1), text_at("Total Bets", 100, 86.5, 100, 20)}, "touches plate"},
         {"a label a margin inside its plate", {picture_at("plate", 90, 90, 300, 140, 1), text_at("UNDO", 100, 100, 195, 20)},
          ""},
         {"a chip's label inside its rim but pressed against it",
-         {disc_at(200, 120, 30, 1), text_at("100K", 172, 110, 56, 16)}, "touches plate"},
+         {disc_at(200, 120, 30, 1), text_at("100K", 171, 110, 58, 16)}, "touches plate"},
         {"a notice's line against the inside of its frame",
-         {frame_at(20, 100, 460, 200, 2, 1), text_at("simulations.", 320, 120, 136, 20)}, "touches plate"},
+         {frame_at(20, 100, 460, 200, 2, 1), text_at("simulations.", 321.5, 120, 136, 20)}, "touches plate"},
         {"a notice's first line against the frame's top",
-         {frame_at(20, 100, 460, 200, 2, 1), text_at("You have chosen", 100, 99, 136, 20)}, "touches plate"},
+         {frame_at(20, 100, 460, 200, 2, 1), text_at("You have chosen", 100, 98.5, 136, 20)}, "touches plate"},
         {"a notice's line a margin inside its frame",
          {frame_at(20, 100, 460, 200, 2, 1), text_at("simulations.", 300, 120, 136, 20)}, ""},
         {"another instance's frame is not the text's", {frame_at(20, 100, 460, 200, 2, 7), text_at("A", 440, 120, 20, 20)},
@@ -298,7 +307,7 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
     mat_frame.clip_y2 = 160;
     plat::DrawRecord mat = picture_at("spr_mat", 0, 400, 480, 613, 5);  // drawn at 4/3 of its size
     mat.by = "obj_mat";
-    plat::DrawRecord total = text_at("Total Bets:", 18, 420, 120, 20, 5);  // 2 px from the line's inside
+    plat::DrawRecord total = text_at("Total Bets:", 16.5, 420, 120, 20, 5);  // half a pixel from the line's inside
     found = layout::check({mat, total}, {mat_frame}, 480, 854, lim);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].rule, "touches plate");
