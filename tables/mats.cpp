@@ -197,6 +197,9 @@ void place_in_stack(bet_spot s, int k, int n, plat::Instance& chip, shell::chip_
     chip.image_index = k == n - 1 ? 0 : 1;
 }
 
+// The line of "Total Bets" on the mat (from the room's top).
+constexpr double kTotalBetsY = 430;
+
 void mat_base::draw() {
     plat::Gfx& gx = plat::gfx();
     const double y0 = g::y0;
@@ -222,8 +225,9 @@ void mat_base::draw() {
     }
     mirror_text(g::btot_str, total.of(g::bet_total));
     const plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top);
-    // In the wallet well's top, clear of the mat's gold frame and of the well's own rim.
-    draw_total_bets(y0 + 430, std::min(clear_bets_left() - 6, 262.0), digits.of(g::bet_total), tot, 40);
+    // In the wallet well's top, clear of the mat's gold frame and of the well's own rim; left of
+    // the CLEAR BETS button where it reaches down to the line.
+    draw_total_bets(y0 + kTotalBetsY, std::min(clear_bets_left() - 6, 262.0), digits.of(g::bet_total), tot, 40);
     if (g::show_place_bet_msg == 1 && g::last_round == 0)
         if (const plat::Sprite* p = plat::sprite_get("sprPlease")) gx.sprite(*p, 0, 335, y0 + 10);
     if (g::display_end_shoe_msg == 1) draw_end_of_shoe();
@@ -231,10 +235,10 @@ void mat_base::draw() {
 
 double mat_base::clear_bets_left() {
     double left = 720;
-    const double y = g::y0 + 413;
+    const double y = g::y0 + kTotalBetsY;
     auto beside = [&left, y](plat::Instance& b) {
         double l = 0, t = 0, r = 0, bo = 0;
-        if (b.bounds(l, t, r, bo) && l > 30 && t < y + 30 && bo > y) left = std::min(left, l);
+        if (b.bounds(l, t, r, bo) && l > 30 && t < y + 16 && bo > y) left = std::min(left, l);
     };
     plat::with_all<ob_clear_bets>(beside);
     plat::with_all<ob_clear_bets_J>(beside);

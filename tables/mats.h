@@ -45,7 +45,7 @@ protected:
     // The junket stake that goes with a stake of `amount` (0 at the other tables); false refuses it.
     virtual bool junket_part(double amount, double& j) const;
     virtual void rebuild_stack(core::bet_spot s);
-    // Left edge of the CLEAR BETS button standing on the total's line (720 while there is none).
+    // Left edge of the CLEAR BETS button reaching down to the total's line (720 while there is none).
     static double clear_bets_left();
     virtual double picture_dx() const { return -300; }
     virtual double picture_dy() const { return 0; }
