@@ -128,6 +128,9 @@ std::vector<std::string> ScreenTour::buttons(const std::string& stop) {
     if (is({"shoe_sim_running", "ultra_running"})) add({"spr_sim_pause"});
     if (is({"shoe_sim_paused"})) add({"spr_sim_resume"});
     if (is({"shoe_sim_end_of_shoe", "shoe_sim_won"})) add({"spr_newshoe"});
+    // The shoe won: the home button, the speed selector and the shoe's button stand beside the won
+    // marker and its message.
+    if (is({"shoe_sim_won"})) add({"spr_button_back", "spr_speed_button"});
     if (is({"ultra_picker"})) add({"spr_ultra_picker"});
     if (is({"history_empty", "history_list"})) add({"spr_viewer_close"});
     if (is({"history_run_page", "history_run_page_2"})) add({"spr_viewer_back", "spr_viewer_prev", "spr_viewer_next"});
