@@ -259,9 +259,7 @@ void Gfx::begin_frame(bool clear) {
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // The frame's draws onto the canvas are listed, and drawn where they changed at its end.
-    cur_.reset();
-    cur_.clear = clear;
-    listing_ = true;
+    frames_.begin(w_, h_, clear);
 }
 
 void Gfx::set_view(const View& v) {
@@ -289,7 +287,7 @@ void Gfx::set_view(const View& v) {
 void Gfx::end_room_layer() {
     if (!renderer_ || !drawing()) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    cur_.room_end = cur_.cmds.size();
+    frames_.end_room_layer();
     if (!surf_enabled_) return;
     surf_lazy_ = true;
     surf_valid_ = true;
@@ -325,7 +323,7 @@ int Gfx::banner_h() const { return static_cast<int>(std::lround(50.0 * w_ / 360.
 
 void Gfx::end_frame() {
     if (!renderer_ || !drawing()) return;
-    if (listing_) flush_frame();
+    if (frames_.listing()) flush_frame();
     // Headless, the canvas is the picture (shots read it): nothing to show.
     if (!window_) return;
     if (pillarboxed()) {

@@ -17,7 +17,7 @@ bool Gfx::materialize_copy() {
     if (!renderer_ || !screen_copy_valid()) return false;
     if (!surf_lazy_) return true;
     // The room layer's draws of its list, in full, into a picture of their own.
-    const FrameList& l = copy_from_current_ ? cur_ : prev_;
+    const DrawList& l = copy_from_current_ ? frames_.current() : frames_.last();
     SDL_Texture* full = make_target(w_, h_);
     if (!full) return false;
     paint_into(renderer_, full, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
