@@ -12,16 +12,6 @@
 #include "platform/engine/sprite.h"
 
 namespace plat {
-namespace {
-
-void push_band_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Color c) {
-    SDL_Vertex vx{};
-    vx.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
-    vx.color = c;
-    v.push_back(vx);
-}
-
-}  // namespace
 
 Gfx& gfx() {
     static Gfx g;
@@ -354,10 +344,10 @@ void Gfx::compose_output() {
         auto strip = [&](double from, double to) {
             // From the edge colour at `from` (the port's edge) to the band's colour at `to`.
             std::vector<SDL_Vertex> v;
-            push_band_vertex(v, from, 0, edge);
-            push_band_vertex(v, to, 0, base);
-            push_band_vertex(v, to, out_h_, base);
-            push_band_vertex(v, from, out_h_, edge);
+            push_vertex(v, from, 0, edge);
+            push_vertex(v, to, 0, base);
+            push_vertex(v, to, out_h_, base);
+            push_vertex(v, from, out_h_, edge);
             const int idx[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
         };
