@@ -94,7 +94,9 @@ bool DrawList::uses(const void* tex) const {
 size_t DrawList::first_shown(size_t from, size_t to, const PixelBox& region) const {
     for (size_t n = std::min(to, cmds.size()); n > from;) {
         const DrawCmd& c = cmds[--n];
-        if (c.key.op != DrawCmd::Fill || c.key.blend != kBlendNone) continue;
+        if (c.key.blend != kBlendNone) continue;
+        // (A copy at its own size only: a scaled one's edge pixels are the renderer's to round.)
+        if (c.key.op != DrawCmd::Fill && !(c.key.op == DrawCmd::Copy && c.exact)) continue;
         // The pixels wholly inside its rectangle, within its clip.
         const float* d = c.key.dst;
         const Box inside{static_cast<int>(std::ceil(d[0])), static_cast<int>(std::ceil(d[1])),

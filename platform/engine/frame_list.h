@@ -74,8 +74,10 @@ struct DrawList {
     bool clear = true;    // the canvas is cleared black under it
     void reset();
     bool uses(const void* tex) const;
-    // Where drawing [from, to) into the region may begin: the last fill that replaces every pixel of
-    // the region (unblended, over all of it) hides whatever was drawn there before it.
+    // Where drawing [from, to) into the region may begin: the last fill or unturned copy at its own
+    // size that replaces every pixel of the region (unblended, over all of it) hides whatever was
+    // drawn there before it (an opaque cover, a page hidden under a loading screen, the frozen
+    // screen's copy under a menu or a dialog).
     size_t first_shown(size_t from, size_t to, const PixelBox& region) const;
 };
 

@@ -231,8 +231,8 @@ void Gfx::run_list(const DrawList& l, size_t from, size_t to, const PixelBox* re
     const Box reg = region ? *region : Box{0, 0, w_, h_};
     bool set = false, had = false;
     Box last{0, 0, 0, 0};
-    // A fill that replaces every pixel of the region hides whatever was drawn there before it: the
-    // list is drawn from the last such fill (an opaque cover, a page hidden under a loading screen).
+    // A fill or an unturned copy that replaces every pixel of the region hides whatever was drawn
+    // there before it: the list is drawn from the last such draw (see DrawList::first_shown).
     if (skip_hidden) from = l.first_shown(from, to, reg);
     for (size_t n = from; n < to && n < l.cmds.size(); ++n) {
         const DrawCmd& c = l.cmds[n];

@@ -353,7 +353,7 @@ TEST_F(FrameDiff, OnlyATranslucentFillOfMostOfTheCanvasAfterTheFirstDrawIsACover
     }
 }
 
-TEST_F(FrameDiff, ARegionIsDrawnFromTheLastUnblendedFillThatCoversAllOfIt) {
+TEST_F(FrameDiff, ARegionIsDrawnFromTheLastUnblendedFillOrCopyThatCoversAllOfIt) {
     Draw opaque = fill(0, 0, 200, 200, 0x000000);
     opaque.blend = plat::kBlendNone;
     Draw blended = fill(0, 0, 200, 200, 0x000000);
@@ -361,13 +361,21 @@ TEST_F(FrameDiff, ARegionIsDrawnFromTheLastUnblendedFillThatCoversAllOfIt) {
     short_of_it.h = 99.5f;  // covers rows 0..98 whole: not the region's last row
     Draw clipped = opaque;
     clipped.clipped = true, clipped.cx = 0, clipped.cy = 0, clipped.cw = 200, clipped.ch = 50;
+    // The frozen screen under a menu: an unblended copy at its own size.
+    Draw frozen = copy(A, 0, 0, 200, 200);
+    frozen.blend = plat::kBlendNone;
+    Draw frozen_scaled = frozen;
+    frozen_scaled.exact = false;  // its edge pixels are the renderer's to round
+    const Draw blended_copy = copy(A, 0, 0, 200, 200);
     struct Case {
         const char* what;
         Draw cover;
         size_t from;
     };
     for (const Case& c : {Case{"an unblended fill", opaque, 2}, Case{"a blended fill", blended, 0},
-                          Case{"a fill short of the region", short_of_it, 0}, Case{"a fill clipped short", clipped, 0}}) {
+                          Case{"a fill short of the region", short_of_it, 0}, Case{"a fill clipped short", clipped, 0},
+                          Case{"an unblended copy at its own size", frozen, 2},
+                          Case{"an unblended scaled copy", frozen_scaled, 0}, Case{"a blended copy", blended_copy, 0}}) {
         SCOPED_TRACE(c.what);
         f.drop();
         f.begin(kW, kH, true);
