@@ -450,7 +450,9 @@ TEST_F(FrameList, AnUnblendedCopyOverTheCanvasHidesWhatChangesUnderItAndABlended
         h.frame();
         EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
         EXPECT_EQ(px(75, 75) != before, k.change_seen) << std::hex << before << " " << px(75, 75);
-        if (k.frozen_copy) EXPECT_EQ(px(75, 75), 0xFF0000u) << "the copy shows the block as it was";
+        if (k.frozen_copy) {
+            EXPECT_EQ(px(75, 75), 0xFF0000u) << "the copy shows the block as it was";
+        }
         plat::instance_destroy(p);
         s.label->text = "12";
         h.frames(2);
