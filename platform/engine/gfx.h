@@ -262,6 +262,9 @@ private:
     bool surf_lazy_ = false;
     bool copy_from_current_ = false;
     bool materialize_copy();
+    // The pixels of a part of the screen copy (pixels of the canvas), painting only that part when
+    // the copy is not made yet; null when they cannot be read.
+    SDL_Surface* read_copy_part(const SDL_Rect& part);
     bool surf_enabled_ = false;
 
     void make_canvas();
