@@ -261,6 +261,8 @@ private:
     // part of a frame list (of this frame once its room layer ended, else of the last frame drawn).
     bool surf_lazy_ = false;
     bool copy_from_current_ = false;
+    // The list whose room layer the copy not yet made is.
+    const DrawList& copy_list() const { return copy_from_current_ ? frames_.current() : frames_.last(); }
     bool materialize_copy();
     // The pixels of a part of the screen copy (pixels of the canvas), painting only that part when
     // the copy is not made yet; null when they cannot be read.
