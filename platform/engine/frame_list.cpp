@@ -283,6 +283,11 @@ void FrameList::end_frame(const FramePlan& p) {
     prev_valid_ = true;
 }
 
+void FrameList::drop_last() {
+    prev_.reset();
+    prev_valid_ = false;
+}
+
 void FrameList::drop() {
     cur_.reset();
     prev_.reset();

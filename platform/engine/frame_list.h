@@ -132,6 +132,8 @@ public:
     FramePlan plan(bool can_keep_under) const;
     // The frame was drawn as planned: it becomes the last frame, and a new list begins.
     void end_frame(const FramePlan& p);
+    // The last frame's list is gone (the next frame is drawn in full): what it drew may be freed.
+    void drop_last();
     // Both lists and what the picture under a cover holds are gone.
     void drop();
 

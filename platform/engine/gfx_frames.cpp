@@ -326,8 +326,9 @@ void Gfx::flush_frame() {
         copy_regions(under_, canvas_, plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr);
     SDL_SetRenderTarget(renderer_, canvas_);
     redrawn_px_ = draw_regions(C, plan.from, nc, plan.part ? &plan.regions : nullptr, plan.clear);
-    // Kept a while for the next fade, then given back.
-    if (!plan.split && under_ && ++under_idle_ > 120) {
+    // Given back once the cover has gone (its first frame without it may still copy from it): a
+    // second full-screen picture is held only while a fade or an overlay's fade runs.
+    if (!plan.split && under_ && ++under_idle_ > 1) {
         SDL_DestroyTexture(under_);
         under_ = nullptr;
     }

@@ -416,6 +416,12 @@ TEST_F(FrameDiff, ATextureIsInUseWhileEitherListDrawsIt) {
     EXPECT_FALSE(f.uses(A));
     f.drop();
     EXPECT_FALSE(f.uses(B));
+    // The last frame's list let go (a new screen's large picture made): what it drew is free, and
+    // the next frame is drawn in full.
+    frame(still(A));
+    f.drop_last();
+    EXPECT_FALSE(f.uses(A));
+    EXPECT_FALSE(frame(still(A)).part);
 }
 
 }  // namespace
