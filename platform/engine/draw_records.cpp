@@ -8,7 +8,7 @@
 namespace plat {
 
 void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                 double alpha, double text_px, int frame, uint32_t color, bool round) {
+                 double alpha, double text_px, int frame, uint32_t color, bool round, double line) {
     if (!recording_) return;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     const bool painted = target != canvas_;
@@ -21,6 +21,7 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
     r.alpha = alpha;
     r.color = color;
     r.round = round;
+    r.line = line;
     // Pictures painted in code draw into their own texture: their texts (and the faces of their
     // plates) are kept apart.
     if (painted) {
