@@ -82,7 +82,7 @@ plat::TextStyle zone_label_style(uint32_t color, bool narrow) {
 bool zone_is_narrow(const spot_zone& z) { return z.r - z.l < 300; }
 // On a side-bet spot the odds end above the outcome badge's place at the right of the lower row.
 double zone_label_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 12 : z.t + 16; }
-double zone_pays_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 24 : z.b - 12; }
+double zone_pays_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 23 : z.b - 12; }
 plat::TextStyle zone_pays_style() { return st(plat::Face::Sans, 10, 0xE6DDBF, plat::HAlign::Right); }
 
 namespace {
