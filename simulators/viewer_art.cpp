@@ -14,8 +14,6 @@ namespace {
 
 using plat::Face;
 
-plat::Gfx& gx() { return plat::gfx(); }
-
 constexpr double kCloseW = 300, kCloseH = 62;
 constexpr double kTrashW = 46, kTrashH = 46;
 constexpr double kArrowW = 96, kArrowH = 96;
@@ -23,7 +21,7 @@ constexpr double kPageTrashH = 56;
 constexpr double kPageBackW = 140, kPageBackH = 56;
 
 void paint_row(int frame) {
-    plat::Gfx& g = gx();
+    plat::Gfx& g = plat::gfx();
     const bool down = frame == 1;
     g.gradient_rect(0, 0, 720, kRowH, down ? 0x2B3F6E : 0x1B2A4D, down ? 0x17254A : look::navy_deep);
     g.rect(0, 0, 720, 1.5, 0xFFFFFF, 0.08);
@@ -33,7 +31,7 @@ void paint_row(int frame) {
 }
 
 void paint_trash(double w, double h, int frame, uint32_t body) {
-    plat::Gfx& g = gx();
+    plat::Gfx& g = plat::gfx();
     const double cx = w / 2, cy = h / 2;
     const double r = std::min(w, h) / 2 - 1;
     g.circle(cx + 1, cy + 2, r, 0x000000, 0.35);
@@ -47,18 +45,27 @@ void paint_trash(double w, double h, int frame, uint32_t body) {
         g.rect(cx + k * 4.5 * s - 1, cy - 4 * s, cx + k * 4.5 * s + 1, cy + 10 * s, frame == 1 ? 0x8E2318 : body);
 }
 
+// A pill button's shadow, gold rim and gradient face; pressed (frame 1) the face moves 2 units down
+// and right in its pressed colours. Returns that shift.
+double paint_pill(double w, double h, int frame, double shadow, uint32_t top, uint32_t bottom, uint32_t pressed_top,
+                  uint32_t pressed_bottom) {
+    plat::Gfx& g = plat::gfx();
+    const bool down = frame == 1;
+    const double off = down ? 2 : 0;
+    g.round_rect(3, 5, w, h, h / 2, 0x000000, shadow);
+    g.round_rect(off, off, w - 3 + off, h - 5 + off, (h - 5) / 2, look::gold_mid);
+    g.gradient_rect(4 + off, 4 + off, w - 7 + off, h - 9 + off, down ? pressed_top : top, down ? pressed_bottom : bottom);
+    return off;
+}
+
 void paint_close(int frame) {
-    plat::Gfx& g = gx();
-    const double off = frame == 1 ? 2 : 0;
-    g.round_rect(3, 5, kCloseW, kCloseH, kCloseH / 2, 0x000000, 0.4);
-    g.round_rect(off, off, kCloseW - 3 + off, kCloseH - 5 + off, (kCloseH - 5) / 2, look::gold_mid);
-    g.gradient_rect(4 + off, 4 + off, kCloseW - 7 + off, kCloseH - 9 + off, frame == 1 ? 0x8E2318 : 0xD8483A,
-                    frame == 1 ? 0xD8483A : 0x8E2318);
-    g.text(kCloseW / 2 + off, kCloseH / 2 - 2 + off, "NEW SIMULATION", look::text(Face::SansBold, 15, 0xFFFFFF));
+    const double off = paint_pill(kCloseW, kCloseH, frame, 0.4, 0xD8483A, 0x8E2318, 0x8E2318, 0xD8483A);
+    plat::gfx().text(kCloseW / 2 + off, kCloseH / 2 - 2 + off, "NEW SIMULATION",
+                     look::text(Face::SansBold, 15, 0xFFFFFF));
 }
 
 void paint_arrow(int frame, bool right) {
-    plat::Gfx& g = gx();
+    plat::Gfx& g = plat::gfx();
     const double cx = kArrowW / 2, cy = kArrowH / 2, r = kArrowW / 2 - 3;
     const bool grey = frame == 2;
     g.circle(cx + 2, cy + 3, r, 0x000000, 0.35);
@@ -70,12 +77,8 @@ void paint_arrow(int frame, bool right) {
 }
 
 void paint_page_back(int frame) {
-    plat::Gfx& g = gx();
-    const double off = frame == 1 ? 2 : 0;
-    g.round_rect(3, 5, kPageBackW, kPageBackH, kPageBackH / 2, 0x000000, 0.35);
-    g.round_rect(off, off, kPageBackW - 3 + off, kPageBackH - 5 + off, (kPageBackH - 5) / 2, look::gold_mid);
-    g.gradient_rect(4 + off, 4 + off, kPageBackW - 7 + off, kPageBackH - 9 + off, frame == 1 ? 0x0A1328 : 0x2B4A9A,
-                    frame == 1 ? 0x2B4A9A : 0x13204A);
+    plat::Gfx& g = plat::gfx();
+    const double off = paint_pill(kPageBackW, kPageBackH, frame, 0.35, 0x2B4A9A, 0x13204A, 0x0A1328, 0x2B4A9A);
     const double cy = (kPageBackH - 5) / 2 + off;
     g.triangle(24 + off, cy, 38 + off, cy - 11, 38 + off, cy + 11, look::gold_light);
     g.text(kPageBackW / 2 + 12 + off, cy, "BACK", look::text(Face::SansBold, 15, 0xFFFFFF));
