@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"
@@ -17,6 +18,13 @@ namespace {
 // Set by SIGTERM and SIGINT in a headless run: the harness ends the game at the next frame.
 std::atomic<bool> g_quit_signal{false};
 void on_quit_signal(int) { g_quit_signal = true; }
+
+// A point of the room in view 0, as the window reports a touch there: in display pixels.
+std::pair<double, double> display_point(double x, double y) {
+    double gx, gy;
+    engine().room_to_gui(x, y, gx, gy);
+    return {gx + engine().port_left(), gy};
+}
 
 }  // namespace
 
@@ -68,23 +76,20 @@ void Harness::frames(long long n) {
 }
 
 void Harness::press(double x, double y) {
-    double gx, gy;
-    engine().room_to_gui(x, y, gx, gy);
-    engine().input_touch_down(gx + engine().port_left(), gy);
+    const auto [dx, dy] = display_point(x, y);
+    engine().input_touch_down(dx, dy);
     frame();
 }
 
 void Harness::release(double x, double y) {
-    double gx, gy;
-    engine().room_to_gui(x, y, gx, gy);
-    engine().input_touch_up(gx + engine().port_left(), gy);
+    const auto [dx, dy] = display_point(x, y);
+    engine().input_touch_up(dx, dy);
     frame();
 }
 
 void Harness::move(double x, double y) {
-    double gx, gy;
-    engine().room_to_gui(x, y, gx, gy);
-    engine().input_touch_move(gx + engine().port_left(), gy);
+    const auto [dx, dy] = display_point(x, y);
+    engine().input_touch_move(dx, dy);
     frame();
 }
 
