@@ -72,51 +72,14 @@ void stop_natural_clearing() {
     });
 }
 
-// Where a spot's outcome marker (64 x 28, its origin at its left end's middle) stands: inside the
-// spot, on its middle line or its lower row, where it covers the least of the spot's stake, name,
-// odds and chip markers (nothing of them wherever there is such a place); the leftmost of equals.
+// Where a spot's outcome badge (64 x 28, its origin at its left end's middle) stands: on the spot's
+// lower row, in the corner its chip markers leave free. On a side-bet spot the markers fill the row
+// from the left and the badge takes the right end, under the name and the odds; on a long row the
+// markers start past the stake and the badge takes the left end, under the stake.
 void badge_point(bet_spot s, double& bx, double& by) {
-    struct box {
-        double l, t, r, b;
-        double weight = 10;  // a text; a marker's rim around its value counts less
-    };
-    plat::Gfx& gx = plat::gfx();
     const spot_zone& z = zone_of(s);
-    const double y0 = g::y0;
-    std::vector<box> taken;
-    auto text_box = [&gx, &taken](const std::string& t, const plat::TextStyle& st, double x, double top, bool right) {
-        const double w = gx.text_width(t, st), h = gx.text_height(t, st);
-        taken.push_back({right ? x - w : x, top, right ? x : x + w, top + h, 10});
-    };
-    const plat::TextStyle label = zone_label_style(0xFFFFFF, zone_is_narrow(z)), pays = zone_pays_style();
-    text_box(z.label, label, z.r - 12, y0 + zone_label_y(z) - gx.text_height(z.label, label) / 2, true);
-    text_box(z.pays, pays, z.r - 12, y0 + zone_pays_y(z) - gx.text_height(z.pays, pays) / 2, true);
-    const plat::TextStyle amount = look::text(plat::Face::SansBold, 12, 0xFFFFFF, plat::HAlign::Left);
-    text_box("$" + std::to_string(static_cast<long long>(std::llround(stake(s)))), amount, z.l + 8, y0 + z.t + 5,
-             false);
-    for (plat::Instance* m : plat::engine().of_kind(obj_tambel_chip_parent::static_kind())) {
-        if (static_cast<obj_tambel_chip_parent*>(m)->spot() != s) continue;
-        const auto* c = static_cast<obj_tambel_chip_parent*>(m);
-        box b{};
-        if (!c->drawn_bounds(b.l, b.t, b.r, b.b)) continue;
-        // Its value, in the middle of its face, is a text; the rest of it may lie under the badge.
-        const double mid = (b.l + b.r) / 2, half = marker_width(c->chip_kind()) * 0.36;
-        const double face = b.t + 1 + shell::kSlantFace / 2;
-        taken.push_back({mid - half, face - 6, mid + half, face + 6});
-        b.weight = 1;
-        taken.push_back(b);
-    }
-    double best = -1;
-    for (const double cy : {y0 + (z.t + z.b) / 2, y0 + z.b - 16})
-        for (double x = z.l + 4; x + 64 <= z.r - 4; x += 2) {
-            // The plate (the glow around it is translucent).
-            const box p{x + 3, cy - 12, x + 61, cy + 12};
-            double cover = 0;
-            for (const box& t : taken)
-                cover += t.weight * std::max(0.0, std::min(p.r, t.r) - std::max(p.l, t.l)) *
-                         std::max(0.0, std::min(p.b, t.b) - std::max(p.t, t.t));
-            if (best < 0 || cover < best) best = cover, bx = x, by = cy;
-        }
+    bx = zone_is_narrow(z) ? z.r - 68 : z.l + 4;
+    by = g::y0 + z.b - (zone_is_narrow(z) ? 14 : 15);
 }
 
 void make_badge(bet_spot s, core::spot_outcome outcome) {
@@ -196,7 +159,8 @@ void obj_tambel_ctrl::create() {
     instance_create<core::obj_shoe_dispenser>(700, y0 + 100);
     instance_create<core::obj_dispenser_overlay>(700, y0 + 100);
     instance_create<obj_mat_L>(320, y0 + 408);
-    instance_create<core::obj_info_board>(20, y0 + 803);
+    // Below the selector row, whose chips reach y0 + 808.
+    instance_create<core::obj_info_board>(20, y0 + 818);
     instance_create<obj_deal_button_L>(210, y0 + 338);
     instance_create<core::obj_scores>(17, 0);
     instance_create<tables::obj_synchro>(0, 610);
@@ -205,10 +169,11 @@ void obj_tambel_ctrl::create() {
     instance_create<ob_color_up>(230, y0 + 760);
     instance_create<ob_clear_bets_L>(120, y0 + 756);
     instance_create<shell::obj_show_stats>(622, y0 + 15);
-    const double sx[kKinds] = {332, 415, 498, 612};
-    eights_selector* sel[kKinds] = {instance_create<obj_888>(sx[0], y0 + 760), instance_create<obj_8888>(sx[1], y0 + 760),
-                                    instance_create<obj_88888>(sx[2], y0 + 760),
-                                    instance_create<obj_888888>(sx[3], y0 + 760)};
+    // The selector row: four chips evenly spaced right of EXCHANGE, their halos clear of each other,
+    // of the mat above and of the statistics board below (each moves 9 up when made).
+    const double sx[kKinds] = {342, 444, 546, 648}, sy = y0 + 775;
+    eights_selector* sel[kKinds] = {instance_create<obj_888>(sx[0], sy), instance_create<obj_8888>(sx[1], sy),
+                                    instance_create<obj_88888>(sx[2], sy), instance_create<obj_888888>(sx[3], sy)};
     for (int k = 0; k < kKinds; ++k) {
         sel[k]->image_speed = 0;
         sel[k]->image_xscale = sel[k]->image_yscale = 1.4;
@@ -411,8 +376,9 @@ void eights_selector::draw() {
     draw_self();
     // The count sits on a dark pill so it reads over the chip's lower rim.
     plat::Gfx& gx = plat::gfx();
-    gx.round_rect(x - 16, y + 17, x + 16, y + 33, 8, look::navy_deep, 0.85);
-    gx.text(x, y + 25, std::to_string(static_cast<long long>(holding(chip_kind()))),
+    const double cy = y + kSelectorR * image_yscale * 0.85;
+    gx.round_rect(x - 16, cy - 8, x + 16, cy + 8, 8, look::navy_deep, 0.85);
+    gx.text(x, cy, std::to_string(static_cast<long long>(holding(chip_kind()))),
             style(plat::Face::SansBold, 13, 0xFFD700));
 }
 
