@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 
 namespace shell::dialog_parts {
 
@@ -21,5 +22,31 @@ inline double banner_gui_h() { return plat::gfx().banner_shown ? plat::gfx().ban
 // The junket's panel (view 2), hidden while a dialog covers the table.
 inline void hide_junket_panel() { plat::engine().views[2].visible = false; }
 inline void show_junket_panel() { plat::engine().views[2].visible = true; }
+
+// A plate of w x h units (and `extra` beyond, a shadow's reach) painted once as a picture, again
+// only at a new size: a plate that fades is that picture copied with its opacity, not its shapes
+// rasterised again at each step of the fade (nor again at full opacity in the frame it comes to rest).
+class PlatePicture {
+public:
+    using Painter = void (*)(double w, double h);
+    PlatePicture(const char* name, double extra_w, double extra_h, Painter paint)
+        : name_(name), extra_w_(extra_w), extra_h_(extra_h), paint_(paint) {}
+    const plat::Sprite& get(double w, double h) {
+        const double k = plat::gfx().raster_scale();
+        if (!picture_ || w != w_ || h != h_ || k != k_) {
+            w_ = w, h_ = h, k_ = k;
+            const Painter paint = paint_;
+            picture_ = plat::sprite_paint(name_, w + extra_w_, h + extra_h_, 1, 0, 0, [paint, w, h](int) { paint(w, h); });
+        }
+        return *picture_;
+    }
+
+private:
+    const char* name_;
+    double extra_w_, extra_h_;
+    Painter paint_;
+    const plat::Sprite* picture_ = nullptr;
+    double w_ = 0, h_ = 0, k_ = 0;
+};
 
 }  // namespace shell::dialog_parts

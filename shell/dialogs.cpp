@@ -171,20 +171,8 @@ void paint_box_frame(double left, double top, double right, double bottom, doubl
     gx.round_rect(left + 9, top + 9, right - 9, bottom - 9, 19, look::gold_light, 0.55 * alpha, true, 1);
 }
 
-// The frame of a box w x h units painted once as a picture: while the box fades in or out it is
-// that picture copied with the box's opacity, not five shapes rasterised again at each step (at
-// rest the shapes are drawn, each painted once at its size).
-const plat::Sprite& box_picture(double w, double h) {
-    static const plat::Sprite* picture = nullptr;
-    static double pw = 0, ph = 0, pk = 0;
-    const double k = plat::gfx().raster_scale();
-    if (!picture || w != pw || h != ph || k != pk) {
-        pw = w, ph = h, pk = k;
-        picture = plat::sprite_paint("dialog_box_frame", w + 6, h + 10, 1, 0, 0,
-                                     [w, h](int) { paint_box_frame(0, 0, w, h, 1); });
-    }
-    return *picture;
-}
+// The message and question boxes' frame.
+PlatePicture box_picture("dialog_box_frame", 6, 10, [](double w, double h) { paint_box_frame(0, 0, w, h, 1); });
 
 }  // namespace
 
@@ -209,8 +197,7 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
     // The box: navy with a gold double frame, grown upwards for long texts.
     const double top = std::min(cy - 170, text_top - 44), bottom = cy + 140;
     const double left = cx - 310, right = cx + 310;
-    if (shown < 1) gx.sprite(box_picture(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
-    else paint_box_frame(left, top, right, bottom, 1);
+    gx.sprite(box_picture.get(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
     gx.text_ext(cx, text_top, body, line_h, 540, st);
 
     for (const auto& [label, dx] : buttons) {

@@ -21,6 +21,12 @@ namespace {
 constexpr int kKeyRow[12] = {2, 0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1};
 constexpr int kKeyCol[12] = {3, 0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 3};
 constexpr int kBackspace = 10, kGo = 11;
+
+// The plate behind the keypad's entry, navy with a gold trim.
+PlatePicture entry_plate("keypad_entry_plate", 0, 0, [](double w, double h) {
+    plat::gfx().round_rect(0, 0, w, h, 22, look::navy_deep, 0.92);
+    plat::gfx().round_rect(0, 0, w, h, 22, look::gold_mid, 0.8, true, 2);
+});
 }  // namespace
 
 void ob_keyboard::create() { depth = kDialogDepth; }
@@ -195,8 +201,7 @@ void ob_keyboard::draw() {
     // The entry: a line, the typed text above it and the prompt below.
     const double L = entry_line_y();
     // A plate behind the entry keeps it readable over any screen.
-    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, look::navy_deep, 0.92 * fase);
-    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, look::gold_mid, 0.8 * fase, true, 2);
+    gx.sprite(entry_plate.get(v.w - 120, 168), 0, v.x + 60, L - 112, 1, 1, 0, 0xFFFFFF, fase);
     gx.line(v.x + 100, L, v.x + v.w - 100, L, 2, look::gold_mid, fase);
     plat::TextStyle big;
     big.face = plat::Face::SansBold;

@@ -78,6 +78,9 @@ std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
     sp->width = w_ / raster_scale_;
     sp->height = h_ / raster_scale_;
     sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    // The copy is opaque: drawn (under a menu or dialog, every frame) it replaces the pixels under
+    // it without blending, and the frame list draws nothing that lies under it (see run_list).
+    if (SDL_Texture* t = sp->texture(0)) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return sp;
 }
 
