@@ -121,6 +121,9 @@ public:
     void draw_overlays();
     void end_frame();
 
+    // Frames begun with drawing on: what the picture caches count their uses in.
+    uint64_t frame_tick() const { return frame_tick_; }
+
     // Pixels per unit of the room on the canvas (window width / 720 once the views are set).
     double raster_scale() const { return raster_scale_; }
     void set_raster_scale(double s);
@@ -187,8 +190,9 @@ public:
     int banner_h() const;
 
     SDL_Texture* make_target(int w, int h);
-    // A texture is about to be destroyed: its scaled copies go with it.
-    void forget_texture(SDL_Texture* t);
+    // A texture is about to be destroyed, or a picture made at other sizes from its source is (the
+    // texture or the Sprite): the copies kept of it go with it.
+    void forget_source(const void* source);
     // Destroys a texture of this renderer once no frame list still draws it (at once when none does).
     void retire_texture(SDL_Texture* t);
     // The next frame is drawn in full, whatever the last one showed.
@@ -263,6 +267,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* headless_surface_ = nullptr;
+    bool make_software_renderer();
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* surf_ = nullptr;
     // The screen copy is made lazily: until asked for (a snapshot, a strip) it is the room layer's
@@ -270,6 +275,9 @@ private:
     bool surf_lazy_ = false;
     bool copy_from_current_ = false;
     bool materialize_copy();
+    // The pixels of a part of the screen copy (pixels of the canvas), painting only that part when
+    // the copy is not made yet; null when they cannot be read.
+    SDL_Surface* read_copy_part(const SDL_Rect& part);
     bool surf_enabled_ = false;
 
     // The frame list: every draw onto the canvas between begin_frame and end_frame, as a command
@@ -392,9 +400,14 @@ private:
         uint64_t used;
         bool on_trial = false;  // made in frame `used`, not yet asked for in a later one
     };
-    std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
+    // By source (the texture scaled, or the Sprite made anew), frame, width and height.
+    std::map<std::tuple<const void*, int, int, int>, Scaled> scaled_;
+    bool opaque_picture_ = false;  // a background is being drawn: copied without blending
     std::unordered_map<std::string, Scaled> shapes_;
     uint64_t frame_tick_ = 0;
+    // The screen the last frame drew, and the frame it first drew (see begin_frame).
+    std::string screen_seen_;
+    uint64_t screen_since_ = 0;
     bool trials_ = false;  // some entry is on trial
     // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);

@@ -3,13 +3,16 @@
 #include "platform/engine/host.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 #include <utility>
 
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 #include "platform/vars.h"
 
 namespace plat {
@@ -67,9 +70,12 @@ void Harness::frames(long long n) {
         handle_app_events();
         if (in_background()) continue;
         engine().set_delta_seconds(1.0 / 60.0);
+        const auto start = std::chrono::steady_clock::now();
         if (frame_log) frame_log->before_frame();
         engine().run_frame();
         if (frame_log) frame_log->after_frame();
+        if (pace_while_ahead && rasterising_ahead())
+            std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
         advance_clock_override(1.0 / 60.0);
         if (after_frame) after_frame();
     }
@@ -98,13 +104,13 @@ void Harness::tap(double x, double y) {
     release(x, y);
 }
 
-bool Harness::tap_on(const std::string& kind) {
+bool Harness::tap_on(const std::string& kind, double dx, double dy) {
     const Kind* k = engine().kind_by_name(kind);
     Instance* i = k ? engine().first_of(k) : nullptr;
     if (!i) return false;
     double l, t, r, b;
-    if (i->bounds(l, t, r, b)) tap((l + r) / 2, (t + b) / 2);
-    else tap(i->x, i->y);
+    if (i->bounds(l, t, r, b)) tap((l + r) / 2 + dx, (t + b) / 2 + dy);
+    else tap(i->x + dx, i->y + dy);
     return true;
 }
 
@@ -142,7 +148,7 @@ bool Harness::run_script(const std::vector<ScriptCommand>& cmds, std::string& er
             case ScriptCommand::Release: release(c.a, c.b); break;
             case ScriptCommand::Move: move(c.a, c.b); break;
             case ScriptCommand::TapOn:
-                if (!tap_on(c.text)) {
+                if (!tap_on(c.text, c.a, c.b)) {
                     err = where + "no active instance of " + c.text;
                     return false;
                 }

@@ -310,6 +310,7 @@ int run_headless(const HostOptions& o, FrameLog& frame_log) {
     Harness hz;
     hz.frame_limit = o.frames;
     hz.frame_log = &frame_log;
+    hz.pace_while_ahead = true;
     if (!o.play_file.empty()) {
         std::ifstream f(o.play_file);
         if (!f) {

@@ -212,7 +212,10 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
                      : cmd == "release" ? ScriptCommand::Release
                                         : ScriptCommand::Move;
         } else if (cmd == "tapon") {
-            if (argv.size() != 1) return bad("tapon takes an object kind");
+            // An offset from the kind's centre reaches a part of a wide picture (a segment of a
+            // selector, a place in the shoe) wherever the layout of the display puts the picture.
+            const bool offset = argv.size() == 3 && parse_number(argv[1], c.a) && parse_number(argv[2], c.b);
+            if (argv.size() != 1 && !offset) return bad("tapon takes an object kind, and an offset DX DY");
             c.type = ScriptCommand::TapOn;
             c.text = argv[0];
         } else if (cmd == "back") {

@@ -17,12 +17,13 @@ bool Gfx::materialize_copy() {
     if (!renderer_ || !screen_copy_valid()) return false;
     if (!surf_lazy_) return true;
     // The room layer's draws of its list, in full, into a picture of their own.
+    // The copy made before goes first (at once unless a frame list still draws it): one copy at a
+    // time, not two.
     const FrameList& l = copy_from_current_ ? cur_ : prev_;
-    SDL_Texture* full = make_target(w_, h_);
-    if (!full) return false;
-    paint_into(renderer_, full, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
     retire_texture(surf_);
-    surf_ = full;
+    surf_ = make_target(w_, h_);
+    if (!surf_) return false;
+    paint_into(renderer_, surf_, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
     surf_lazy_ = false;
     return true;
 }
@@ -99,15 +100,38 @@ bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::st
     return !out.empty();
 }
 
+SDL_Surface* Gfx::read_copy_part(const SDL_Rect& part) {
+    if (!surf_lazy_) return read_target(renderer_, surf_, part);
+    // The copy is not made yet: only the part read is painted, into a picture of its size, through
+    // a viewport that moves the part to its corner. Making and painting the whole copy to read a
+    // strip of it cost a full-screen picture and redraw in the frame (about 20 ms at phone sizes).
+    SDL_Texture* t = make_target(part.w, part.h);
+    if (!t) return nullptr;
+    const FrameList& l = copy_from_current_ ? cur_ : prev_;
+    paint_into(
+        renderer_, t,
+        [&] {
+            const SDL_Rect moved{-part.x, -part.y, w_, h_};
+            SDL_RenderSetViewport(renderer_, &moved);
+            const int region[4] = {part.x, part.y, part.x + part.w, part.y + part.h};
+            run_list(l, 0, l.room_end, region);
+            SDL_RenderSetViewport(renderer_, nullptr);
+        },
+        255);
+    SDL_Surface* s = read_target(renderer_, t, SDL_Rect{0, 0, part.w, part.h});
+    retire_texture(t);
+    return s;
+}
+
 std::function<std::string()> Gfx::screen_copy_png_later(double x, double y, double w, double h) {
-    if (!renderer_ || !materialize_copy()) return nullptr;
+    if (!renderer_ || !screen_copy_valid()) return nullptr;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
     SDL_Rect all{0, 0, w_, h_};
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&r, &all, &clipped)) return nullptr;
-    SDL_Surface* s = read_target(renderer_, surf_, clipped);
+    SDL_Surface* s = read_copy_part(clipped);
     if (!s) return nullptr;
     // The surface is plain memory once read: it may be encoded and freed on another thread.
     std::shared_ptr<SDL_Surface> px(s, SDL_FreeSurface);
@@ -148,8 +172,17 @@ bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
 // The whole frame as the display shows it: the canvas, placed in its port when there is one.
 SDL_Surface* Gfx::read_whole_frame() {
     if (!pillarboxed()) return read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    // The software renderer's display is no picture of the display's size (see
+    // make_software_renderer): the frame is composed in one made for this reading.
+    const bool made = !window_ && !output_;
+    if (made) output_ = make_target(out_w_, out_h_);
     compose_output();
-    return read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
+    SDL_Surface* s = read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
+    if (made) {
+        SDL_DestroyTexture(output_);
+        output_ = nullptr;
+    }
+    return s;
 }
 
 bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {

@@ -1,6 +1,7 @@
 // Pictures with frames: loaded from our SVG art in assets/sprites, painted in code, or loaded from a
 // PNG at run time. Sizes and origins are in room units; the pixels are made at the display's scale.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,12 +35,22 @@ public:
 
     ~Sprite();
     void drop_textures() const;
+    // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick).
+    void drop_textures_unused_since(uint64_t tick) const;
+    // Whether pw x ph pixels is the size of its texture at raster scale k.
+    bool own_size_is(int pw, int ph, double k) const;
+    // A copy of it was made at another size from its source (see Gfx::scaled_copy): it is let go
+    // with the textures.
+    void note_made_from_source() const { made_from_source_ = true; }
     // Whether any frame's texture is made at raster scale k.
     bool has_texture_at(double k) const;
 
 private:
+    void drop_own_textures() const;
     mutable std::vector<SDL_Texture*> tex_;
     mutable double tex_scale_ = 0;
+    mutable uint64_t used_ = 0;  // the frame a texture was last asked for
+    mutable bool made_from_source_ = false;
 };
 
 // A sprite from assets/sprites by name: NAME.svg, or NAME_0.svg, NAME_1.svg ... for frames; the origin
@@ -60,12 +71,23 @@ bool png_header_size(const std::string& bytes, long& w, long& h);
 // True when the PNG's chunks each lie within the file, up to and including its IEND chunk.
 bool png_chunks_whole(const std::string& bytes);
 
-// Starts rasterising the SVG frames of the named pictures at the current raster scale on a worker
-// thread, in the order given, so that their first use inside a frame only uploads pixels made
-// already. Call it while the screen stands idle ahead of the screens that use them (the logo, the
-// splash). Does nothing without a renderer or with drawing off.
-void rasterise_ahead(const std::vector<std::string>& names);
+// Starts rasterising the SVG frames of the named pictures on a worker thread, in the order given,
+// so that their first use inside a frame only uploads pixels made already: at the size they are
+// drawn at `scale` times their own through a view that shows `view_scale` canvas units a room unit
+// (its port over its width). Call it while the screen stands idle ahead of the screens that use
+// them (the logo, the splash). Does nothing without a renderer or with drawing off.
+void rasterise_ahead(const std::vector<std::string>& names, double scale = 1, double view_scale = 1);
+// The same for the background of the named screen, at the size its views draw it (and at its own
+// size, which the scaled copy is made beside).
+void rasterise_background_ahead(const std::string& screen, double view_scale = 1);
+// Whether the worker has pictures still to make.
+bool rasterising_ahead();
+// SVG frames rasterised at a size nobody asked for ahead, since the program started: a frame that
+// adds to it drew a picture at a size its screen did not foresee, and waited for the rasteriser.
+long long rasterised_unasked();
 
 void drop_all_sprite_textures();
+// Lets go of the textures of the pictures by name not asked for since the frame `tick`.
+void drop_sprite_textures_unused_since(uint64_t tick);
 
 }  // namespace plat

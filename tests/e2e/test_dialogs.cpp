@@ -466,7 +466,9 @@ TEST_F(DialogsPictures, ADialogFadesInRestsAndFadesOutWithoutPaintingItsFrameAga
         EXPECT_LT(painted, box_px / 2) << "frame " << f << " of the box, shown " << q->shown;
         EXPECT_LE(painted, 2 * buttons_px) << "frame " << f;
         if (q->shown == 1) {
-            if (rested) EXPECT_EQ(painted, 0) << "frame " << f << ": at rest nothing is painted";
+            if (rested) {
+                EXPECT_EQ(painted, 0) << "frame " << f << ": at rest nothing is painted";
+            }
             rested = true;
         }
     }

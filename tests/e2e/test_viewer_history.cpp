@@ -196,8 +196,11 @@ TEST_F(ViewerHistory, APageTurnShowsTheStripsAsTheirFilesStandAtTheTurn) {
         ASSERT_EQ(p->strips_held(), 1);
         h.frames(5);  // page 2's strips read ahead meanwhile
         const std::string file = plat::storage_path(simulators::strip_name(4, 3));
-        if (k.height == 0) ASSERT_TRUE(plat::file_delete(simulators::strip_name(4, 3)));
-        else if (k.height != 210) ASSERT_TRUE(plat::gfx().screen_copy_save_png(file, 0, g::y0 + 300, 720, k.height));
+        if (k.height == 0) {
+            ASSERT_TRUE(plat::file_delete(simulators::strip_name(4, 3)));
+        } else if (k.height != 210) {
+            ASSERT_TRUE(plat::gfx().screen_copy_save_png(file, 0, g::y0 + 300, 720, k.height));
+        }
         h.key(plat::KeyEvent{plat::Key::Right});
         ASSERT_TRUE(run_until([p] { return p->page == 1 && p->loaded && p->alarm_idle(8); }, 5));
         EXPECT_EQ(p->strips_held(), k.held);
