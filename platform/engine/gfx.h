@@ -67,7 +67,9 @@ struct TextStyle {
 
 // One text line or picture a frame put on the screen, for layout tests (see Gfx::record_draws).
 struct DrawRecord {
-    enum Kind { Text, Picture } kind = Text;
+    // Frame: the line of a rounded outline (a notice's or a board's frame), its box the outline's
+    // outer edge and `line` its width; it covers nothing, but a text inside it keeps off the line.
+    enum Kind { Text, Picture, Frame } kind = Text;
     std::string what;      // the text, or the picture's name ("banner" for the ad banner)
     std::string by;        // the kind of the instance that drew it ("" outside instances' events)
     uint64_t instance = 0; // its id (0 outside instances' events)
@@ -77,6 +79,7 @@ struct DrawRecord {
     double alpha = 1;      // the opacity it was drawn with
     uint32_t color = 0;    // a text's colour, a disc's (0xRRGGBB)
     bool round = false;    // a picture: a disc, its box the square around it
+    double line = 0;       // a frame: the width of its line, in display pixels
     int frame = 0;         // a picture: the frame drawn; a painted text: the frame it was painted in
     // Drawn as the frozen screen under a dialog (the screen copy redrawn from its instances): not
     // the dialog's own drawing, and judged like the copy, which shows what it lies on.
@@ -388,7 +391,8 @@ private:
     int painting_frame_ = 0;
     double clip_[4] = {0, 0, 0, 0};
     void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                double alpha, double text_px = 0, int frame = 0, uint32_t color = 0, bool round = false);
+                double alpha, double text_px = 0, int frame = 0, uint32_t color = 0, bool round = false,
+                double line = 0);
 
     // Copies of pictures at the pixel sizes they are drawn at (a picture stretched or scaled the
     // same way frame after frame: backgrounds, the app bar), and shapes painted once (rounded
