@@ -19,10 +19,6 @@ inline double frame_ticks() { return plat::engine().delta_seconds() * 60.0; }
 // The advertising banner's height in GUI pixels (0 while no banner is shown).
 inline double banner_gui_h() { return plat::gfx().banner_shown ? plat::gfx().banner_h() : 0; }
 
-// The junket's panel (view 2), hidden while a dialog covers the table.
-inline void hide_junket_panel() { plat::engine().views[2].visible = false; }
-inline void show_junket_panel() { plat::engine().views[2].visible = true; }
-
 // A plate of w x h units (and `extra` beyond, a shadow's reach) painted once as a picture, again
 // only at a new size: a plate that fades is that picture copied with its opacity, not its shapes
 // rasterised again at each step of the fade (nor again at full opacity in the frame it comes to rest).

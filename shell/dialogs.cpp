@@ -32,6 +32,10 @@ ob_message* open_message_box() {
     return nullptr;
 }
 
+// The junket's panel (view 2), hidden while a dialog covers the table.
+void hide_junket_panel() { plat::engine().views[2].visible = false; }
+void show_junket_panel() { plat::engine().views[2].visible = true; }
+
 }  // namespace
 
 // ---------------- what the modal dialogs share ----------------
@@ -55,6 +59,20 @@ void ob_modal::open_modal() {
 void ob_modal::wake_recorded() {
     for (const plat::Handle<>& h : recorded)
         if (plat::Instance* i = h.get_any(); i && i != this) plat::engine().activate(i);
+}
+
+void ob_modal::hide_junket_while_open() {
+    if (g::show_junket != 1) return;
+    junket_hidden = 1;
+    live_backdrop = true;
+    g::show_junket = 0;
+    hide_junket_panel();
+}
+
+void ob_modal::give_back_junket() {
+    if (junket_hidden != 1) return;
+    g::show_junket = 1;
+    show_junket_panel();
 }
 
 void ob_modal::draw_snapshot() const {
@@ -139,10 +157,7 @@ void ob_textbox::draw() {
         if (shown <= 0) {
             wake_recorded();
             if (is_question()) {
-                if (junket_hidden == 1) {
-                    g::show_junket = 1;
-                    show_junket_panel();
-                }
+                give_back_junket();
             } else if (g::show_junket == 1) {
                 show_junket_panel();
             }
@@ -263,12 +278,7 @@ ob_questionbox* show_question_async_new(const std::string& text, plat::Instance*
     q->yes_alarm = yes_alarm;
     q->no_alarm = no_alarm;
     q->open_modal();
-    if (g::show_junket == 1) {
-        q->junket_hidden = 1;
-        q->live_backdrop = true;
-        g::show_junket = 0;
-        hide_junket_panel();
-    }
+    q->hide_junket_while_open();
     q->alarm_set(0, 1);
     return q;
 }

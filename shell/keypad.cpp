@@ -115,10 +115,7 @@ void ob_keyboard::step() {
         slide -= 0.05 * ticks;
         if (slide < 0) {
             wake_recorded();
-            if (junket_hidden == 1) {
-                g::show_junket = 1;
-                show_junket_panel();
-            }
+            give_back_junket();
             if (!cancel)
                 if (plat::Instance* m = master.get_any()) {
                     if (deliver) deliver(*m, answer);
@@ -240,12 +237,7 @@ ob_keyboard* open_keyboard_for(int keypad_mode, plat::Instance* master, int mast
     k->text = prompt;
     k->deliver = std::move(deliver);
     k->open_modal();
-    if (g::show_junket == 1) {
-        k->junket_hidden = 1;
-        k->live_backdrop = true;
-        g::show_junket = 0;
-        hide_junket_panel();
-    }
+    k->hide_junket_while_open();
     k->alarm_set(0, 1);
     return k;
 }
