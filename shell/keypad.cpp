@@ -200,21 +200,12 @@ void ob_keyboard::draw() {
     // A plate behind the entry keeps it readable over any screen.
     gx.sprite(entry_plate.get(v.w - 120, 168), 0, v.x + 60, L - 112, 1, 1, 0, 0xFFFFFF, fase);
     gx.line(v.x + 100, L, v.x + v.w - 100, L, 2, look::gold_mid, fase);
-    plat::TextStyle big;
-    big.face = plat::Face::SansBold;
-    big.size = 40;
-    big.color = valid ? 0xFFFFFF : 0xFF4646;
+    plat::TextStyle big =
+        look::text(plat::Face::SansBold, 40, valid ? 0xFFFFFF : 0xFF4646, plat::HAlign::Center, plat::VAlign::Bottom);
     big.alpha = fase;
-    big.halign = plat::HAlign::Center;
-    big.valign = plat::VAlign::Bottom;
     gx.text(v.x + v.w / 2, L - 4, input_str, big);
-    plat::TextStyle small;
-    small.face = plat::Face::Sans;
-    small.size = 17;
-    small.color = 0xE6E1D3;
+    plat::TextStyle small = look::text(plat::Face::Sans, 17, 0xE6E1D3, plat::HAlign::Center, plat::VAlign::Top);
     small.alpha = fase;
-    small.halign = plat::HAlign::Center;
-    small.valign = plat::VAlign::Top;
     gx.text(v.x + v.w / 2, L + 16, text, small);
     if (!valid) {
         plat::TextStyle err = small;
