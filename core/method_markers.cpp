@@ -194,10 +194,6 @@ void still(plat::Instance& i, const char* sprite_name, double speed) {
     i.depth = kDepthMarker;
 }
 
-}  // namespace
-
-namespace {
-
 // Where the markers stand, one column a mode. A y counts from y0, except in the practice table's
 // side area (seen through view 2, with room coordinates of its own).
 enum { kTracker, kShoeSim, kUltra, kPractice, kModes };
