@@ -1,0 +1,154 @@
+// Gfx's pictures: sprites and backgrounds, and the copies of pictures kept at the pixel sizes they
+// are drawn at (the scaled-picture cache).
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/engine/gfx.h"
+#include "platform/engine/gfx_internal.h"
+#include "platform/engine/sprite.h"
+
+namespace plat {
+
+void Gfx::drop_scaled() {
+    for (auto& kv : scaled_) retire_texture(kv.second.tex);
+    scaled_.clear();
+    for (auto& kv : shapes_) retire_texture(kv.second.tex);
+    shapes_.clear();
+}
+
+void Gfx::forget_texture(SDL_Texture* t) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (std::get<0>(it->first) == t) {
+            retire_texture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Gfx::make_cached(Scaled& e, bool fresh) {
+    // A size is kept from the first frame it is asked for (a picture's first frames are not painted
+    // twice), but only on trial: asked for again in a later frame, it stays; not asked for in the
+    // frame after it was made (an animated scale), it is let go, so such sizes do not fill the cache.
+    if (!fresh && e.on_trial && e.used != frame_tick_) e.on_trial = false;
+    e.used = frame_tick_;
+    if (e.tex) return false;
+    e.on_trial = trials_ = true;
+    return true;
+}
+
+SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
+    auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
+    Scaled& e = it->second;
+    if (!make_cached(e, fresh)) return e.tex;
+    // Made again from its source at this size, so its lines and texts are drawn at the pixels they
+    // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are
+    // recorded once, where the picture was first painted.
+    const bool recording = recording_;
+    recording_ = false;
+    SDL_Texture* made = s.render(frame, w, h);
+    recording_ = recording;
+    if (made) return e.tex = made;
+    // A picture loaded from pixels: scaled with linear filtering.
+    e.tex = make_target(w, h);
+    if (!e.tex) return nullptr;
+    SDL_BlendMode bm;
+    SDL_GetTextureBlendMode(src, &bm);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(src, &r, &g, &b);
+    SDL_GetTextureAlphaMod(src, &a);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    paint_into(renderer_, e.tex, [&] {
+        SDL_Rect d{0, 0, w, h};
+        SDL_RenderCopy(renderer_, src, nullptr, &d);
+    });
+    SDL_SetTextureBlendMode(src, bm);
+    SDL_SetTextureColorMod(src, r, g, b);
+    SDL_SetTextureAlphaMod(src, a);
+    return e.tex;
+}
+
+void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
+    // The renderer places a float rectangle at its whole-pixel part: the same place here.
+    const SDL_FRect d{static_cast<float>(static_cast<int>(static_cast<float>(x))),
+                      static_cast<float>(static_cast<int>(static_cast<float>(y))), static_cast<float>(w),
+                      static_cast<float>(h)};
+    put_copy(t, nullptr, d);
+}
+
+void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, double ys, double angle,
+                 uint32_t blend, double alpha) {
+    if (!renderer_ || !drawing() || alpha <= 0) return;
+    const int n = s.frame_count();
+    int f = static_cast<int>(std::floor(frame)) % n;
+    if (f < 0) f += n;
+    SDL_Texture* t = s.texture(f);
+    if (!t) return;
+    double px = x, py = y;
+    apply(px, py);
+    const double w = s.width * std::fabs(xs) * sx_, h = s.height * std::fabs(ys) * sy_;
+    const double ox = s.origin_x * std::fabs(xs) * sx_, oy = s.origin_y * std::fabs(ys) * sy_;
+    if (recording_) {
+        // The bounding box of the turned picture.
+        const double a = -angle * kPi / 180, c = std::cos(a), sn = std::sin(a);
+        double l = 1e18, tp = 1e18, r = -1e18, b = -1e18;
+        for (const double cx : {-ox, w - ox})
+            for (const double cy : {-oy, h - oy}) {
+                const double rx = px + cx * c - cy * sn, ry = py + cx * sn + cy * c;
+                l = std::min(l, rx), r = std::max(r, rx), tp = std::min(tp, ry), b = std::max(b, ry);
+            }
+        record(DrawRecord::Picture, s.name, l, tp, r, b, alpha, 0, f);
+    }
+    if (angle == 0 && xs > 0 && ys > 0) {
+        // Unrotated and unflipped: a whole-pixel copy of the picture made at this size (the texture
+        // itself when it has that size), which the renderer copies without scaling.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(s, f, t, pw, ph);
+        if (use) {
+            const SDL_Color c = to_color(blend, alpha);
+            if (use != t) {
+                SDL_BlendMode bm;
+                SDL_GetTextureBlendMode(t, &bm);
+                SDL_SetTextureBlendMode(use, bm);
+            }
+            SDL_SetTextureColorMod(use, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(use, c.a);
+            blit(use, px - ox, py - oy, pw, ph);
+            return;
+        }
+    }
+    SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
+                  static_cast<float>(h)};
+    SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
+    const SDL_Color c = to_color(blend, alpha);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
+    put_copy_ex(t, dst, -angle, centre, flip);
+}
+
+void Gfx::background(const Sprite& s, double scale) {
+    if (!renderer_ || !drawing()) return;
+    SDL_Texture* t = s.texture(0);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    sprite(s, 0, 0, 0, scale, scale);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void Gfx::sprite_stretched(const Sprite& s, double frame, double x, double y, double w, double h, uint32_t blend,
+                           double alpha) {
+    if (s.width <= 0 || s.height <= 0) return;
+    // Stretching ignores the origin: the picture fills the rectangle from (x, y).
+    double ox = s.origin_x * w / s.width, oy = s.origin_y * h / s.height;
+    sprite(s, frame, x + ox, y + oy, w / s.width, h / s.height, 0, blend, alpha);
+}
+
+}  // namespace plat

@@ -1,0 +1,323 @@
+// Gfx's shapes: rectangles, rounded rectangles, gradients, lines, circles and triangles, and the
+// shapes painted once at their size in pixels and kept (the shape cache).
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/gfx.h"
+#include "platform/engine/gfx_internal.h"
+
+namespace plat {
+
+SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
+    auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
+    Scaled& e = it->second;
+    if (!make_cached(e, fresh)) return e.tex;
+    // Painted by the software renderer into a picture of its own, then handed to the renderer in
+    // use: every renderer shows a shape with the very same edge pixels.
+    SDL_Texture* tex = nullptr;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* soft = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+    if (soft) {
+        const double ox = ox_, oy = oy_, sx = sx_, sy = sy_, px = px_, py = py_;
+        ox_ = oy_ = px_ = py_ = 0;
+        sx_ = sy_ = 1;
+        SDL_Renderer* real = renderer_;
+        renderer_ = soft;
+        paint_into(soft, nullptr, paint);
+        SDL_RenderFlush(soft);
+        renderer_ = real;
+        ox_ = ox, oy_ = oy, sx_ = sx, sy_ = sy, px_ = px, py_ = py;
+        SDL_DestroyRenderer(soft);
+        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    if (surf) SDL_FreeSurface(surf);
+    return e.tex = tex;
+}
+
+void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, double alpha, bool outline,
+               double thickness) {
+    if (!renderer_ || !drawing()) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (outline) {
+        line(x1, y1 + thickness / 2, x2, y1 + thickness / 2, thickness, color, alpha);
+        line(x1, y2 - thickness / 2, x2, y2 - thickness / 2, thickness, color, alpha);
+        line(x1 + thickness / 2, y1, x1 + thickness / 2, y2, thickness, color, alpha);
+        line(x2 - thickness / 2, y1, x2 - thickness / 2, y2, thickness, color, alpha);
+        return;
+    }
+    apply(x1, y1);
+    apply(x2, y2);
+    // Its edges at whole pixels: every renderer fills the same pixels.
+    const SDL_FRect r = whole_pixels(x1, y1, x2, y2, 0);
+    // Thinner than half a pixel: nothing (a renderer may still draw an empty rectangle's edge).
+    if (r.w <= 0 || r.h <= 0) return;
+    set_color(color, alpha);
+    // An opaque fill replaces what is under it: filled without blending, the renderer's fast path.
+    const bool opaque = to_color(color, alpha).a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    put_fill(r);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+void push_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Color c) {
+    SDL_Vertex vx{};
+    vx.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
+    vx.color = c;
+    v.push_back(vx);
+}
+}  // namespace
+
+void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
+                     bool outline, double thickness) {
+    if (!renderer_ || !drawing()) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (recording_ && !outline && !painting_.empty()) {
+        // The face of a plate painted into a picture: where its label must fit.
+        double ax = x1, ay = y1, bx = x2, by = y2;
+        apply(ax, ay);
+        apply(bx, by);
+        record(DrawRecord::Picture, "face", ax, ay, bx, by, alpha);
+    }
+    // Painted once at its size in pixels and copied afterwards (cards, mats and boards are drawn so
+    // every frame): the shape is opaque colour with the alpha, so it is painted unblended.
+    double l = x1, t = y1, r = x2, b = y2;
+    apply(l, t);
+    apply(r, b);
+    const int pw = static_cast<int>(std::ceil(r - l)), ph = static_cast<int>(std::ceil(b - t));
+    char key[160];
+    std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
+                  radius * sy_, color & 0xFFFFFF, to_color(0, alpha).a, outline ? 1 : 0, thickness * sx_);
+    const double rx = radius * sx_, th = thickness * sx_, sw = r - l, sh = b - t;
+    if (sx_ == sy_)
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
+                round_rect_geometry(0, 0, sw, sh, rx, color, alpha, outline, th);
+            })) {
+            blit(tex, l, t, pw, ph);
+            return;
+        }
+    round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
+}
+
+void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color,
+                              double alpha, bool outline, double thickness) {
+    radius = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+    // The outline of the shape, corner arcs of 8 segments each.
+    std::vector<std::pair<double, double>> pts;
+    const double cx[4] = {x2 - radius, x1 + radius, x1 + radius, x2 - radius};
+    const double cy[4] = {y1 + radius, y1 + radius, y2 - radius, y2 - radius};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= 8; ++i) {
+            const double a = (c * 90 + i * 90.0 / 8) * kPi / 180;
+            pts.emplace_back(cx[c] + std::cos(a) * radius, cy[c] - std::sin(a) * radius);
+        }
+    const SDL_Color col = to_color(color, alpha);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    if (!outline) {
+        double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+        apply(mx, my);
+        push_vertex(v, mx, my, col);
+        for (auto& p : pts) {
+            double px = p.first, py = p.second;
+            apply(px, py);
+            push_vertex(v, px, py, col);
+        }
+        const int n = static_cast<int>(pts.size());
+        for (int i = 0; i < n; ++i) {
+            idx.push_back(0);
+            idx.push_back(1 + i);
+            idx.push_back(1 + (i + 1) % n);
+        }
+    } else {
+        const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+        for (auto& p : pts) {
+            // Inner point: pulled towards the centre of its corner by the thickness.
+            double ox = p.first, oy = p.second;
+            int c = 0;
+            double best = 1e18;
+            for (int k = 0; k < 4; ++k) {
+                const double d = std::hypot(ox - cx[k], oy - cy[k]);
+                if (d < best) best = d, c = k;
+            }
+            double dx = ox - cx[c], dy = oy - cy[c];
+            const double len = std::hypot(dx, dy);
+            double ix, iy;
+            if (len > 1e-9) {
+                ix = ox - dx / len * thickness;
+                iy = oy - dy / len * thickness;
+            } else {
+                ix = ox + (mx > ox ? thickness : -thickness);
+                iy = oy + (my > oy ? thickness : -thickness);
+            }
+            apply(ox, oy);
+            apply(ix, iy);
+            push_vertex(v, ox, oy, col);
+            push_vertex(v, ix, iy, col);
+        }
+        const int n = static_cast<int>(pts.size());
+        for (int i = 0; i < n; ++i) {
+            const int a = 2 * i, b = 2 * ((i + 1) % n);
+            idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
+        }
+    }
+    put_geometry(v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha,
+                        double radius) {
+    if (!renderer_ || !drawing()) return;
+    apply(x1, y1);
+    apply(x2, y2);
+    const SDL_Color a = to_color(top, alpha), b = to_color(bottom, alpha);
+    const double rr = std::clamp(radius * sx_, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+    // The colour at a height: a straight mix of the two (exact inside every triangle, as the colour
+    // is linear in y).
+    auto at = [&](double y, double t, double bt) {
+        const double k = bt > t ? std::clamp((y - t) / (bt - t), 0.0, 1.0) : 0;
+        auto m = [k](Uint8 p, Uint8 q) { return static_cast<Uint8>(std::lround(p + (q - p) * k)); };
+        return SDL_Color{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+    };
+    auto geometry = [&](double l, double t, double r, double bt) {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        if (rr <= 0) {
+            push_vertex(v, l, t, a);
+            push_vertex(v, r, t, a);
+            push_vertex(v, r, bt, b);
+            push_vertex(v, l, bt, b);
+            idx = {0, 1, 2, 0, 2, 3};
+        } else {
+            // A fan from the middle over the rounded outline, corner arcs of 8 segments each.
+            push_vertex(v, (l + r) / 2, (t + bt) / 2, at((t + bt) / 2, t, bt));
+            const double cx[4] = {r - rr, l + rr, l + rr, r - rr}, cy[4] = {t + rr, t + rr, bt - rr, bt - rr};
+            for (int c = 0; c < 4; ++c)
+                for (int i = 0; i <= 8; ++i) {
+                    const double ang = (c * 90 + i * 90.0 / 8) * kPi / 180;
+                    const double px = cx[c] + std::cos(ang) * rr, py = cy[c] - std::sin(ang) * rr;
+                    push_vertex(v, px, py, at(py, t, bt));
+                }
+            const int n = static_cast<int>(v.size()) - 1;
+            for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+        }
+        put_geometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    };
+    // Painted once at its size in pixels (bars and panels drawn every frame), then copied.
+    if (x2 > x1 && y2 > y1) {
+        const double sw = x2 - x1, sh = y2 - y1;
+        const int pw = static_cast<int>(std::ceil(sw)), ph = static_cast<int>(std::ceil(sh));
+        char key[160];
+        std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d|%.3f", pw, ph, sw, sh, top & 0xFFFFFF,
+                      bottom & 0xFFFFFF, a.a, rr);
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
+            blit(tex, x1, y1, pw, ph);
+            return;
+        }
+    }
+    geometry(x1, y1, x2, y2);
+}
+
+void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_t color, double alpha) {
+    if (!renderer_ || !drawing()) return;
+    apply(x1, y1);
+    apply(x2, y2);
+    const double w = std::max(1.0, width * sx_);
+    double dx = x2 - x1, dy = y2 - y1;
+    const double len = std::hypot(dx, dy);
+    if (len < 1e-9) return;
+    const double nx = -dy / len * w / 2, ny = dx / len * w / 2;
+    const SDL_Color c = to_color(color, alpha);
+    if (dx == 0 || dy == 0) {
+        // Along a pixel row or column: a rectangle at whole pixels, at least a pixel thick.
+        set_color(color, alpha);
+        put_fill(whole_pixels(std::min(x1, x2) - std::fabs(nx), std::min(y1, y2) - std::fabs(ny),
+                              std::max(x1, x2) + std::fabs(nx), std::max(y1, y2) + std::fabs(ny), 1));
+        return;
+    }
+    std::vector<SDL_Vertex> v;
+    push_vertex(v, x1 + nx, y1 + ny, c);
+    push_vertex(v, x2 + nx, y2 + ny, c);
+    push_vertex(v, x2 - nx, y2 - ny, c);
+    push_vertex(v, x1 - nx, y1 - ny, c);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    put_geometry(v.data(), 4, idx, 6);
+}
+
+void Gfx::circle(double x, double y, double r, uint32_t color, double alpha, double ring) {
+    if (!renderer_ || !drawing() || r <= 0) return;
+    double cx = x, cy = y;
+    apply(cx, cy);
+    const double pr = r * sx_;
+    const int seg = std::clamp(static_cast<int>(pr * 1.5), 16, 96);
+    const SDL_Color c = to_color(color, alpha);
+    const bool disc = ring <= 0 || ring >= r;
+    const double ir = disc ? 0 : (r - ring) * sx_;
+    // A disc is a face (a chip's label must fit it) and covers what it is drawn over.
+    if (recording_ && disc)
+        record(DrawRecord::Picture, SDL_GetRenderTarget(renderer_) != canvas_ ? "face" : "disc", cx - pr, cy - pr,
+               cx + pr, cy + pr, alpha, 0, 0, color & 0xFFFFFF, true);
+    // Painted once for its size, colour and quarter-pixel place, then copied (a scoreboard draws
+    // dozens of the same circle).
+    if (sx_ == sy_ && pr < 512) {
+        const double left = cx - pr - 1, top = cy - pr - 1;
+        double ix = std::floor(left), iy = std::floor(top);
+        long qx = std::lround((left - ix) * 4), qy = std::lround((top - iy) * 4);
+        if (qx == 4) ix += 1, qx = 0;
+        if (qy == 4) iy += 1, qy = 0;
+        const int size = static_cast<int>(std::ceil(2 * pr)) + 3;
+        char key[128];
+        std::snprintf(key, sizeof key, "c|%.3f|%.3f|%06x|%d|%ld|%ld", pr, ir, color & 0xFFFFFF, c.a, qx, qy);
+        const double ccx = pr + 1 + qx / 4.0, ccy = pr + 1 + qy / 4.0;
+        if (SDL_Texture* tex = cached_shape(key, size, size, [&] { circle_geometry(ccx, ccy, pr, ir, seg, c, disc); })) {
+            blit(tex, ix, iy, size, size);
+            return;
+        }
+    }
+    circle_geometry(cx, cy, pr, ir, seg, c, disc);
+}
+
+void Gfx::circle_geometry(double cx, double cy, double pr, double ir, int seg, const SDL_Color& c, bool disc) {
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    if (disc) {
+        push_vertex(v, cx, cy, c);
+        for (int i = 0; i < seg; ++i) {
+            const double a = 2 * kPi * i / seg;
+            push_vertex(v, cx + std::cos(a) * pr, cy + std::sin(a) * pr, c);
+            idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % seg});
+        }
+    } else {
+        for (int i = 0; i < seg; ++i) {
+            const double a = 2 * kPi * i / seg;
+            push_vertex(v, cx + std::cos(a) * pr, cy + std::sin(a) * pr, c);
+            push_vertex(v, cx + std::cos(a) * ir, cy + std::sin(a) * ir, c);
+            const int p = 2 * i, q = 2 * ((i + 1) % seg);
+            idx.insert(idx.end(), {p, p + 1, q, q, p + 1, q + 1});
+        }
+    }
+    put_geometry(v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void Gfx::triangle(double x1, double y1, double x2, double y2, double x3, double y3, uint32_t color, double alpha) {
+    if (!renderer_ || !drawing()) return;
+    apply(x1, y1);
+    apply(x2, y2);
+    apply(x3, y3);
+    const SDL_Color c = to_color(color, alpha);
+    std::vector<SDL_Vertex> v;
+    push_vertex(v, x1, y1, c);
+    push_vertex(v, x2, y2, c);
+    push_vertex(v, x3, y3, c);
+    put_geometry(v.data(), 3, nullptr, 0);
+}
+
+}  // namespace plat

@@ -1,0 +1,176 @@
+// The screen copy (the room layer of the last frame, made when asked for), the pixels of the last
+// frame as shown, and PNG files in and out.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/gfx.h"
+#include "platform/engine/gfx_internal.h"
+#include "platform/engine/png_encode.h"
+#include "platform/engine/sprite.h"
+
+namespace plat {
+
+bool Gfx::materialize_copy() {
+    if (!renderer_ || !screen_copy_valid()) return false;
+    if (!surf_lazy_) return true;
+    // The room layer's draws of its list, in full, into a picture of their own.
+    const FrameList& l = copy_from_current_ ? cur_ : prev_;
+    SDL_Texture* full = make_target(w_, h_);
+    if (!full) return false;
+    paint_into(renderer_, full, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
+    retire_texture(surf_);
+    surf_ = full;
+    surf_lazy_ = false;
+    return true;
+}
+
+void Gfx::screen_copy_enable(bool on) {
+    surf_enabled_ = on;
+    if (!on) {
+        surf_valid_ = false;
+        surf_lazy_ = false;
+    }
+}
+
+void Gfx::screen_copy_lose() {
+    retire_texture(surf_);
+    surf_ = nullptr;
+    surf_valid_ = false;
+    surf_lazy_ = false;
+}
+
+void Gfx::screen_copy_draw(double x, double y, double w, double h, double alpha) {
+    if (!renderer_ || !drawing() || !materialize_copy()) return;
+    double x2 = x + w, y2 = y + h;
+    apply(x, y);
+    apply(x2, y2);
+    SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y)};
+    SDL_SetTextureAlphaMod(surf_, to_color(0, alpha).a);
+    // At its own size it is copied at whole pixels, as every renderer then shows it unchanged.
+    if (std::lround(dst.w) == w_ && std::lround(dst.h) == h_) blit(surf_, x, y, w_, h_);
+    else put_copy(surf_, nullptr, dst);
+    if (recording_) record(DrawRecord::Picture, "screen copy", x, y, x2, y2, alpha);
+}
+
+namespace {
+SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
+    SDL_Texture* old = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    SDL_SetRenderTarget(r, old);
+    return s;
+}
+}  // namespace
+
+std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
+    if (!renderer_ || !materialize_copy()) return nullptr;
+    SDL_Surface* s = read_target(renderer_, surf_, SDL_Rect{0, 0, w_, h_});
+    if (!s) return nullptr;
+    auto sp = std::make_unique<Sprite>();
+    sp->name = "screen copy";
+    sp->width = w_ / raster_scale_;
+    sp->height = h_ / raster_scale_;
+    sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    return sp;
+}
+
+bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, double w, double h) {
+    std::string png;
+    if (!screen_copy_encode_png(x, y, w, h, png)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::string& out) {
+    out.clear();
+    if (auto encode = screen_copy_png_later(x, y, w, h)) out = encode();
+    return !out.empty();
+}
+
+std::function<std::string()> Gfx::screen_copy_png_later(double x, double y, double w, double h) {
+    if (!renderer_ || !materialize_copy()) return nullptr;
+    const double k = raster_scale_;
+    SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
+               static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
+    SDL_Rect all{0, 0, w_, h_};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &all, &clipped)) return nullptr;
+    SDL_Surface* s = read_target(renderer_, surf_, clipped);
+    if (!s) return nullptr;
+    // The surface is plain memory once read: it may be encoded and freed on another thread.
+    std::shared_ptr<SDL_Surface> px(s, SDL_FreeSurface);
+    return [px] {
+        // read_target gives 0xAARRGGBB pixels.
+        std::string out;
+        if (!encode_png_rgba(static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch, out)) out.clear();
+        return out;
+    };
+}
+
+bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {
+    if (!renderer_ || x < 0 || y < 0 || x >= w_ || y >= h_) return false;
+    SDL_Surface* s = read_target(renderer_, canvas_, SDL_Rect{x, y, 1, 1});
+    if (!s) return false;
+    rgb = *static_cast<const uint32_t*>(s->pixels) & 0xFFFFFF;
+    SDL_FreeSurface(s);
+    return true;
+}
+
+namespace {
+bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < w; ++x) rgb[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = row[x] & 0xFFFFFF;
+    }
+    SDL_FreeSurface(c);
+    return true;
+}
+}  // namespace
+
+// The whole frame as the display shows it: the canvas, placed in its port when there is one.
+SDL_Surface* Gfx::read_whole_frame() {
+    if (!pillarboxed()) return read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    compose_output();
+    return read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
+}
+
+bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {
+    if (!renderer_) return false;
+    SDL_Surface* s = read_whole_frame();
+    const bool ok = surface_rgb(s, w, h, rgb);
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Gfx::png_pixels(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgb) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    const bool ok = surface_rgb(s, w, h, rgb);
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Gfx::save_frame_png(const std::string& path) {
+    if (!renderer_) return false;
+    SDL_Surface* s = read_whole_frame();
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace plat
