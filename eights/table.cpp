@@ -210,7 +210,7 @@ void obj_tambel_ctrl::create() {
     g::house_comm_str = core::eights::tally_text(shell::load_setting(shell::key::Comission));
     if (auto* board = plat::instance_first<core::ob_scoreboard>()) board->y -= 70;
 
-    tables::lay_felt({make<obj_mat_L>, make<obj_deal_button_L>, 210});
+    tables::lay_felt({.mat = make<obj_mat_L>, .deal = make<obj_deal_button_L>, .deal_x = 210});
     tables::lay(kEightsPlaces);
     const std::vector<plat::Instance*> sel = tables::lay(kSelectorPlaces);
     for (size_t k = 0; k < sel.size(); ++k) g::chip[k + 1] = sel[k];

@@ -192,7 +192,7 @@ void obj_normal_ctrl::begin_step() {
 void obj_normal_ctrl::alarm(int n) {
     if (n != 0) return;  // timer 8 is armed by the burn card and does nothing
     plat::with_all<core::ob_scoreboard>([](core::ob_scoreboard& b) { b.y -= 70; });
-    lay_felt({make<obj_mat_normal>, make<obj_deal_button>});
+    lay_felt({.mat = make<obj_mat_normal>, .deal = make<obj_deal_button>});
     lay(kCasinoPlaces);
     shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;

@@ -203,7 +203,7 @@ constexpr place kJunketRack[] = {
 void obj_junket_ctrl::build_table() {
     if (start_text != 0) return;
     if (core::ob_scoreboard* s = scoreboard()) s->y -= 70;
-    lay_felt({junket_mat, junket_deal_button, 310, true});
+    lay_felt({.mat = junket_mat, .deal = junket_deal_button, .keep_scores = true});
     lay(kJunketPlaces);
     g::show_junket = 0;
     plat::engine().views[2].visible = false;

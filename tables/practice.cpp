@@ -153,7 +153,7 @@ void obj_advisory_ctrl::build_table() {
     // CLEAR BETS is made first at this table.
     plat::instance_create<ob_clear_bets>(120, g::y0 + 756);
     plat::with_all<core::ob_scoreboard>([](core::ob_scoreboard& b) { b.y -= 70; });
-    lay_felt({make<obj_mat>, make<obj_deal_button>});
+    lay_felt({.mat = make<obj_mat>, .deal = make<obj_deal_button>});
     lay(kPracticePlaces);
     if (g::balance > 0) shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;
