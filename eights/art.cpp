@@ -79,8 +79,9 @@ plat::TextStyle zone_label_style(uint32_t color, bool narrow) {
     return st(plat::Face::SansBold, narrow ? 11 : 13, color, plat::HAlign::Right);
 }
 bool zone_is_narrow(const spot_zone& z) { return z.r - z.l < 300; }
-double zone_label_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 11 : z.t + 16; }
-double zone_pays_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 25 : z.b - 12; }
+// On a side-bet spot the odds end above the outcome badge's place at the right of the lower row.
+double zone_label_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 10 : z.t + 16; }
+double zone_pays_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 22 : z.b - 12; }
 plat::TextStyle zone_pays_style() { return st(plat::Face::Sans, 10, 0xE6DDBF, plat::HAlign::Right); }
 
 namespace {
@@ -176,13 +177,15 @@ void register_eights_art() {
     static const char* mark[core::eights::kKinds] = {"spr_eights_marker_888", "spr_eights_marker_8888",
                                                      "spr_eights_marker_88888", "spr_eights_marker_888888"};
     for (int k = 0; k < core::eights::kKinds; ++k) {
-        // Selector frames: 0 available, 1 none held, 2 selected (a gold halo).
-        sprite_paint(sel[k], 54, 54, 3, 27, 27, [k](int f) {
+        // Selector frames: 0 available, 1 none held, 2 selected (a gold halo). The chip is wide
+        // enough for "888,888" at the legible minimum inside its inner face.
+        constexpr double o = kSelectorR + 3, size = 2 * o + 2;
+        sprite_paint(sel[k], size, size, 3, o, o, [k](int f) {
             if (f == 2) {
-                gx().circle(27, 27, 26, look::gold_light, 0.55);
-                gx().circle(27, 27, 26, 0xFFFFFF, 1, 1.5);
+                gx().circle(o, o, kSelectorR + 3, look::gold_light, 0.55);
+                gx().circle(o, o, kSelectorR + 3, 0xFFFFFF, 1, 1.5);
             }
-            paint_chip(27, 27, f == 2 ? 22 : 21, k, f == 1);
+            paint_chip(o, o, f == 2 ? kSelectorR + 1 : kSelectorR, k, f == 1);
         });
         // The marker on a spot: the chip lying on the felt, as wide as its value needs.
         const ChipLook& c = kChip[k];

@@ -101,7 +101,9 @@ public:
     double mat_click_enabled = 1;
 };
 
-// A chip selector of one kind; slot = kind + 1.
+// A chip selector of one kind; slot = kind + 1. Its chip's radius in its picture (drawn 1.4 times
+// its size, 39 units).
+inline constexpr double kSelectorR = 28;
 class eights_selector : public plat::Instance {
     BACCARAT_KIND(eights_selector, plat::Instance)
 public:
@@ -239,8 +241,8 @@ public:
     // The picture's box where it is drawn (false without a picture).
     bool drawn_bounds(double& l, double& t, double& r, double& b) const;
 };
-// Where a spot's outcome badge stands (its left end's middle): the place on the spot that covers
-// the least of its texts and the values of its markers.
+// Where a spot's outcome badge stands (its left end's middle): the corner of the spot's lower row
+// that its texts and chip markers leave free.
 void outcome_badge_point(bet_spot s, double& x, double& y);
 // The width of a chip kind's marker (room units).
 double marker_width(int kind);

@@ -73,51 +73,14 @@ void stop_natural_clearing() {
     });
 }
 
-// Where a spot's outcome marker (64 x 28, its origin at its left end's middle) stands: inside the
-// spot, on its middle line or its lower row, where it covers the least of the spot's stake, name,
-// odds and chip markers (nothing of them wherever there is such a place); the leftmost of equals.
+// Where a spot's outcome badge (64 x 28, its origin at its left end's middle) stands: on the spot's
+// lower row, in the corner its chip markers leave free. On a side-bet spot the markers fill the row
+// from the left and the badge takes the right end, under the name and the odds; on a long row the
+// markers start past the stake and the badge takes the left end, under the stake.
 void badge_point(bet_spot s, double& bx, double& by) {
-    struct box {
-        double l, t, r, b;
-        double weight = 10;  // a text; a marker's rim around its value counts less
-    };
-    plat::Gfx& gx = plat::gfx();
     const spot_zone& z = zone_of(s);
-    const double y0 = g::y0;
-    std::vector<box> taken;
-    auto text_box = [&gx, &taken](const std::string& t, const plat::TextStyle& st, double x, double top, bool right) {
-        const double w = gx.text_width(t, st), h = gx.text_height(t, st);
-        taken.push_back({right ? x - w : x, top, right ? x : x + w, top + h, 10});
-    };
-    const plat::TextStyle label = zone_label_style(0xFFFFFF, zone_is_narrow(z)), pays = zone_pays_style();
-    text_box(z.label, label, z.r - 12, y0 + zone_label_y(z) - gx.text_height(z.label, label) / 2, true);
-    text_box(z.pays, pays, z.r - 12, y0 + zone_pays_y(z) - gx.text_height(z.pays, pays) / 2, true);
-    const plat::TextStyle amount = look::text(plat::Face::SansBold, 12, 0xFFFFFF, plat::HAlign::Left);
-    text_box("$" + std::to_string(static_cast<long long>(std::llround(stake(s)))), amount, z.l + 8, y0 + z.t + 5,
-             false);
-    for (plat::Instance* m : plat::engine().of_kind(obj_tambel_chip_parent::static_kind())) {
-        if (static_cast<obj_tambel_chip_parent*>(m)->spot() != s) continue;
-        const auto* c = static_cast<obj_tambel_chip_parent*>(m);
-        box b{};
-        if (!c->drawn_bounds(b.l, b.t, b.r, b.b)) continue;
-        // Its value, in the middle of its face, is a text; the rest of it may lie under the badge.
-        const double mid = (b.l + b.r) / 2, half = marker_width(c->chip_kind()) * 0.36;
-        const double face = b.t + 1 + shell::kSlantFace / 2;
-        taken.push_back({mid - half, face - 6, mid + half, face + 6});
-        b.weight = 1;
-        taken.push_back(b);
-    }
-    double best = -1;
-    for (const double cy : {y0 + (z.t + z.b) / 2, y0 + z.b - 16})
-        for (double x = z.l + 4; x + 64 <= z.r - 4; x += 2) {
-            // The plate (the glow around it is translucent).
-            const box p{x + 3, cy - 12, x + 61, cy + 12};
-            double cover = 0;
-            for (const box& t : taken)
-                cover += t.weight * std::max(0.0, std::min(p.r, t.r) - std::max(p.l, t.l)) *
-                         std::max(0.0, std::min(p.b, t.b) - std::max(p.t, t.t));
-            if (best < 0 || cover < best) best = cover, bx = x, by = cy;
-        }
+    bx = zone_is_narrow(z) ? z.r - 68 : z.l + 4;
+    by = g::y0 + z.b - (zone_is_narrow(z) ? 14 : 15);
 }
 
 void make_badge(bet_spot s, core::spot_outcome outcome) {
@@ -135,18 +98,20 @@ using tables::from;
 using tables::make;
 
 // What the eights table lays after the felt (whose DEAL stands left of the house tally): the
-// tally, the colour-up, CLEAR BETS and the statistics; then the four chip selectors, drawn larger.
+// tally, the colour-up, CLEAR BETS and the statistics.
 constexpr tables::place kEightsPlaces[] = {
     {make<obj_house_comm>, 576, 338},
     {make<ob_color_up>, 230, 760},
     {make<ob_clear_bets_L>, 120, 756},
     {make<shell::obj_show_stats>, 622, 15},
 };
+// The selector row, drawn 1.4 times: four chips evenly spaced right of EXCHANGE, their halos clear
+// of each other, of the mat above and of the statistics board below (each moves 9 up when made).
 constexpr tables::place kSelectorPlaces[] = {
-    {make<obj_888>, 332, 760, from::y0, 1.4},
-    {make<obj_8888>, 415, 760, from::y0, 1.4},
-    {make<obj_88888>, 498, 760, from::y0, 1.4},
-    {make<obj_888888>, 612, 760, from::y0, 1.4},
+    {make<obj_888>, 342, 775, from::y0, 1.4},
+    {make<obj_8888>, 444, 775, from::y0, 1.4},
+    {make<obj_88888>, 546, 775, from::y0, 1.4},
+    {make<obj_888888>, 648, 775, from::y0, 1.4},
 };
 
 }  // namespace
@@ -210,7 +175,8 @@ void obj_tambel_ctrl::create() {
     g::house_comm_str = core::eights::tally_text(shell::load_setting(shell::key::Comission));
     if (auto* board = plat::instance_first<core::ob_scoreboard>()) board->y -= 70;
 
-    tables::lay_felt({.mat = make<obj_mat_L>, .deal = make<obj_deal_button_L>, .deal_x = 210});
+    // The information board stands below the selector row, whose chips reach y0 + 808.
+    tables::lay_felt({.mat = make<obj_mat_L>, .deal = make<obj_deal_button_L>, .deal_x = 210, .board_y = 818});
     tables::lay(kEightsPlaces);
     const std::vector<plat::Instance*> sel = tables::lay(kSelectorPlaces);
     for (size_t k = 0; k < sel.size(); ++k) g::chip[k + 1] = sel[k];
@@ -411,8 +377,9 @@ void eights_selector::draw() {
     draw_self();
     // The count sits on a dark pill so it reads over the chip's lower rim.
     plat::Gfx& gx = plat::gfx();
-    gx.round_rect(x - 16, y + 17, x + 16, y + 33, 8, look::navy_deep, 0.85);
-    gx.text(x, y + 25, std::to_string(static_cast<long long>(holding(chip_kind()))),
+    const double cy = y + kSelectorR * image_yscale * 0.85;
+    gx.round_rect(x - 16, cy - 8, x + 16, cy + 8, 8, look::navy_deep, 0.85);
+    gx.text(x, cy, std::to_string(static_cast<long long>(holding(chip_kind()))),
             style(plat::Face::SansBold, 13, 0xFFD700));
 }
 

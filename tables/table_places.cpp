@@ -24,7 +24,7 @@ void lay_felt(const felt& f) {
         {make<core::obj_shoe_dispenser>, 700, 100},
         {make<core::obj_dispenser_overlay>, 700, 100},
         {f.mat, 320, 408},
-        {make<core::obj_info_board>, 20, 803},
+        {make<core::obj_info_board>, 20, f.board_y},
         {f.deal, f.deal_x, 338},
         {f.keep_scores ? make_once<core::obj_scores> : make<core::obj_scores>, 17, 0, from::top},
         {f.keep_scores ? make_once<obj_synchro> : make<obj_synchro>, 0, 610, from::top},

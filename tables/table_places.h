@@ -40,6 +40,7 @@ std::vector<plat::Instance*> lay(std::span<const place> rows);
 struct felt {
     maker mat, deal;
     double deal_x = 310;
+    double board_y = 803;  // the information board's
     bool keep_scores = false;  // the scores and the synchro are made only where none stands yet
 };
 void lay_felt(const felt& f);

@@ -44,13 +44,6 @@ const Allowance kAllowed[] = {
     {"start_menu", "crosses", "obj_menu_tracker_text", "spr_title_icon", "the title art's clear middle"},
     // The units prompt stands over the mat it asks about until it is answered or closed.
     {"eights_units_prompt", "covered", "obj_mat_L", "of obj_tambel_prompt", "a prompt over the mat while it asks"},
-    // Not mended yet: the two largest eights chips are too narrow for their values at the legible
-    // minimum (fitted to their faces, "88,888" and "888,888" come out smaller), and on the narrow
-    // side-bet spots a WIN or LOSE badge finds no free place beside an 88,888 marker.
-    {"*", "too small", "obj_88888, picture spr_eights_sel_88888", "", "known: the chip is too narrow"},
-    {"*", "too small", "obj_888888, picture spr_eights_sel_888888", "", "known: the chip is too narrow"},
-    {"eights_settled", "crosses", "obj_bet_", "spr_eights_marker_", "known: no free place for the badge"},
-    {"eights_settled", "covered", "obj_mat_L", "of obj_bet_", "known: no free place for the badge"},
 };
 
 bool allowed(const std::string& stop, const layout::Finding& f) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/core_globals.h"
 #include "core/dealing.h"
@@ -19,6 +20,7 @@
 #include "eights/eights.h"
 #include "eights/eights_globals.h"
 #include "game_fixture.h"
+#include "layout_check.h"
 #include "layout_probe.h"
 #include "platform/engine/gfx.h"
 #include "platform/storage.h"
@@ -922,6 +924,58 @@ TEST_F(EightsLayout, BadgesAreTheTablesOutcomeMarkersOnTheTablesBlinkClock) {
     for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
         EXPECT_EQ(m->image_index, tables::synchro_frame());
     h.shot(out_path("eights_badges_480x854.png"));
+}
+
+// A natural settles all seven spots with a badge each, beside markers of one kind and beside a full
+// row of all four kinds (the side-bet spots' rows as long as they get). No badge may lie over a
+// marker, a stake, a spot's name or its odds, nor leave its spot.
+TEST_F(EightsLayout, EveryBadgeFindsAFreePlaceBesideTheMarkersOfItsSpot) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> kinds;
+        double each;  // the value staked on each spot
+    };
+    const Case cases[] = {{"an 88,888 chip", {"obj_88888"}, 88888},
+                          {"an 888,888 chip", {"obj_888888"}, 888888},
+                          {"one chip of each kind", {"obj_888", "obj_8888", "obj_88888", "obj_888888"}, 987552}};
+    for (const Size& z : kSizes)
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(z.name) + ", " + k.name + " on every spot");
+            boot_at(z);
+            // Recording from the start: the badges' and markers' words are painted into their
+            // pictures when they are first drawn.
+            plat::gfx().record_draws(true);
+            // Seven of each kind: a tap stakes one chip (eight or more in hand would ask how many).
+            open_eights("c_888 = 7\nc_8888 = 7\nc_88888 = 7\nc_888888 = 7\n");
+            for (const char* kind : k.kinds) {
+                ASSERT_TRUE(h.tap_on(kind)) << kind;
+                h.frames(2);
+                for (const probe::Box& b : kSpots) {
+                    h.tap((b.l + b.r) / 2, g::y0 + (b.t + b.b) / 2);
+                    h.frames(2);
+                }
+            }
+            ASSERT_EQ(g::bet_total, 7 * k.each);
+            // Player 4 + 5 = 9 against Banker 2 + 3: a natural, so the side bets settle too.
+            const auto c = static_cast<size_t>(g::curr_card_num);
+            const char* cards[] = {"s4", "h2", "c5", "d3"};
+            for (size_t i = 0; i < 4; ++i) g::laced_shoe[c + i] = cards[i];
+            ASSERT_TRUE(h.tap_on("obj_deal_button_L"));
+            ASSERT_TRUE(until([] { return plat::instance_exists<eights::obj_clear_button_L>(); }, 300));
+            h.frames(2);
+            ASSERT_EQ(plat::instance_number<tables::outcome_marker>(), 7);
+            for (plat::Instance* m : plat::engine().of_kind(tables::outcome_marker::static_kind()))
+                EXPECT_TRUE(inside_one_spot(m)) << m->kind_name() << " at " << m->x << ", " << m->y - g::y0;
+            look();
+            ASSERT_FALSE(plat::gfx().painted_records().empty());
+            const auto found = layout::check(plat::gfx().draw_records(), plat::gfx().painted_records(),
+                                             plat::gfx().width(), plat::gfx().height(),
+                                             layout::limits_for(plat::gfx().raster_scale()));
+            for (const layout::Finding& f : found)
+                EXPECT_TRUE(f.by.find("obj_bet_") == std::string::npos && f.other.find("obj_bet_") == std::string::npos)
+                    << f.describe();
+            plat::gfx().record_draws(false);
+        }
 }
 
 }  // namespace
