@@ -184,20 +184,40 @@ void paint_box_frame(double left, double top, double right, double bottom, doubl
     gx.round_rect(left + 9, top + 9, right - 9, bottom - 9, 19, look::gold_light, 0.55 * alpha, true, 1);
 }
 
-// The frame of a box w x h units painted once as a picture: while the box fades in or out it is
-// that picture copied with the box's opacity, not five shapes rasterised again at each step (at
-// rest the shapes are drawn, each painted once at its size).
-const plat::Sprite& box_picture(double w, double h) {
-    static const plat::Sprite* picture = nullptr;
-    static double pw = 0, ph = 0, pk = 0;
-    const double k = plat::gfx().raster_scale();
-    if (!picture || w != pw || h != ph || k != pk) {
-        pw = w, ph = h, pk = k;
-        picture = plat::sprite_paint("dialog_box_frame", w + 6, h + 10, 1, 0, 0,
-                                     [w, h](int) { paint_box_frame(0, 0, w, h, 1); });
+// A plate of w x h units (and `extra` beyond, a shadow's reach) painted once as a picture, again
+// only at a new size: a plate that fades is that picture copied with its opacity, not its shapes
+// rasterised again at each step of the fade (nor again at full opacity in the frame it comes to rest).
+class PlatePicture {
+public:
+    using Painter = void (*)(double w, double h);
+    PlatePicture(const char* name, double extra_w, double extra_h, Painter paint)
+        : name_(name), extra_w_(extra_w), extra_h_(extra_h), paint_(paint) {}
+    const plat::Sprite& get(double w, double h) {
+        const double k = plat::gfx().raster_scale();
+        if (!picture_ || w != w_ || h != h_ || k != k_) {
+            w_ = w, h_ = h, k_ = k;
+            const Painter paint = paint_;
+            picture_ = plat::sprite_paint(name_, w + extra_w_, h + extra_h_, 1, 0, 0, [paint, w, h](int) { paint(w, h); });
+        }
+        return *picture_;
     }
-    return *picture;
-}
+
+private:
+    const char* name_;
+    double extra_w_, extra_h_;
+    Painter paint_;
+    const plat::Sprite* picture_ = nullptr;
+    double w_ = 0, h_ = 0, k_ = 0;
+};
+
+// The message and question boxes' frame.
+PlatePicture box_picture("dialog_box_frame", 6, 10, [](double w, double h) { paint_box_frame(0, 0, w, h, 1); });
+
+// The plate behind the keypad's entry, navy with a gold trim.
+PlatePicture entry_plate("keypad_entry_plate", 0, 0, [](double w, double h) {
+    plat::gfx().round_rect(0, 0, w, h, 22, look::navy_deep, 0.92);
+    plat::gfx().round_rect(0, 0, w, h, 22, look::gold_mid, 0.8, true, 2);
+});
 
 }  // namespace
 
@@ -222,8 +242,7 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
     // The box: navy with a gold double frame, grown upwards for long texts.
     const double top = std::min(cy - 170, text_top - 44), bottom = cy + 140;
     const double left = cx - 310, right = cx + 310;
-    if (shown < 1) gx.sprite(box_picture(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
-    else paint_box_frame(left, top, right, bottom, 1);
+    gx.sprite(box_picture.get(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
     gx.text_ext(cx, text_top, body, line_h, 540, st);
 
     for (const auto& [label, dx] : buttons) {
@@ -480,8 +499,7 @@ void ob_keyboard::draw() {
     // The entry: a line, the typed text above it and the prompt below.
     const double L = entry_line_y();
     // A plate behind the entry keeps it readable over any screen.
-    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, look::navy_deep, 0.92 * fase);
-    gx.round_rect(v.x + 60, L - 112, v.x + v.w - 60, L + 56, 22, look::gold_mid, 0.8 * fase, true, 2);
+    gx.sprite(entry_plate.get(v.w - 120, 168), 0, v.x + 60, L - 112, 1, 1, 0, 0xFFFFFF, fase);
     gx.line(v.x + 100, L, v.x + v.w - 100, L, 2, look::gold_mid, fase);
     plat::TextStyle big;
     big.face = plat::Face::SansBold;

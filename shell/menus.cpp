@@ -115,15 +115,22 @@ private:
     double w_ = 0, h_ = 0, mu_ = 0, k_ = 0;
 };
 
-// Plate (x1, y1)-(x2, y2) of a menu whose plates are w x h when open.
+// Plate (x1, y1)-(x2, y2) of a menu whose plates are w x h when open. While the menu eases (moving)
+// the picture painted at the open size is stretched to the plate's size of the moment; at rest it
+// is copied at its size.
 void draw_menu_plate(PlatePicture& pic, double w, double h, double x1, double y1, double x2, double y2, bool lit,
-                     double alpha, double mu) {
+                     double alpha, double mu, bool moving) {
     if (x2 - x1 < 2 || y2 - y1 < 2) return;
     const plat::Sprite& s = pic.get(w, h, mu);
     const double k = plat::gfx().raster_scale();
     const double fx = (x2 - x1) / w, fy = (y2 - y1) / h;
-    plat::gfx().sprite_stretched(s, lit ? 1 : 0, x1, y1, s.width * k * fx, s.height * k * fy, 0xFFFFFF, alpha);
+    const double sw = s.width * k * fx, sh = s.height * k * fy;
+    if (moving) plat::gfx().sprite_moving(s, lit ? 1 : 0, x1, y1, sw, sh, alpha);
+    else plat::gfx().sprite_stretched(s, lit ? 1 : 0, x1, y1, sw, sh, 0xFFFFFF, alpha);
 }
+
+// A menu stands still once open at full scale and opacity.
+bool easing(const ob_menu_base& m) { return m.active != 1 || m.scale != 1 || m.opacity != 1; }
 
 PlatePicture app_plate("menu_plate"), splash_plate("menu_splash_plate");
 
@@ -245,7 +252,7 @@ void ob_submenu::draw_gui() {
         const double top = (kRowTop + kRowStep * k * scale) * mu;
         const double right = gw - kRowRight * mu;
         draw_menu_plate(app_plate, w, h, right - w * scale, top, right, top + h * scale, highlight == k, alpha,
-                        mu);
+                        mu, easing(*this));
     }
     if (active != 1 || scale <= 0.9) return;
     for (int k = 0; k < 5; ++k)
@@ -305,7 +312,7 @@ void ob_submenu_start::draw_gui() {
     const double right = gw - kSplashRight * mu;
     const double w = (kSplashLeft - kSplashRight) * mu, h = kRowH * mu;
     draw_menu_plate(splash_plate, w, h, right - w, kRowTop * mu, right, (kRowTop + kRowH * scale) * mu,
-                    highlight == 0, alpha, mu);
+                    highlight == 0, alpha, mu, easing(*this));
     if (active != 1 || scale <= 0.9) return;
     plat::gfx().text(gw - (420 * scale - 25) * mu, 130 * mu, is_ios() ? "Visit Our Site" : "Exit",
                      row_style(mu, alpha));

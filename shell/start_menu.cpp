@@ -55,6 +55,10 @@ void clear_carried_state() {
 
 void obj_start_ctrl::create() {
     clear_carried_state();
+    // The junket's panel view may still be shown: Home from the app menu leaves its table frozen,
+    // and the menu shows the panel again as it closes. Here it would draw a magnified room over the
+    // menu, every frame.
+    plat::engine().views[2].visible = false;
     plat::instance_create<obj_VR_Morvane_Bac>(360, g::y0 + 15);
     // On a short (4:3) view the rows close up so that the last one stays above the ad banner.
     plat::Gfx& gx = plat::gfx();

@@ -111,16 +111,18 @@ void ob_splash::alarm(int n) {
     } else if (n == 2) {
         // The logo stands for a second: the art of the screens after it is rasterised meanwhile,
         // the splash's (unless it is passed by) and then the start menu's, so neither waits for it.
-        // Only what those screens draw: pixels made and never taken would only hold memory.
-        std::vector<std::string> art;
-        if (g::agreement != 1)
-            art = {"bg_splash",   "spr_splash1",        "spr_splash2", "spr_splash3",
-                   "spr_splash4", "spr_disclaimer_box", "spr_run_app"};
-        for (const char* name : {"bg_main", "spr_title", "spr_title_icon", "spr_menu_tracker", "spr_menu_practice",
-                                 "spr_menu_casino", "spr_menu_sim", "spr_menu_eights", "spr_menu_junket",
-                                 "spr_menu_ultra"})
-            art.emplace_back(name);
-        plat::rasterise_ahead(art);
+        // Only what those screens draw, at the sizes they draw it (the backgrounds scaled to the
+        // view): pixels made and never taken would only hold memory.
+        // The splash stands for a frame, with its first picture, even when it is passed by.
+        plat::rasterise_background_ahead("SplashScreen");
+        plat::rasterise_ahead({"spr_splash1"});
+        if (g::agreement != 1) {
+            plat::rasterise_ahead({"spr_splash2", "spr_splash3", "spr_splash4", "spr_disclaimer_box",
+                                   "spr_run_app"});
+        }
+        plat::rasterise_background_ahead("StartMenu");
+        plat::rasterise_ahead({"spr_title", "spr_title_icon", "spr_menu_tracker", "spr_menu_practice", "spr_menu_casino",
+                               "spr_menu_sim", "spr_menu_eights", "spr_menu_junket", "spr_menu_ultra"});
     }
 }
 

@@ -361,6 +361,17 @@ int page_count(const std::string& cycles, double run) {
     return std::max(1, (highest + 2) / 3);
 }
 
+namespace {
+// The strips' pictures from their files' bytes: not a PNG, or a PNG larger than a strip, gives none.
+// Plain decoding, no drawing: it may run on any thread.
+ob_viewer::StripPictures decode_strips(const ob_viewer::StripFiles& files) {
+    ob_viewer::StripPictures pictures;
+    for (size_t k = 0; k < files.size(); ++k)
+        if (files[k]) pictures[k] = plat::sprite_from_png_data(*files[k], kStripMaxPixelsW, kStripMaxPixelsH);
+    return pictures;
+}
+}  // namespace
+
 bool ob_viewer::covered() { return named_present("ob_menu_base") || named_present("ob_draw_options"); }
 
 void ob_viewer::create() {
@@ -378,6 +389,7 @@ void ob_viewer::create() {
     loaded = false;
     alarm_set(0, 1);
     alarm_set(8, 10);
+    read_ahead(0);
 }
 
 void ob_viewer::free_strips() {
@@ -429,25 +441,49 @@ void ob_viewer::alarm(int n) {
     } else if (n == 8) {
         free_strips();
         marks.fill("");
-        double count = 0;
-        const bool counted = plat::parse_number(g::cycles_scoreboard, count) && count > 0;
+        const StripFiles files = read_strips(page);
+        StripPictures pictures;
+        if (ahead.page == page && ahead.pictures.valid() && ahead.files == files) pictures = ahead.pictures.get();
+        else pictures = decode_strips(files);
+        drop_ahead();
         for (int k = 0; k < 3; ++k) {
-            const int c = 3 * page + 1 + k;
-            if (c > kMaxCycles || (counted && c > count)) continue;
             const auto idx = static_cast<size_t>(k);
-            const std::string pic = strip_name(c, static_cast<double>(run));
-            if (!plat::file_exists(pic)) continue;
-            // Bounded: a file too large, not a PNG, or a PNG larger than a strip is not decoded.
-            const auto bytes = plat::file_read_at_most(pic, kStripMaxBytes);
-            if (!bytes) continue;
-            strips[idx] = plat::sprite_from_png_data(*bytes, kStripMaxPixelsW, kStripMaxPixelsH);
+            strips[idx] = std::move(pictures[idx]);
             if (!strips[idx]) continue;
+            const int c = 3 * page + 1 + k;
             if (const auto first = plat::file_read_first_line(scorecard_name(c, static_cast<double>(run))))
                 if (*first == "SRA=Yes") marks[idx] = "- Shoe Rejected";
         }
         overlay = 1;
         loaded = true;
+        if (page + 1 < pages) read_ahead(page + 1);
     }
+}
+
+ob_viewer::StripFiles ob_viewer::read_strips(int of_page) const {
+    StripFiles files;
+    double count = 0;
+    const bool counted = plat::parse_number(g::cycles_scoreboard, count) && count > 0;
+    for (int k = 0; k < 3; ++k) {
+        const int c = 3 * of_page + 1 + k;
+        if (c > kMaxCycles || (counted && c > count)) continue;
+        const std::string pic = strip_name(c, static_cast<double>(run));
+        // Bounded: a file too large is not read.
+        if (plat::file_exists(pic)) files[static_cast<size_t>(k)] = plat::file_read_at_most(pic, kStripMaxBytes);
+    }
+    return files;
+}
+
+void ob_viewer::read_ahead(int of_page) {
+    drop_ahead();
+    ahead.page = of_page;
+    ahead.files = read_strips(of_page);
+    ahead.pictures = std::async(std::launch::async, [files = ahead.files] { return decode_strips(files); });
+}
+
+void ob_viewer::drop_ahead() {
+    // A decoding still under way is waited for (its future's end), then let go.
+    ahead = Ahead{};
 }
 
 void ob_viewer::key_press(const plat::KeyEvent& k) {

@@ -3,7 +3,9 @@
 // Both delete a run's scorecards behind a question; its report and keys stay.
 #pragma once
 #include <array>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,9 +98,9 @@ public:
     void draw() override;
     void draw_gui() override;
     void key_press(const plat::KeyEvent& k) override;
-    void destroy() override { free_strips(); }
-    void screen_end() override { free_strips(); }
-    void game_end() override { free_strips(); }
+    void destroy() override { free_strips(), drop_ahead(); }
+    void screen_end() override { free_strips(), drop_ahead(); }
+    void game_end() override { free_strips(), drop_ahead(); }
 
     void turn(int by);
     void free_strips();
@@ -110,13 +112,30 @@ public:
     long run = 0;
     int pages = 1;
     int page = 0;
-    std::array<std::unique_ptr<plat::Sprite>, 3> strips;
+    using StripPictures = std::array<std::unique_ptr<plat::Sprite>, 3>;
+    using StripFiles = std::array<std::optional<std::string>, 3>;
+    StripPictures strips;
     std::array<std::string, 3> marks;
     std::array<std::string, 16> report;
     bool report_found = false;
     bool tie_line = false;
     double overlay = 1;
     bool loaded = false;
+
+private:
+    // The strip files of a page of the run, read now (none where the page has no such cycle or its
+    // file is missing or too large).
+    StripFiles read_strips(int of_page) const;
+    // A page's strips read, and decoded on a worker thread, while the page before it stands: a turn
+    // to it then takes the pictures made from the very bytes its files hold, without decoding them
+    // in its frame.
+    void read_ahead(int of_page);
+    void drop_ahead();
+    struct Ahead {
+        int page = -1;
+        StripFiles files;
+        std::future<StripPictures> pictures;
+    } ahead;
 };
 
 // The page's buttons; each shows frame 1 under the pointer, 2 when greyed (ignoring releases).

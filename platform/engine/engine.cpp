@@ -284,6 +284,11 @@ const ScreenDef* Engine::screen_def() const {
     return i < 0 ? nullptr : &screens_[static_cast<size_t>(i)];
 }
 
+const ScreenDef* Engine::screen_def(const std::string& name) const {
+    const int i = screen_index(name);
+    return i < 0 ? nullptr : &screens_[static_cast<size_t>(i)];
+}
+
 void Engine::start(const std::string& first_screen) {
     ended_ = false;
     build_screen(first_screen);

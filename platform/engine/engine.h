@@ -263,6 +263,8 @@ public:
     void end_game();
     const std::string& screen_name() const { return current_; }
     const ScreenDef* screen_def() const;
+    // The screen of that name; null when there is none.
+    const ScreenDef* screen_def(const std::string& name) const;
     int screen_index(const std::string& name) const;
     uint64_t frame() const { return frame_; }                // frames since the app started
     uint64_t screen_frame() const { return frame_ - screen_start_frame_; }

@@ -322,13 +322,16 @@ void Gfx::run_list(const FrameList& l, size_t from, size_t to, const int* region
     const Box reg = region ? box_of(region) : Box{0, 0, w_, h_};
     bool set = false, had = false;
     Box last{0, 0, 0, 0};
-    // A fill that replaces every pixel of the region (unblended, over all of it) hides whatever was
-    // drawn there before it: the list is drawn from the last such fill (an opaque cover, a page
-    // hidden under a loading screen).
+    // A fill or an unturned copy that replaces every pixel of the region (unblended, over all of
+    // it) hides whatever was drawn there before it: the list is drawn from the last such draw (an
+    // opaque cover, a page hidden under a loading screen, the frozen screen's copy under a menu or
+    // a dialog).
     if (skip_hidden)
         for (size_t n = std::min(to, l.cmds.size()); n > from;) {
             const Cmd& c = l.cmds[--n];
-            if (c.key.op != Cmd::Fill || c.key.blend != SDL_BLENDMODE_NONE) continue;
+            if (c.key.blend != SDL_BLENDMODE_NONE) continue;
+            // (A copy at its own size only: a scaled one's edge pixels are the renderer's to round.)
+            if (c.key.op != Cmd::Fill && !(c.key.op == Cmd::Copy && c.exact)) continue;
             // The pixels wholly inside its rectangle, within its clip.
             const float* d = c.key.dst;
             Box covered{static_cast<int>(std::ceil(d[0])), static_cast<int>(std::ceil(d[1])),

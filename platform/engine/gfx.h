@@ -132,6 +132,9 @@ public:
     void background(const Sprite& s, double scale);
     void sprite_stretched(const Sprite& s, double frame, double x, double y, double w, double h,
                           uint32_t blend = 0xFFFFFF, double alpha = 1);
+    // The same for a picture in motion (an ease that scales it a little each frame): its texture is
+    // stretched by the renderer, not painted again at a size it shows for one frame only.
+    void sprite_moving(const Sprite& s, double frame, double x, double y, double w, double h, double alpha = 1);
     void rect(double x1, double y1, double x2, double y2, uint32_t color, double alpha = 1, bool outline = false,
               double thickness = 1);
     void round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha = 1,
@@ -192,6 +195,9 @@ public:
     void redraw_all() { prev_valid_ = false; }
     // Canvas pixels the last frame drew (its changed regions; the whole canvas when drawn in full).
     long long redrawn_pixels() const { return redrawn_px_; }
+    // Pixels of shapes and of pictures at a new size painted (rasterised) in the last frame drawn:
+    // what a frame pays beyond its copies and blends.
+    long long painted_pixels() const { return painted_px_; }
     // While on, each frame drawn only in part is checked against the same list drawn in full;
     // differing frames are counted (a test of the comparison, slow).
     void verify_partial_frames(bool on) {
@@ -264,6 +270,9 @@ private:
     bool surf_lazy_ = false;
     bool copy_from_current_ = false;
     bool materialize_copy();
+    // The pixels of a part of the screen copy (pixels of the canvas), painting only that part when
+    // the copy is not made yet; null when they cannot be read.
+    SDL_Surface* read_copy_part(const SDL_Rect& part);
     bool surf_enabled_ = false;
 
     // The frame list: every draw onto the canvas between begin_frame and end_frame, as a command
@@ -303,7 +312,7 @@ private:
     FrameList cur_, prev_;
     bool listing_ = false;     // draws onto the canvas are listed (inside a frame drawn with pixels)
     bool prev_valid_ = false;  // the canvas shows prev_ drawn in full
-    long long redrawn_px_ = 0, redrawn_under_px_ = 0;
+    long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0;
     bool verify_ = false;
     int verify_failures_ = 0;
     long long verified_frames_ = 0;
@@ -368,6 +377,7 @@ private:
     uint64_t text_tick_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;
+    bool moving_ = false;  // within sprite_moving
     std::vector<DrawRecord> records_, painted_;
     std::string painting_;
     int painting_frame_ = 0;

@@ -237,6 +237,7 @@ void Gfx::paint_band(SDL_Texture* t, uint8_t r, uint8_t g, uint8_t b) {
 void Gfx::begin_frame(bool clear) {
     if (!renderer_ || !drawing()) return;
     records_.clear();
+    painted_px_ = 0;
     clip_[0] = clip_[1] = 0;
     clip_[2] = w_;
     clip_[3] = h_;

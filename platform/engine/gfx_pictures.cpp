@@ -44,6 +44,7 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
     if (!make_cached(e, fresh)) return e.tex;
+    painted_px_ += static_cast<long long>(w) * h;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
     // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are
     // recorded once, where the picture was first painted.
@@ -104,7 +105,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             }
         record(DrawRecord::Picture, s.name, l, tp, r, b, alpha, 0, f);
     }
-    if (angle == 0 && xs > 0 && ys > 0) {
+    if (angle == 0 && xs > 0 && ys > 0 && !moving_) {
         // Unrotated and unflipped: a whole-pixel copy of the picture made at this size (the texture
         // itself when it has that size), which the renderer copies without scaling.
         int tw = 0, th = 0;
@@ -149,6 +150,12 @@ void Gfx::sprite_stretched(const Sprite& s, double frame, double x, double y, do
     // Stretching ignores the origin: the picture fills the rectangle from (x, y).
     double ox = s.origin_x * w / s.width, oy = s.origin_y * h / s.height;
     sprite(s, frame, x + ox, y + oy, w / s.width, h / s.height, 0, blend, alpha);
+}
+
+void Gfx::sprite_moving(const Sprite& s, double frame, double x, double y, double w, double h, double alpha) {
+    moving_ = true;
+    sprite_stretched(s, frame, x, y, w, h, 0xFFFFFF, alpha);
+    moving_ = false;
 }
 
 }  // namespace plat

@@ -11,11 +11,24 @@
 
 namespace plat {
 
+namespace {
+// Every pixel of a painted ARGB8888 surface fully opaque.
+bool opaque_pixels(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+}  // namespace
+
 SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
     Scaled& e = it->second;
     if (!make_cached(e, fresh)) return e.tex;
+    painted_px_ += static_cast<long long>(w) * h;
     // Painted by the software renderer into a picture of its own, then handed to the renderer in
     // use: every renderer shows a shape with the very same edge pixels.
     SDL_Texture* tex = nullptr;
@@ -33,7 +46,9 @@ SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::
         ox_ = ox, oy_ = oy, sx_ = sx, sy_ = sy, px_ = px, py_ = py;
         SDL_DestroyRenderer(soft);
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        // A shape with no translucent pixel (an opaque bar or band) is copied without blending: the
+        // same pixels, on the renderer's fast path, and the frame list draws nothing under it.
+        if (tex) SDL_SetTextureBlendMode(tex, opaque_pixels(surf) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     if (surf) SDL_FreeSurface(surf);
     return e.tex = tex;

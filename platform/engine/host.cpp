@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -12,10 +13,12 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
+#include "platform/engine/sprite.h"
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/vars.h"
@@ -222,7 +225,10 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
                      : cmd == "release" ? ScriptCommand::Release
                                         : ScriptCommand::Move;
         } else if (cmd == "tapon") {
-            if (argv.size() != 1) return bad("tapon takes an object kind");
+            // An offset from the kind's centre reaches a part of a wide picture (a segment of a
+            // selector, a place in the shoe) wherever the layout of the display puts the picture.
+            const bool offset = argv.size() == 3 && parse_number(argv[1], c.a) && parse_number(argv[2], c.b);
+            if (argv.size() != 1 && !offset) return bad("tapon takes an object kind, and an offset DX DY");
             c.type = ScriptCommand::TapOn;
             c.text = argv[0];
         } else if (cmd == "back") {
@@ -283,9 +289,12 @@ void Harness::frames(long long n) {
         handle_app_events();
         if (in_background()) continue;
         engine().set_delta_seconds(1.0 / 60.0);
+        const auto start = std::chrono::steady_clock::now();
         if (frame_log) frame_log->before_frame();
         engine().run_frame();
         if (frame_log) frame_log->after_frame();
+        if (pace_while_ahead && rasterising_ahead())
+            std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
         advance_clock_override(1.0 / 60.0);
         if (after_frame) after_frame();
     }
@@ -317,13 +326,13 @@ void Harness::tap(double x, double y) {
     release(x, y);
 }
 
-bool Harness::tap_on(const std::string& kind) {
+bool Harness::tap_on(const std::string& kind, double dx, double dy) {
     const Kind* k = engine().kind_by_name(kind);
     Instance* i = k ? engine().first_of(k) : nullptr;
     if (!i) return false;
     double l, t, r, b;
-    if (i->bounds(l, t, r, b)) tap((l + r) / 2, (t + b) / 2);
-    else tap(i->x, i->y);
+    if (i->bounds(l, t, r, b)) tap((l + r) / 2 + dx, (t + b) / 2 + dy);
+    else tap(i->x + dx, i->y + dy);
     return true;
 }
 
@@ -361,7 +370,7 @@ bool Harness::run_script(const std::vector<ScriptCommand>& cmds, std::string& er
             case ScriptCommand::Release: release(c.a, c.b); break;
             case ScriptCommand::Move: move(c.a, c.b); break;
             case ScriptCommand::TapOn:
-                if (!tap_on(c.text)) {
+                if (!tap_on(c.text, c.a, c.b)) {
                     err = where + "no active instance of " + c.text;
                     return false;
                 }
@@ -679,6 +688,7 @@ int host_main(const HostOptions& o, const std::function<void()>& init, const std
         Harness hz;
         hz.frame_limit = o.frames;
         hz.frame_log = &frame_log;
+        hz.pace_while_ahead = true;
         if (!o.play_file.empty()) {
             std::ifstream f(o.play_file);
             if (!f) {

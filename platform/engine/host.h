@@ -77,8 +77,9 @@ public:
     void release(double x, double y);
     // The held finger moves to a point (room units) and one frame runs: scrolls and drags.
     void move(double x, double y);
-    // Taps the centre of the first active instance of a kind; false when there is none.
-    bool tap_on(const std::string& kind);
+    // Taps the centre of the first active instance of a kind, moved by (dx, dy) room units; false
+    // when there is none.
+    bool tap_on(const std::string& kind, double dx = 0, double dy = 0);
     void back();
     void key(const KeyEvent& k);
     bool shot(const std::string& path);
@@ -89,6 +90,9 @@ public:
     long long frame_limit = -1;  // frames stop once engine().frame() reaches it
     FrameLog* frame_log = nullptr;  // each frame stepped gets its line there
     std::function<void()> after_frame;  // called after each frame stepped (a recorder's look)
+    // While pictures are rasterised ahead, a frame lasts 1/60 s of the clock, as it does on a
+    // display: the worker gets the idle time a phone gives it (the app run headless sets it).
+    bool pace_while_ahead = false;
     bool stopped() const;
 };
 

@@ -78,6 +78,9 @@ std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
     sp->width = w_ / raster_scale_;
     sp->height = h_ / raster_scale_;
     sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    // The copy is opaque: drawn (under a menu or dialog, every frame) it replaces the pixels under
+    // it without blending, and the frame list draws nothing that lies under it (see run_list).
+    if (SDL_Texture* t = sp->texture(0)) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return sp;
 }
 
@@ -96,15 +99,38 @@ bool Gfx::screen_copy_encode_png(double x, double y, double w, double h, std::st
     return !out.empty();
 }
 
+SDL_Surface* Gfx::read_copy_part(const SDL_Rect& part) {
+    if (!surf_lazy_) return read_target(renderer_, surf_, part);
+    // The copy is not made yet: only the part read is painted, into a picture of its size, through
+    // a viewport that moves the part to its corner. Making and painting the whole copy to read a
+    // strip of it cost a full-screen picture and redraw in the frame (about 20 ms at phone sizes).
+    SDL_Texture* t = make_target(part.w, part.h);
+    if (!t) return nullptr;
+    const FrameList& l = copy_from_current_ ? cur_ : prev_;
+    paint_into(
+        renderer_, t,
+        [&] {
+            const SDL_Rect moved{-part.x, -part.y, w_, h_};
+            SDL_RenderSetViewport(renderer_, &moved);
+            const int region[4] = {part.x, part.y, part.x + part.w, part.y + part.h};
+            run_list(l, 0, l.room_end, region);
+            SDL_RenderSetViewport(renderer_, nullptr);
+        },
+        255);
+    SDL_Surface* s = read_target(renderer_, t, SDL_Rect{0, 0, part.w, part.h});
+    retire_texture(t);
+    return s;
+}
+
 std::function<std::string()> Gfx::screen_copy_png_later(double x, double y, double w, double h) {
-    if (!renderer_ || !materialize_copy()) return nullptr;
+    if (!renderer_ || !screen_copy_valid()) return nullptr;
     const double k = raster_scale_;
     SDL_Rect r{static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
                static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
     SDL_Rect all{0, 0, w_, h_};
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&r, &all, &clipped)) return nullptr;
-    SDL_Surface* s = read_target(renderer_, surf_, clipped);
+    SDL_Surface* s = read_copy_part(clipped);
     if (!s) return nullptr;
     // The surface is plain memory once read: it may be encoded and freed on another thread.
     std::shared_ptr<SDL_Surface> px(s, SDL_FreeSurface);

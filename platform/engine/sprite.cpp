@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/engine/assets.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 
 namespace plat {
@@ -126,9 +127,11 @@ public:
     }
 
     // The pixels of the work when the worker made them or is making them (waited for); null when
-    // they were not asked for ahead, and the caller rasterises them.
-    SDL_Surface* take(const Work& w) {
+    // they were not asked for ahead or the worker has not reached them, and the caller rasterises
+    // them. `asked` tells whether they were asked for.
+    SDL_Surface* take(const Work& w, bool& asked) {
         std::unique_lock<std::mutex> l(m_);
+        asked = true;
         auto q = std::find(queue_.begin(), queue_.end(), w);
         if (q != queue_.end()) {
             queue_.erase(q);
@@ -141,7 +144,13 @@ public:
                 done_.erase(it);
                 return s;
             }
+        asked = false;
         return nullptr;
+    }
+
+    bool pending() {
+        std::lock_guard<std::mutex> l(m_);
+        return busy_ || !queue_.empty();
     }
 
     // Drops what was made and not yet taken (the display's scale changed, or textures are let go).
@@ -195,6 +204,8 @@ Ahead& ahead() {
 // A frame's pixel size at the raster scale k.
 int pixels(double units, double k) { return std::max(1, static_cast<int>(std::lround(units * k))); }
 
+long long g_unasked_in_frames = 0;
+
 }  // namespace
 
 Sprite::~Sprite() { drop_textures(); }
@@ -241,8 +252,12 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
     SDL_Texture* t = nullptr;
     if (!svg_files.empty()) {
         const std::string& file = svg_files[static_cast<size_t>(frame) % svg_files.size()];
-        SDL_Surface* s = ahead().take({file, pw, ph});
-        if (!s) s = rasterise_svg(file, pw, ph);
+        bool asked = false;
+        SDL_Surface* s = ahead().take({file, pw, ph}, asked);
+        if (!s) {
+            if (!asked) ++g_unasked_in_frames;
+            s = rasterise_svg(file, pw, ph);
+        }
         if (s) {
             t = SDL_CreateTextureFromSurface(r, s);
             SDL_FreeSurface(s);
@@ -420,17 +435,33 @@ void drop_all_sprite_textures() {
         if (kv.second) kv.second->drop_textures();
 }
 
-void rasterise_ahead(const std::vector<std::string>& names) {
+void rasterise_ahead(const std::vector<std::string>& names, double scale, double view_scale) {
     Gfx& g = gfx();
     if (!g.renderer() || !engine().raster) return;
     const double k = g.raster_scale();
+    // The pixels a draw asks for: its size in room units times the view's pixels a unit, as the
+    // drawing works them out.
+    const double px = view_scale * k;
+    const bool own = scale == 1 && view_scale == 1;
     std::vector<Ahead::Work> work;
     for (const std::string& name : names) {
         const Sprite* sp = sprite_get(name);
-        if (!sp || sp->svg_files.empty() || sp->has_texture_at(k)) continue;
-        for (const std::string& file : sp->svg_files) work.push_back({file, pixels(sp->width, k), pixels(sp->height, k)});
+        if (!sp || sp->svg_files.empty() || (own && sp->has_texture_at(k))) continue;
+        for (const std::string& file : sp->svg_files)
+            work.push_back({file, pixels(sp->width * scale, px), pixels(sp->height * scale, px)});
     }
     ahead().add(std::move(work));
 }
+
+void rasterise_background_ahead(const std::string& screen, double view_scale) {
+    const ScreenDef* def = engine().screen_def(screen);
+    if (!def || def->background.empty()) return;
+    rasterise_ahead({def->background});
+    rasterise_ahead({def->background}, def->background_scale, view_scale);
+}
+
+bool rasterising_ahead() { return ahead().pending(); }
+
+long long rasterised_unasked() { return g_unasked_in_frames; }
 
 }  // namespace plat

@@ -60,11 +60,20 @@ bool png_header_size(const std::string& bytes, long& w, long& h);
 // True when the PNG's chunks each lie within the file, up to and including its IEND chunk.
 bool png_chunks_whole(const std::string& bytes);
 
-// Starts rasterising the SVG frames of the named pictures at the current raster scale on a worker
-// thread, in the order given, so that their first use inside a frame only uploads pixels made
-// already. Call it while the screen stands idle ahead of the screens that use them (the logo, the
-// splash). Does nothing without a renderer or with drawing off.
-void rasterise_ahead(const std::vector<std::string>& names);
+// Starts rasterising the SVG frames of the named pictures on a worker thread, in the order given,
+// so that their first use inside a frame only uploads pixels made already: at the size they are
+// drawn at `scale` times their own through a view that shows `view_scale` canvas units a room unit
+// (its port over its width). Call it while the screen stands idle ahead of the screens that use
+// them (the logo, the splash). Does nothing without a renderer or with drawing off.
+void rasterise_ahead(const std::vector<std::string>& names, double scale = 1, double view_scale = 1);
+// The same for the background of the named screen, at the size its views draw it (and at its own
+// size, which the scaled copy is made beside).
+void rasterise_background_ahead(const std::string& screen, double view_scale = 1);
+// Whether the worker has pictures still to make.
+bool rasterising_ahead();
+// SVG frames rasterised at a size nobody asked for ahead, since the program started: a frame that
+// adds to it drew a picture at a size its screen did not foresee, and waited for the rasteriser.
+long long rasterised_unasked();
 
 void drop_all_sprite_textures();
 

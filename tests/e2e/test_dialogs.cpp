@@ -439,6 +439,69 @@ TEST_F(DialogsPictures, SnapshotIsTakenFromTheScreenCopyAndALostCopyDrawsNothing
     EXPECT_TRUE(matches_reference(h, "dialog_keypad_toast"));
 }
 
+// A dialog over the frozen screen is its picture laid over the screen's copy: from the frame after
+// it opens, as it fades in, comes to rest, stands and fades out, no frame paints its frame's shapes
+// again (only the buttons' faces, painted at each opacity of the fade, are small beside it). The
+// keypad sliding in and out paints less than its band at each step.
+shell::ob_keyboard* keypad_of() { return plat::instance_first<shell::ob_keyboard>(); }
+
+TEST_F(DialogsPictures, ADialogFadesInRestsAndFadesOutWithoutPaintingItsFrameAgain) {
+    Start s;
+    s.raster = true;
+    boot_to_start_menu(s);
+    h.frames(25);
+    ASSERT_TRUE(plat::gfx().screen_copy_valid());
+    auto* asker = plat::instance_create<test_asker>(0, 0);
+    const double k = plat::gfx().raster_scale();
+    // The box is 620 units wide and at least 310 high; its buttons 150 x 96 units.
+    const long long box_px = std::llround(620 * k * 310 * k), buttons_px = std::llround(2 * 150 * k * 96 * k);
+    shell::show_question_async_new("Do you want to delete Simulation 3?", asker, 1, 2);
+    h.frame();  // its first frame paints its picture
+    auto* q = plat::instance_first<shell::ob_questionbox>();
+    ASSERT_NE(q, nullptr);
+    bool rested = false;
+    for (int f = 2; f <= 14; ++f) {
+        h.frame();
+        const long long painted = plat::gfx().painted_pixels();
+        EXPECT_LT(painted, box_px / 2) << "frame " << f << " of the box, shown " << q->shown;
+        EXPECT_LE(painted, 2 * buttons_px) << "frame " << f;
+        if (q->shown == 1) {
+            if (rested) {
+                EXPECT_EQ(painted, 0) << "frame " << f << ": at rest nothing is painted";
+            }
+            rested = true;
+        }
+    }
+    ASSERT_TRUE(rested);
+    h.back();
+    for (int f = 1; f <= 12 && plat::instance_exists<shell::ob_questionbox>(); ++f) {
+        h.frame();
+        EXPECT_LT(plat::gfx().painted_pixels(), box_px / 2) << "fading out, frame " << f;
+    }
+    EXPECT_FALSE(plat::instance_exists<shell::ob_questionbox>());
+    h.frames(5);
+
+    shell::open_keyboard(0, asker, 1, "Please enter RATE (0 to 38)");
+    auto* kb = keypad_of();
+    ASSERT_NE(kb, nullptr);
+    // Its first frame that shows it paints its keys and plates.
+    for (int f = 0; f < 20 && kb->fase <= 0; ++f) h.frame();
+    ASSERT_GT(kb->fase, 0);
+    h.frame();
+    const plat::View& v = engine().views[0];
+    const long long band_px = std::llround(v.w * k * 0.33 * v.h * k);
+    for (int f = 2; f <= 40; ++f) {
+        h.frame();
+        EXPECT_LT(plat::gfx().painted_pixels(), band_px / 4) << "keypad frame " << f << ", shown " << kb->fase;
+    }
+    EXPECT_EQ(kb->fase, 1);
+    h.back();
+    for (int f = 1; f <= 30 && plat::instance_exists<shell::ob_keyboard>(); ++f) {
+        h.frame();
+        EXPECT_LT(plat::gfx().painted_pixels(), band_px / 4) << "keypad closing, frame " << f;
+    }
+    EXPECT_FALSE(plat::instance_exists<shell::ob_keyboard>());
+}
 
 // ---------------- the app-wide object ----------------
 

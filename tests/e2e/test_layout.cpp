@@ -37,6 +37,9 @@ const Allowance kAllowed[] = {
     {"*", "crosses", "ob_draw_options", "bg_main", "a scrolled page's line passes the edge of the page's ground"},
     // The table's own dialog (out of chips) lies over the table, which it dims, until it is answered.
     {"*", "covered", "", "of ob_dialog", "a modal dialog over the table"},
+    // A message or question box is modal: its frame lies over the screen it asks about (a list kept
+    // awake under it, as the history list is), which its cover dims, until it is answered.
+    {"*", "covered", "", "by dialog_box_frame of ob_", "a modal box over the screen it asks about"},
     // The splash's art is the ground the app's name and the disclaimer's box are laid on.
     {"disclaimer", "crosses", "", "spr_splash1 of obj_splash1", "the splash art is the disclaimer's ground"},
     // The start menu's title art is two groups of cards and chips at the corners of a wide clear

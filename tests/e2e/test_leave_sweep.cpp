@@ -939,6 +939,25 @@ protected:
     }
 };
 
+// The junket's panel is a view of its own over the table: left open by any way out (Home from the
+// app menu shows it again as the menu closes), it must not stay over the start menu, which would
+// then draw a magnified room in it every frame.
+TEST_F(StartMenuAfterLeaving, TheJunketPanelDoesNotOutliveItsTable) {
+    open(table::junket);
+    for (way w : {way::back, way::home_button, way::menu_home}) {
+        SCOPED_TRACE(way_name(w));
+        ASSERT_TRUE(run_until([] { return plat::instance_exists<tables::obj_show_junket>(); }, 600));
+        open_panel();
+        ASSERT_TRUE(plat::engine().views[2].visible);
+        leave_by(w);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(plat::engine().screen_name(), "StartMenu");
+        h.frames(2);
+        EXPECT_FALSE(plat::engine().views[2].visible);
+        visit();
+    }
+}
+
 TEST_F(StartMenuAfterLeaving, ShowsTheStoredMoneyAndNoStakesWhereverTheHandStood) {
     for (table which : {table::casino, table::junket, table::eights}) {
         SCOPED_TRACE(which == table::casino ? "casino" : which == table::junket ? "junket" : "eights");

@@ -1,9 +1,11 @@
 // The app menu and the splash menu: opening from the bar's button on several screens, the freeze
 // under them, each row's action, the row zones and their overlap, Exit, and the splash
 // menu's single row and Back key.
+#include <cmath>
 #include <string>
 
 #include "core/tracker.h"
+#include "platform/engine/gfx.h"
 #include "platform/engine/system.h"
 #include "shell/app_bar.h"
 #include "shell/dialogs.h"
@@ -125,6 +127,34 @@ TEST_F(Menus, TheEaseInEndsAtFullSizeWithinTwentyFramesAndStaysThere) {
     h.frames(5);
     EXPECT_EQ(menu()->scale, 1);
     EXPECT_EQ(menu()->opacity, 1);
+}
+
+// The menu's plates are painted once, at their open size, in its first frame: the ease in, the rest
+// and the ease out stretch and copy that picture (and a lit row its other frame, painted with it).
+TEST_F(Menus, TheEasesPaintThePlatesOnceAndMoveThem) {
+    Start s;
+    s.raster = true;
+    open_tracker(0, s);
+    h.frames(5);
+    tap_menu_button();
+    ASSERT_NE(menu(), nullptr);
+    const double k = plat::gfx().raster_scale();
+    // One plate is 388 x 96 units.
+    const long long plate_px = std::llround(388 * k * 96 * k);
+    for (int f = 2; f <= 30; ++f) {
+        h.frame();
+        // Texts of the rows come in near the end of the ease, once each.
+        EXPECT_LT(plat::gfx().painted_pixels(), plate_px / 4) << "frame " << f << ", scale " << menu()->scale;
+    }
+    EXPECT_EQ(menu()->scale, 1);
+    h.frame();
+    EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "at rest";
+    tap_menu_button();
+    for (int f = 1; f <= 20 && menu(); ++f) {
+        h.frame();
+        EXPECT_LT(plat::gfx().painted_pixels(), plate_px / 4) << "closing, frame " << f;
+    }
+    EXPECT_EQ(menu(), nullptr);
 }
 
 TEST_F(Menus, AReleaseOutsideTheButtonAndTheRowsClosesTheMenuAndARowReleaseDoesNot) {

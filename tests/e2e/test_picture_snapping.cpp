@@ -6,6 +6,7 @@
 
 #include "picture_check.h"
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 #include "tables/mats.h"
 #include "tables/table_buttons.h"
 #include "test_tracker_fixture.h"
@@ -98,6 +99,30 @@ TEST_F(PictureSnapping, ARegionEncodedLaterHoldsTheFrameItWasReadIn) {
     ASSERT_TRUE(plat::gfx().screen_copy_encode_png(v.x, g::y0 + 300, v.w, 210, now));
     ASSERT_NE(now, then) << "the region did not change: the test shows nothing";
     EXPECT_EQ(later(), then);
+}
+
+// A region read before the screen copy is made paints only that region: byte for byte the region of
+// the whole copy made afterwards, at a phone size and away from the canvas's corner (a part drawn
+// off by its place, or cut by the region's clip, differs).
+TEST_F(PictureSnapping, ARegionPaintedAloneIsTheRegionOfTheWholeCopy) {
+    Start s;
+    s.raster = true;
+    s.system = plat::SystemType::Android;
+    open_tracker(0, s);
+    enter("BBPBPPBTBP");
+    h.frames(3);
+    const plat::View& v = plat::engine().views[0];
+    struct Part {
+        double x, y, w, h;
+    };
+    for (const Part p : {Part{v.x, g::y0 + 300, v.w, 210}, Part{v.x + 37.3, g::y0 + 111.6, 301.5, 97.2}}) {
+        h.frames(1);  // a new frame: its copy is not made yet
+        std::string alone, whole;
+        ASSERT_TRUE(plat::gfx().screen_copy_encode_png(p.x, p.y, p.w, p.h, alone));
+        ASSERT_TRUE(plat::gfx().screen_copy_picture());  // the whole copy, made now
+        ASSERT_TRUE(plat::gfx().screen_copy_encode_png(p.x, p.y, p.w, p.h, whole));
+        EXPECT_EQ(alone, whole) << p.x << "," << p.y;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
+#include "platform/engine/sprite.h"
 #include "shell/app_bar.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
@@ -192,6 +193,62 @@ INSTANTIATE_TEST_SUITE_P(
                       // Elsewhere the window is 480 x 854 whatever the display.
                       GeometryCase{plat::SystemType::Desktop, 2560, 1440, 480, 854, 720.0 * 854 / 480, 120, 0, 480,
                                    480}));
+
+// From the app's second frame on, the splash and the start menu draw only pictures made while the
+// logo stood: no frame rasterises a picture at a size nobody asked for ahead (a background drawn
+// scaled to the view, say), at phone sizes, on a first start and on a later one. The logo's own first
+// frame is the one frame that rasterises.
+struct AheadCase {
+    int w, h;
+    bool agreed;
+};
+
+class FirstFrames : public GameTest, public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(FirstFrames, SplashAndStartMenuRasteriseNothingUnforeseen) {
+    const AheadCase c = GetParam();
+    Start s;
+    s.system = plat::SystemType::Android;
+    s.display_w = c.w;
+    s.display_h = c.h;
+    s.raster = true;
+    s.agreed = c.agreed;
+    boot(s);
+    h.frame();
+    const long long first = plat::rasterised_unasked();
+    EXPECT_GT(first, 0) << "the logo is drawn in the first frame";
+    auto unforeseen = [&](const char* where) {
+        EXPECT_EQ(plat::rasterised_unasked(), first) << where << ", " << engine().screen_name() << " frame "
+                                                     << engine().screen_frame();
+    };
+    if (!c.agreed) {
+        ASSERT_TRUE(run_until_screen("SplashScreen", 100));
+        // Every frame of the splash: its pictures slide in over 90 frames, the disclaimer then.
+        for (int i = 0; i < 100; ++i) {
+            h.frame();
+            unforeseen("splash");
+        }
+        ASSERT_TRUE(h.tap_on("obj_run_app"));
+    }
+    for (int i = 0; i < 200 && engine().screen_name() != "StartMenu"; ++i) {
+        h.frame();
+        unforeseen("on the way to the start menu");
+    }
+    ASSERT_EQ(engine().screen_name(), "StartMenu");
+    // The entries that run through their frames show each of them within 8 frames.
+    for (int i = 0; i < 12; ++i) {
+        h.frame();
+        unforeseen("start menu");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
+                         ::testing::Values(AheadCase{1080, 2400, false}, AheadCase{1440, 3200, false},
+                                           AheadCase{1080, 2400, true}, AheadCase{1440, 3200, true}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h) +
+                                    (p.param.agreed ? "_later_start" : "_first_start");
+                         });
 
 TEST_F(Startup, HitTestsAreStrictAndALiftedFingerNoLongerHits) {
     boot();

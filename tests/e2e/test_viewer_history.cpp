@@ -172,6 +172,47 @@ TEST_F(ViewerHistory, EmptyHistoryShowsOneRowAndTheCloseButtonStartsANewRun) {
     ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_select_cycle>(); }, 5));
 }
 
+// The next page's strips are read ahead while a page stands: a strip file changed or removed before
+// the turn shows as it stands at the turn, not as it was read ahead.
+TEST_F(ViewerHistory, APageTurnShowsTheStripsAsTheirFilesStandAtTheTurn) {
+    struct Case {
+        const char* what;
+        int height;   // of cycle 4's strip at the turn, room units (0: removed)
+        int held;
+    };
+    const Case cases[] = {{"unchanged", 210, 1}, {"cut again shorter", 150, 1}, {"removed", 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        store_run(3, 4, 4, 0, {});
+        plat::engine().raster = true;
+        h.frames(2);
+        for (int c : {1, 4})
+            ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, 3)), 0,
+                                                         g::y0 + 300, 720, 210));
+        open_list();
+        open_page(0);
+        simulators::ob_viewer* p = page();
+        ASSERT_EQ(p->pages, 2);
+        ASSERT_EQ(p->strips_held(), 1);
+        h.frames(5);  // page 2's strips read ahead meanwhile
+        const std::string file = plat::storage_path(simulators::strip_name(4, 3));
+        if (k.height == 0) {
+            ASSERT_TRUE(plat::file_delete(simulators::strip_name(4, 3)));
+        } else if (k.height != 210) {
+            ASSERT_TRUE(plat::gfx().screen_copy_save_png(file, 0, g::y0 + 300, 720, k.height));
+        }
+        h.key(plat::KeyEvent{plat::Key::Right});
+        ASSERT_TRUE(run_until([p] { return p->page == 1 && p->loaded && p->alarm_idle(8); }, 5));
+        EXPECT_EQ(p->strips_held(), k.held);
+        if (k.held) {
+            ASSERT_NE(p->strips[0], nullptr);
+            EXPECT_NEAR(p->strips[0]->height / p->strips[0]->width, k.height / 720.0, 0.01);
+        }
+        ASSERT_TRUE(h.tap_on("ob_back_brixel"));
+        ASSERT_TRUE(run_until_screen("ViewerMenu", 10));
+    }
+}
+
 TEST_F(ViewerHistory, RunPageTurnsWithArrowKeysAndShowsStripsMarksAndReport) {
     store_run(3, 7, 7, 1, {2});
     // Real strips of shoes 1, 2 and 7, cut from the screen copy as the simulator cuts them.

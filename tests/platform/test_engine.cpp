@@ -620,8 +620,16 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
     EXPECT_EQ(cmds[1].a, 1.5);
     EXPECT_EQ(cmds[2].text, "ob_bar");
     EXPECT_EQ(cmds[4].text, "L");
-    for (const char* bad :
-         {"wait\n", "wait -1\n", "tap 1\n", "move 1\n", "move 1 2 3\n", "jump 3\n", "key F13\n", "wait 1.5\n"}) {
+    // A tap on a kind takes an offset from its centre, both ways or none.
+    cmds.clear();
+    ASSERT_TRUE(plat::parse_script("tapon ob_bar -104 2.5\n", cmds, err)) << err;
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].type, plat::ScriptCommand::TapOn);
+    EXPECT_EQ(cmds[0].text, "ob_bar");
+    EXPECT_EQ(cmds[0].a, -104);
+    EXPECT_EQ(cmds[0].b, 2.5);
+    for (const char* bad : {"wait\n", "wait -1\n", "tap 1\n", "move 1\n", "move 1 2 3\n", "jump 3\n", "key F13\n",
+                            "wait 1.5\n", "tapon\n", "tapon ob_bar 3\n", "tapon ob_bar 3 x\n", "tapon ob_bar 1 2 3\n"}) {
         cmds.clear();
         err.clear();
         EXPECT_FALSE(plat::parse_script(std::string("wait 1\n") + bad, cmds, err)) << bad;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -370,5 +371,133 @@ TEST_F(FrameList, APictureAtANewSizeIsPaintedOnceForItsFrames) {
         st->w = 333 + 40 * n;
         h.frame();
         EXPECT_EQ(paints, first + n);
+    }
+}
+
+// A picture in motion, stretched by the renderer: painted at its own size only, however its size
+// changes from frame to frame, and each frame the same pixels as the frame drawn in full.
+class Moving : public plat::Instance {
+    BACCARAT_KIND(Moving, plat::Instance)
+public:
+    double w = 100;
+    void draw() override {
+        plat::gfx().sprite_moving(*plat::sprite_get("fl_moved"), 0, 20, 300, w, 0.77 * w, 0.5 + w / 1000);
+    }
+};
+
+TEST_F(FrameList, APictureInMotionIsPaintedOnceAndStretched) {
+    static int paints = 0;
+    paints = 0;
+    plat::sprite_paint("fl_moved", 100, 100, 1, 0, 0, [](int) {
+        ++paints;
+        plat::gfx().rect(0, 0, 100, 100, 0xFF00FF);
+    });
+    auto* m = plat::instance_create<Moving>(0, 0);
+    h.frame();
+    EXPECT_EQ(paints, 1);
+    for (int n = 1; n <= 8; ++n) {
+        m->w = 100 + 37 * n;
+        h.frame();
+        EXPECT_EQ(paints, 1) << "frame " << n;
+        EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "frame " << n;
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0) << "frame " << n;
+    }
+    // Stretched over its whole rectangle: magenta over the ground at 0.5 + w / 1000.
+    uint32_t c = px(10 + static_cast<int>(m->w / 4), 150 + static_cast<int>(0.77 * m->w / 4));
+    EXPECT_NE(c, kGround);
+    EXPECT_GT((c >> 16) & 0xFF, (c >> 8) & 0xFF);
+}
+
+// A picture over the whole canvas drawn with or without blending (the frozen screen's copy under a
+// menu or a dialog is drawn without), over a block that changes under it: each frame shows what the
+// frame drawn in full shows, the change hidden by the unblended copy and seen through the blended one.
+class WholeCanvasPicture : public plat::Instance {
+    BACCARAT_KIND(WholeCanvasPicture, plat::Instance)
+public:
+    const plat::Sprite* pic = nullptr;
+    double alpha = 1;
+    void draw() override { plat::gfx().sprite_stretched(*pic, 0, 0, 0, 720, 1280, 0xFFFFFF, alpha); }
+};
+
+TEST_F(FrameList, AnUnblendedCopyOverTheCanvasHidesWhatChangesUnderItAndABlendedOneDoesNot) {
+    struct Case {
+        const char* what;
+        bool frozen_copy;  // the screen copy (unblended), else a painted picture (blended)
+        double alpha;
+        bool change_seen;
+    };
+    const Case cases[] = {
+        {"the frozen screen's copy", true, 1, false},
+        {"a translucent picture", false, 0.5, true},
+        {"an opaque picture with blending", false, 1, false},
+    };
+    plat::sprite_paint("fl_whole", 720, 1280, 1, 0, 0, [](int) { plat::gfx().rect(0, 0, 720, 1280, 0x2040A0); });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        s.a->image_index = 0;
+        h.frames(2);
+        std::unique_ptr<plat::Sprite> copy = plat::gfx().screen_copy_picture();
+        ASSERT_NE(copy, nullptr);
+        auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+        p->depth = -50;
+        p->pic = k.frozen_copy ? copy.get() : plat::sprite_get("fl_whole");
+        p->alpha = k.alpha;
+        // A label over the picture changes too, as a menu's rows do.
+        h.frame();
+        const uint32_t before = px(75, 75);
+        s.a->image_index = 1;  // red to green, under the picture
+        s.label->text = "34";
+        h.frame();
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        EXPECT_EQ(px(75, 75) != before, k.change_seen) << std::hex << before << " " << px(75, 75);
+        if (k.frozen_copy) {
+            EXPECT_EQ(px(75, 75), 0xFF0000u) << "the copy shows the block as it was";
+        }
+        plat::instance_destroy(p);
+        s.label->text = "12";
+        h.frames(2);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    }
+}
+
+// A gradient band drawn over the blocks (half-scale canvas: a unit is half a pixel).
+class Band : public plat::Instance {
+    BACCARAT_KIND(Band, plat::Instance)
+public:
+    double x1 = 60, y1 = 60, x2 = 260, y2 = 260, radius = 0;
+    void draw() override { plat::gfx().gradient_rect(x1, y1, x2, y2, 0xC08020, 0xC08020, 1, radius); }
+};
+
+// A shape painted without a translucent pixel is copied without blending, and hides what changes
+// under it; one with translucent pixels (rounded corners, a part pixel at its edge) still blends
+// them, so the ground shows there, never a hole.
+TEST_F(FrameList, AnOpaqueShapeHidesWhatChangesUnderItAndItsEdgesStillBlend) {
+    struct Case {
+        const char* what;
+        double x1, y1, x2, y2, radius;
+        int edge_x, edge_y;  // a pixel at its corner or edge: the block's red (under it) or a blend, not black
+    };
+    const Case cases[] = {
+        {"square, whole pixels", 60, 60, 260, 260, 0, 30, 30},
+        {"rounded corners", 60, 60, 260, 260, 40, 31, 31},
+        {"a part pixel at its right edge", 60, 60, 259, 260, 0, 129, 60},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        s.a->image_index = 0;  // red block at units 100..200, pixels 50..100
+        auto* b = plat::instance_create<Band>(0, 0);
+        b->depth = -5;
+        b->x1 = k.x1, b->y1 = k.y1, b->x2 = k.x2, b->y2 = k.y2, b->radius = k.radius;
+        h.frames(2);
+        EXPECT_EQ(px(75, 75), 0xC08020u) << "the band over the block";
+        s.a->image_index = 1;  // green, under the band
+        h.frame();
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        EXPECT_EQ(px(75, 75), 0xC08020u);
+        const uint32_t edge = px(k.edge_x, k.edge_y);
+        EXPECT_NE(edge, 0x000000u) << "a hole at the band's edge";
+        plat::instance_destroy(b);
+        h.frames(2);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
     }
 }
