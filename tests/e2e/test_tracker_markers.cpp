@@ -134,7 +134,8 @@ TEST(MethodPlaces, PlacesMoveWithY0SaveThePracticeSideArea) {
             EXPECT_GT((low.*n.at).x, 0);
             EXPECT_GT((low.*n.at).y, 0);
         }
-        if (m != track_mode::practice)
+        if (m != track_mode::practice) {
             EXPECT_DOUBLE_EQ(high.advice_probe.y - low.advice_probe.y, kShift) << static_cast<int>(m);
+        }
     }
 }
