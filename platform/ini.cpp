@@ -5,10 +5,16 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <chrono>
+#include <future>
 #include <map>
+#include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
-#include <optional>
 
 #include "platform/storage.h"
 #include "platform/vars.h"
@@ -24,69 +30,163 @@ Ini new_ini() {
     return Ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
 }
 
+// A section's saved text, shared between the kept keys and the writes queued with it: never changed
+// once made, so a queued write's text stays the one it was asked with.
+using Text = std::shared_ptr<const std::string>;
+using Texts = std::map<std::string, Text>;
+
+// The texts of a large file's sections as it was loaded, made on a worker thread from the text
+// alone (parsed there once more), so that neither thread waits for or touches the other's keys.
+using Early = std::shared_future<Texts>;
+
 struct Parsed {
     uint64_t version = 0;
     Ini ini = new_ini();
     // The saved text of each section (its comment, header and keys) not written since, by name:
     // a save makes anew only the sections written to, so a file grown large costs its copy, not
     // the making of its text.
-    std::map<std::string, std::string> saved;
+    Texts saved;
+    // While the worker makes a large file's texts: the sections written since it was loaded (their
+    // texts are made here). Every other section's text is the worker's, waited for where the file is
+    // written; once the worker is done its texts are taken into `saved`.
+    Early early;
+    std::set<std::string> written;
+
+    void written_to(const std::string& section) {
+        saved.erase(section);
+        if (early.valid()) written.insert(section);
+    }
+    // Takes the worker's texts once they are ready (never waits).
+    void settle() {
+        if (!early.valid() || early.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        for (const auto& [name, text] : early.get())
+            if (!written.count(name)) saved.emplace(name, text);
+        early = Early();
+        written.clear();
+    }
 };
 
 // A section's text as the whole file's save writes it. Without comments it is its header and a
 // "key = value" line a key, in the order they were loaded or made; with any, the library's own
-// save of the section alone makes it.
+// save of the section alone makes it. The keys are taken from the section's own map, which is
+// read once: a section of millions of keys costs a walk and a sort, no lookups.
 std::string section_text(const Ini& ini, const Ini::Entry& section) {
-    Ini::TNamesDepend keys;
-    ini.GetAllKeys(section.pItem, keys);
-    keys.sort(Ini::Entry::LoadOrder());
+    std::vector<const Ini::TKeyVal::value_type*> keys;
     bool comments = section.pComment != nullptr;
-    for (auto it = keys.begin(); it != keys.end() && !comments; ++it) comments = it->pComment != nullptr;
-    if (!comments) {
-        std::string out;
-        if (*section.pItem) out.append("[").append(section.pItem).append("]\n");
-        for (const Ini::Entry& key : keys) {
-            const char* value = ini.GetValue(section.pItem, key.pItem, "");
-            out.append(key.pItem).append(" = ").append(value).append("\n");
+    if (const Ini::TKeyVal* map = ini.GetSection(section.pItem)) {
+        keys.reserve(map->size());
+        for (const auto& kv : *map) {
+            keys.push_back(&kv);
+            comments = comments || kv.first.pComment != nullptr;
         }
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const auto* a, const auto* b) { return Ini::Entry::LoadOrder()(a->first, b->first); });
+    if (!comments) {
+        size_t size = std::strlen(section.pItem) + 3;
+        for (const auto* kv : keys) size += std::strlen(kv->first.pItem) + std::strlen(kv->second) + 4;
+        std::string out;
+        out.reserve(size);
+        if (*section.pItem) out.append("[").append(section.pItem).append("]\n");
+        for (const auto* kv : keys) out.append(kv->first.pItem).append(" = ").append(kv->second).append("\n");
         return out;
     }
     Ini one = new_ini();
     one.SetValue(section.pItem, nullptr, nullptr, section.pComment);
-    for (const Ini::Entry& key : keys) {
-        Ini::TNamesDepend values;
-        ini.GetAllValues(section.pItem, key.pItem, values);
-        for (const Ini::Entry& value : values) one.SetValue(section.pItem, key.pItem, value.pItem, value.pComment);
-    }
+    for (const auto* kv : keys) one.SetValue(section.pItem, kv->first.pItem, kv->second, kv->first.pComment);
     std::string out;
     if (one.Save(out, /*addSignature=*/false) < 0) out.clear();
     return out;
 }
 
-// The whole file's text, as the library's save of it writes it: the sections in the order they
-// were loaded or made (one without a name first), a blank line between two.
-std::string file_text(Parsed& p) {
+// The sections in the order the whole file's save writes them: as they were loaded or made, one
+// without a name first.
+Ini::TNamesDepend sections_in_order(const Ini& ini) {
     Ini::TNamesDepend sections;
-    p.ini.GetAllSections(sections);
+    ini.GetAllSections(sections);
     sections.sort(Ini::Entry::LoadOrder());
     for (auto it = sections.begin(); it != sections.end(); ++it)
         if (!*it->pItem) {
             sections.splice(sections.begin(), sections, it);
             break;
         }
-    std::vector<const std::string*> parts;
+    return sections;
+}
+
+Texts all_section_texts(const Ini& ini) {
+    Texts out;
+    for (const Ini::Entry& section : sections_in_order(ini))
+        out.emplace(section.pItem, std::make_shared<const std::string>(section_text(ini, section)));
+    return out;
+}
+
+// The whole file's text as its sections' texts, in order: cheap to take (the texts are shared, the
+// sections not written since are not made again, a section the worker makes is named, not waited
+// for), and joined where the file is written.
+struct Parts {
+    std::vector<Text> texts;    // null: the worker's text of the section named at the same place
+    std::vector<std::string> names;
+    Early early;
+};
+
+Parts file_parts(Parsed& p) {
+    p.settle();
+    Parts parts;
+    for (const Ini::Entry& section : sections_in_order(p.ini)) {
+        const std::string name = section.pItem;
+        auto at = p.saved.find(name);
+        if (at == p.saved.end() && p.early.valid() && !p.written.count(name)) {
+            parts.texts.emplace_back();
+            parts.early = p.early;
+        } else {
+            if (at == p.saved.end())
+                at = p.saved.emplace(name, std::make_shared<const std::string>(section_text(p.ini, section))).first;
+            parts.texts.push_back(at->second);
+        }
+        parts.names.push_back(name);
+    }
+    return parts;
+}
+
+// The text the parts stand for, as the library's save of the whole file writes it: a blank line
+// between two sections.
+std::string joined(const Parts& parts) {
+    static const std::string none;  // a section the worker did not find (none is ever missed)
+    std::vector<const std::string*> texts;
+    const Texts* early = parts.early.valid() ? &parts.early.get() : nullptr;
     size_t size = 0;
-    for (const Ini::Entry& section : sections) {
-        auto at = p.saved.find(section.pItem);
-        if (at == p.saved.end()) at = p.saved.emplace(section.pItem, section_text(p.ini, section)).first;
-        parts.push_back(&at->second);
-        size += at->second.size() + 2;
+    for (size_t i = 0; i < parts.texts.size(); ++i) {
+        const std::string* t = parts.texts[i].get();
+        if (!t) {
+            const auto at = early->find(parts.names[i]);
+            t = at == early->end() ? nullptr : at->second.get();
+        }
+        texts.push_back(t ? t : &none);
+        size += texts.back()->size() + 2;
     }
     std::string out;
     out.reserve(size);
-    for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) out += "\n\n";
-        out += *parts[i];
+        out += *texts[i];
+    }
+    return out;
+}
+
+// Starts the worker that makes the texts of a large file's sections from its (clean) text; an
+// empty Early when no thread can be started (the texts are then made here when first saved).
+Early early_texts(std::string clean) {
+    std::promise<Texts> done;
+    Early out = done.get_future().share();
+    try {
+        std::thread([clean = std::move(clean), done = std::move(done)]() mutable {
+            Ini ini = new_ini();
+            if (ini.LoadData(clean.data(), clean.size()) < 0) ini.Reset();
+            clean = std::string();
+            done.set_value(all_section_texts(ini));
+        }).detach();
+    } catch (const std::system_error&) {
+        return Early();
     }
     return out;
 }
@@ -215,6 +315,7 @@ std::string clean_ini_text(const std::string& text) {
 // The files parsed so far, by path, newest use last: an opening of a file whose text has not changed
 // since (see file_version) parses nothing, and a read is a lookup.
 constexpr size_t kKeptFiles = 4;
+constexpr size_t kEarlyTextBytes = 256 * 1024;
 long g_parses = 0;
 std::vector<std::pair<std::string, std::shared_ptr<Parsed>>>& kept_files() {
     static std::vector<std::pair<std::string, std::shared_ptr<Parsed>>> kept;
@@ -239,8 +340,11 @@ std::shared_ptr<Parsed> parsed_file(const std::string& name) {
     if (auto text = file_read(name)) {
         // Read by length, after the damaged lines are taken out (see clean_ini_text). A file that
         // still does not parse acts as an empty one; it is replaced only if something is written.
-        const std::string clean = clean_ini_text(*text);
+        std::string clean = clean_ini_text(*text);
         if (p->ini.LoadData(clean.data(), clean.size()) < 0) p->ini.Reset();
+        // A large file's section texts are made on a worker (see Parsed::early); a small one's
+        // are made when first saved.
+        if (clean.size() >= kEarlyTextBytes) p->early = early_texts(std::move(clean));
     }
     if (kept.size() >= kKeptFiles) kept.erase(kept.begin());
     kept.emplace_back(path, p);
@@ -287,7 +391,7 @@ double IniFile::read_real(const std::string& section, const std::string& key, do
 bool IniFile::write_string(const std::string& section, const std::string& key, const std::string& value) {
     if (!impl_ || !storable_section(section) || !storable_key(key) || !storable_value(value)) return false;
     if (impl_->parsed->ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
-    impl_->parsed->saved.erase(section);
+    impl_->parsed->written_to(section);
     impl_->dirty = true;
     return true;
 }
@@ -301,7 +405,9 @@ bool IniFile::close() {
     if (!impl_) return true;
     bool ok = true;
     if (impl_->dirty) {
-        ok = file_write(impl_->name, file_text(*impl_->parsed));
+        // The text is joined where it is written (the writer thread with background writes on): a
+        // write of one key to a large file costs its section's text here, not the file's.
+        ok = file_write_late(impl_->name, [parts = file_parts(*impl_->parsed)] { return joined(parts); });
         // The keys kept stand for the text just written; after a failed write the file's version
         // has moved on, and the next opening reads the folder's text again.
         impl_->parsed->version = ok ? file_version(impl_->name) : 0;
@@ -310,10 +416,10 @@ bool IniFile::close() {
     return ok;
 }
 
-void IniFile::close_into(std::vector<std::pair<std::string, std::string>>& files) {
+void IniFile::close_into(std::vector<SetFile>& files) {
     if (!impl_) return;
     if (impl_->dirty) {
-        files.emplace_back(impl_->name, file_text(*impl_->parsed));
+        files.push_back(SetFile{impl_->name, {}, [parts = file_parts(*impl_->parsed)] { return joined(parts); }});
         // The caller writes the text with the others as one unit, which may yet fail: the next
         // opening reads the file again.
         impl_->parsed->version = 0;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/storage.h"
+
 namespace plat {
 
 class IniFile {
@@ -44,9 +46,10 @@ public:
     // Writes the file when anything was written since open(), then closes. False when that write
     // failed (the file on disk is then the one from before). Closing a closed file is a no-op.
     bool close();
-    // Closes without writing; when anything was written since open(), adds the file's name and its
-    // new text to `files`, for plat::file_write_set to store with other files as one unit.
-    void close_into(std::vector<std::pair<std::string, std::string>>& files);
+    // Closes without writing; when anything was written since open(), adds the file with its new
+    // text to `files`, for plat::file_write_set_late to store with other files as one unit (the
+    // text is joined when the set is carried out, from the keys as they stand now).
+    void close_into(std::vector<SetFile>& files);
 
     // Test hook: files read and parsed since the program started.
     static long parse_count_for_tests();

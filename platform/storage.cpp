@@ -463,7 +463,7 @@ void log_ask(Job& j) {
     if (g_log_fd < 0) return;
     j.log_seq = ++g_log_seq;
     std::string rec = "ask " + std::to_string(j.log_seq) + " " + std::to_string(j.members.empty() ? 1 : j.members.size()) + "\n";
-    if (j.members.empty()) rec += log_file(j.name, j.text);
+    if (j.members.empty()) rec += log_file(j.name, j.bytes());
     for (const Job& m : j.members)
         if (!m.left_out()) rec += log_file(m.name, m.bytes());
     log_record(rec);
@@ -499,6 +499,7 @@ public:
             // A disk that cannot keep up holds the caller back rather than the queue growing
             // without end (a writer held by a test is never waited for).
             idle_.wait(l, [this] { return held_ || queued_bytes_ < kMaxQueuedBytes; });
+            // (A text made late is not held until it is written, and counts nothing here.)
             queued_bytes_ += j.text.size();
             queue_.push_back(std::move(j));
         }
@@ -643,20 +644,31 @@ bool make_job(const std::string& name, const std::string& text, Job& j) {
 }
 }  // namespace
 
+namespace {
+// Asks for a write: logged, given the files' new versions, then queued, or carried out at once.
+bool ask(Job& j) {
+    log_ask(j);
+    note_write_asked(j.target);
+    for (const Job& m : j.members) note_write_asked(m.target);
+    if (!g_background) return carry_out(j, /*sync_folder=*/true);
+    return writer().push(j) || carry_out(j, /*sync_folder=*/true);
+}
+}  // namespace
+
 bool file_write(const std::string& name, const std::string& text) {
     Job j;
     if (!make_job(name, text, j)) return false;
-    if (!g_background) {
-        log_ask(j);
-        note_write_asked(j.target);
-        return carry_out(j, /*sync_folder=*/true);
-    }
     // The same text as the newest queued write of the name needs no second write; any other text
     // is compared with the folder's file by the writer, when the writes before it are done.
-    if (writer().queued_text_is(name, text).value_or(false)) return true;
-    log_ask(j);
-    note_write_asked(j.target);
-    return writer().push(j) || carry_out(j, /*sync_folder=*/true);
+    if (g_background && writer().queued_text_is(name, text).value_or(false)) return true;
+    return ask(j);
+}
+
+bool file_write_late(const std::string& name, std::function<std::string()> make) {
+    Job j;
+    if (!make_job(name, {}, j)) return false;
+    j.late = std::make_shared<LateText>(std::move(make));
+    return ask(j);
 }
 
 bool file_write_set(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -680,11 +692,7 @@ bool file_write_set_late(const std::vector<SetFile>& files) {
     std::string journal = has_late_member(members) ? std::string() : journal_text(members);
     Job j{kJournalName, storage_path(kJournalName), storage_path(std::string(kJournalName) + ".XXXXXX"), g_dir,
           std::move(journal), std::move(members), 0, nullptr};
-    log_ask(j);
-    note_write_asked(j.target);
-    for (const Job& m : j.members) note_write_asked(m.target);
-    if (!g_background) return carry_out(j, /*sync_folder=*/true);
-    return writer().push(j) || carry_out(j, /*sync_folder=*/true);
+    return ask(j);
 }
 
 int finish_interrupted_writes() {

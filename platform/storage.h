@@ -74,6 +74,11 @@ void drain_writes();
 // Replaces the file with `text` (created when missing), atomically. With background writing on the
 // write is queued, and true means it was taken (a failure is counted when it happens).
 [[nodiscard]] bool file_write(const std::string& name, const std::string& text);
+// file_write with a text made by `make` when the write is carried out (by the writer thread with
+// background writing on), not by the caller: for a large text assembled from parts the caller keeps
+// unchanged. `make` is called once, on whichever thread first needs the text (a read of the queued
+// file needs it too); its text then stands for every read.
+[[nodiscard]] bool file_write_late(const std::string& name, std::function<std::string()> make);
 // Replaces several files as one unit: a kill or a crash at any moment leaves either all of them as
 // they were or all of them with the new texts (see finish_interrupted_writes). The texts go first
 // into a journal in the folder that is flushed to disk, then to their files. Queued as one write

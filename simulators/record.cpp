@@ -209,9 +209,7 @@ void store_recorded_shoe(std::function<std::string()> png) {
         shell::write_run_setting(ini, shell::key::Cycles, p.run, p.cycles);
         shell::write_run_setting(ini, shell::key::Date, p.run, p.date);
         if (p.number > 0) shell::write_setting(ini, shell::key::Number, p.number);
-        std::vector<std::pair<std::string, std::string>> settings;
-        ini.close_into(settings);
-        for (auto& [name, text] : settings) files.push_back(plat::SetFile{std::move(name), std::move(text), nullptr});
+        ini.close_into(files);
     }
     if (!p.report.empty()) files.push_back(plat::SetFile{g::summ1_filename, p.report, nullptr});
     // A failed write is told by the storage layer (stderr and the app's notice); the run goes on.

@@ -76,7 +76,8 @@ void paint_speed(int frame) {
         else if (i == 3) g.round_rect(l, 6, r, kSpeedH - 10, 9, 0x7A1F16);
         plat::TextStyle t{plat::Face::SansBold, i == 1 ? 11 : 11.5, on ? look::navy : 0xF4EEDC, 1, plat::HAlign::Center,
                           plat::VAlign::Middle};
-        g.text((l + r) / 2, (kSpeedH - 4) / 2, segs[i].label, t);
+        // Fitted to the segment's plate, a few units inside its rounded ends.
+        g.text((l + r) / 2, (kSpeedH - 4) / 2, segs[i].label, look::fitted(segs[i].label, t, r - l - 8));
     }
 }
 

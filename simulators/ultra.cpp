@@ -36,7 +36,8 @@ plat::Gfx& gx() { return plat::gfx(); }
 constexpr double kStripW = 640, kStripH = 96;
 constexpr double kHistoryW = 300, kHistoryH = 62;
 constexpr double kSoundW = 64, kSoundH = 44;
-constexpr double kMsgW = 700;
+// The notice's card spans 10 to 710; its lines keep 24 units inside the card's gold frame.
+constexpr double kMsgW = 652;
 
 // The strip of eight shoe counts: gold-rimmed navy with felt cells; frame 1 + zone shows that zone
 // lit (frames 1 to 8), frame 0 none.
@@ -202,9 +203,9 @@ void obj_sim_msg::draw() {
     const double h = 27.0 * static_cast<double>(lines.size());
     const double top = g::y0 + 420;
     // An ivory card behind the black print, so it reads on the felt.
-    gx().round_rect(14, top - 22, 706, top + h + 18, 18, 0x000000, 0.3);
-    gx().round_rect(10, top - 26, 702, top + h + 12, 18, look::ivory);
-    gx().round_rect(10, top - 26, 702, top + h + 12, 18, look::gold_mid, 1, true, 2);
+    gx().round_rect(14, top - 22, 714, top + h + 18, 18, 0x000000, 0.3);
+    gx().round_rect(10, top - 26, 710, top + h + 12, 18, look::ivory);
+    gx().round_rect(10, top - 26, 710, top + h + 12, 18, look::gold_mid, 1, true, 2);
     gx().text_ext(360, top, text, 27, kMsgW, t);
 }
 

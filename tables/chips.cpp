@@ -61,7 +61,7 @@ void paint_chip(const chip_look& l, double d, double ox, double oy, bool grey, d
     // The value keeps inside the inner face (a label reaching the ring reads as another word).
     plat::TextStyle t = look::text(plat::Face::SansBold, 7.3, grey ? 0xC8CCD2 : l.text);
     t.alpha = alpha;
-    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 1.52));
+    gx.text(cx, cy + 0.5, l.label, look::fitted(l.label, t, r * 1.36));
 }
 
 // Win, lose and push badges: a small round plaque that pulses through its frames.

@@ -335,7 +335,8 @@ void obj_junket_proceed::draw() {
             ty += 20;
             continue;
         }
-        // Wraps the paragraph into lines at most 700 units wide, 20 units apart.
+        // Wraps the paragraph into lines at most 648 units wide, 20 units apart: within the gold
+        // rules (24 to 696), clear of the page's edges.
         std::string line, word;
         std::string text = para;
         text += ' ';
@@ -345,7 +346,7 @@ void obj_junket_proceed::draw() {
                 continue;
             }
             const std::string tryline = line.empty() ? word : line + " " + word;
-            if (!line.empty() && gr.text_width(tryline, st) > 700) {
+            if (!line.empty() && gr.text_width(tryline, st) > 648) {
                 gr.text(360, ty, line, st);
                 ty += 20;
                 line = word;

@@ -92,7 +92,7 @@ void paint_chip(double v, double r, int frame) {
     // Fitted to the inner face's width at the letters' top and bottom: a label over the insert ring
     // reads "100K" as "·00K·".
     const std::string label = chip_label(v);
-    gr.text(c, c, label, look::fitted(label, look::text(plat::Face::SansBold, r * 0.38, insert), r * 1.4));
+    gr.text(c, c, label, look::fitted(label, look::text(plat::Face::SansBold, r * 0.38, insert), r * 1.36));
     if (frame == 1) gr.circle(c, c, r + 1, 0x0A0F18, 0.6);
     if (frame == 2) {
         gr.circle(c, c, r + 1, look::gold_light, 1, 3);

@@ -182,7 +182,7 @@ void obj_junket_board::draw() {
     const double x1 = kPanelRoomX, y1 = kPanelRoomY, x2 = kPanelRoomX + kPanelRoomW, y2 = kPanelRoomY + kPanelRoomH;
     gr.gradient_rect(x1, y1, x2, y2, 0x0B1630, 0x050A18);
     gr.round_rect(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 10, look::gold_mid, 1, true, 2);
-    gr.text(x1 + kPanelRoomW / 2, y1 + 11, "VIP JUNKET", look::text(plat::Face::SansBold, 8.5, look::gold_light));
+    gr.text(x1 + kPanelRoomW / 2, y1 + 13, "VIP JUNKET", look::text(plat::Face::SansBold, 8.5, look::gold_light));
     draw_self();
     g::junket_balance_str = money(g::junket_balance);
     gr.text(x + 113, y + 34, "JUNKET FUND",

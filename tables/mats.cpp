@@ -99,7 +99,8 @@ void paint_mat(int frame) {
         plat::TextStyle t = look::text(plat::Face::SansBold, 10, 0xF6EFD9, plat::HAlign::Right,
                                        narrow ? plat::VAlign::Top : plat::VAlign::Middle);
         t.alpha = 0.75;
-        gx.text(narrow ? b.x2 - 10 : b.x2 - 12, narrow ? b.y1 + 1.5 : (b.y1 + b.y2) / 2, b.label, t);
+        // The name keeps off the spot's gold rim (its inside 3.5 units below the spot's top).
+        gx.text(narrow ? b.x2 - 10 : b.x2 - 12, narrow ? b.y1 + 4 : (b.y1 + b.y2) / 2, b.label, t);
     }
 }
 
@@ -196,6 +197,9 @@ void place_in_stack(bet_spot s, int k, int n, plat::Instance& chip, shell::chip_
     chip.image_index = k == n - 1 ? 0 : 1;
 }
 
+// The line of "Total Bets" on the mat (from the room's top).
+constexpr double kTotalBetsY = 430;
+
 void mat_base::draw() {
     plat::Gfx& gx = plat::gfx();
     const double y0 = g::y0;
@@ -211,7 +215,7 @@ void mat_base::draw() {
     const double tx[] = {285, 490, 285, 490, 285, 285, 285};
     // On the narrow side-bet spots the stake stands at the top, leaving the spot's lower left to the
     // outcome marker (the chips and the name take the rest of the row).
-    const double ty[] = {443, 443, 500, 500, 568, 623, 678};
+    const double ty[] = {443, 443, 502, 502, 568, 623, 678};
     for (int i = 0; i < 7; ++i) {
         const auto s = static_cast<bet_spot>(i);
         mirror_text(drawn_text(s), stakes[i].of(spot_stake(s)));
@@ -221,7 +225,9 @@ void mat_base::draw() {
     }
     mirror_text(g::btot_str, total.of(g::bet_total));
     const plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Left, plat::VAlign::Top);
-    draw_total_bets(y0 + 413, clear_bets_left() - 6, digits.of(g::bet_total), tot);
+    // In the wallet well's top, clear of the mat's gold frame and of the well's own rim; left of
+    // the CLEAR BETS button where it reaches down to the line.
+    draw_total_bets(y0 + kTotalBetsY, std::min(clear_bets_left() - 6, 262.0), digits.of(g::bet_total), tot, 40);
     if (g::show_place_bet_msg == 1 && g::last_round == 0)
         if (const plat::Sprite* p = plat::sprite_get("sprPlease")) gx.sprite(*p, 0, 335, y0 + 10);
     if (g::display_end_shoe_msg == 1) draw_end_of_shoe();
@@ -229,34 +235,35 @@ void mat_base::draw() {
 
 double mat_base::clear_bets_left() {
     double left = 720;
-    const double y = g::y0 + 413;
+    const double y = g::y0 + kTotalBetsY;
     auto beside = [&left, y](plat::Instance& b) {
         double l = 0, t = 0, r = 0, bo = 0;
-        if (b.bounds(l, t, r, bo) && l > 30 && t < y + 30 && bo > y) left = std::min(left, l);
+        if (b.bounds(l, t, r, bo) && l > 30 && t < y + 16 && bo > y) left = std::min(left, l);
     };
     plat::with_all<ob_clear_bets>(beside);
     plat::with_all<ob_clear_bets_J>(beside);
     return left;
 }
 
-void draw_total_bets(double y, double right, const std::string& digits, const plat::TextStyle& st) {
+void draw_total_bets(double y, double right, const std::string& digits, const plat::TextStyle& st, double left) {
     plat::Gfx& gx = plat::gfx();
     const std::string label = "Total Bets: $";
-    if (30 + gx.text_width(label, st) < 130 && 130 + gx.text_width(digits, st) <= right) {
-        gx.text(30, y, label, st);
-        gx.text(130, y, digits, st);
+    const double column = left + 100;
+    if (left + gx.text_width(label, st) < column && column + gx.text_width(digits, st) <= right) {
+        gx.text(left, y, label, st);
+        gx.text(column, y, digits, st);
         return;
     }
     static std::string one;  // kept: drawn every frame, made without a new allocation
     one.assign(label).append(digits);
-    if (30 + gx.text_width(one, st) <= right) {
-        gx.text(30, y, one, st);
+    if (left + gx.text_width(one, st) <= right) {
+        gx.text(left, y, one, st);
         return;
     }
     // A button close to the left: the label, and the amount on the line below it.
     const std::string amount = "$" + digits;
-    gx.text(30, y, "Total Bets:", look::fitted("Total Bets:", st, right - 30));
-    gx.text(30, y + gx.text_height(amount, st), amount, look::fitted(amount, st, right - 30));
+    gx.text(left, y, "Total Bets:", look::fitted("Total Bets:", st, right - left));
+    gx.text(left, y + gx.text_height(amount, st), amount, look::fitted(amount, st, right - left));
 }
 
 void draw_end_of_shoe() {

@@ -20,9 +20,11 @@ namespace tables {
 // home button.
 inline constexpr double kEndOfShoeX = 320, kEndOfShoeYRel = 14, kEndOfShoeHeight = 48, kEndOfShoeWidth = 560;
 void draw_end_of_shoe();
-// "Total Bets: $" and the digits on the line at y, left of `right` (the CLEAR BETS button): at the
-// table's places (30 and 130) where they fit, else as one text, else with the amount on a second line.
-void draw_total_bets(double y, double right, const std::string& digits, const plat::TextStyle& st);
+// "Total Bets: $" and the digits on the line at y, left of `right` (the CLEAR BETS button): at
+// `left` and 100 units further where they fit, else as one text, else with the amount on a second
+// line.
+void draw_total_bets(double y, double right, const std::string& digits, const plat::TextStyle& st,
+                     double left = 30);
 
 class mat_base : public plat::Instance {
     BACCARAT_KIND(mat_base, plat::Instance)
@@ -43,7 +45,7 @@ protected:
     // The junket stake that goes with a stake of `amount` (0 at the other tables); false refuses it.
     virtual bool junket_part(double amount, double& j) const;
     virtual void rebuild_stack(core::bet_spot s);
-    // Left edge of the CLEAR BETS button standing on the total's line (720 while there is none).
+    // Left edge of the CLEAR BETS button reaching down to the total's line (720 while there is none).
     static double clear_bets_left();
     virtual double picture_dx() const { return -300; }
     virtual double picture_dy() const { return 0; }

@@ -8,7 +8,7 @@
 namespace plat {
 
 void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                 double alpha, double text_px, int frame, uint32_t color, bool round) {
+                 double alpha, double text_px, int frame, uint32_t color, bool round, double line) {
     if (!recording_) return;
     DrawRecord r;
     // Pictures painted in code draw into their own texture: their texts (and the faces of their
@@ -25,6 +25,7 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
         r.alpha = alpha;
         r.color = color;
         r.round = round;
+        r.line = line;
         r.clip_x2 = tw;
         r.clip_y2 = th;
         r.frame = painting_frame_;
@@ -46,6 +47,7 @@ void Gfx::record(DrawRecord::Kind k, const std::string& what, double x1, double 
     r.alpha = alpha;
     r.color = color;
     r.round = round;
+    r.line = line;
     r.clip_x1 = clip_[0];
     r.clip_y1 = clip_[1];
     r.clip_x2 = clip_[2];

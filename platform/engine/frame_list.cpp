@@ -554,8 +554,9 @@ void Gfx::flush_frame() {
         redrawn_px_ = draw_regions(C, 0, nc, part ? &regions : nullptr, C.clear);
         in_part = part;
         under_end_ = 0;
-        // Kept a while for the next fade, then given back.
-        if (under_ && ++under_idle_ > 120) {
+        // Given back once the cover has gone (its first frame without it may still copy from it):
+        // a second full-screen picture is held only while a fade or an overlay's fade runs.
+        if (under_ && ++under_idle_ > 1) {
             SDL_DestroyTexture(under_);
             under_ = nullptr;
         }

@@ -67,7 +67,9 @@ struct TextStyle {
 
 // One text line or picture a frame put on the screen, for layout tests (see Gfx::record_draws).
 struct DrawRecord {
-    enum Kind { Text, Picture } kind = Text;
+    // Frame: the line of a rounded outline (a notice's or a board's frame), its box the outline's
+    // outer edge and `line` its width; it covers nothing, but a text inside it keeps off the line.
+    enum Kind { Text, Picture, Frame } kind = Text;
     std::string what;      // the text, or the picture's name ("banner" for the ad banner)
     std::string by;        // the kind of the instance that drew it ("" outside instances' events)
     uint64_t instance = 0; // its id (0 outside instances' events)
@@ -77,6 +79,7 @@ struct DrawRecord {
     double alpha = 1;      // the opacity it was drawn with
     uint32_t color = 0;    // a text's colour, a disc's (0xRRGGBB)
     bool round = false;    // a picture: a disc, its box the square around it
+    double line = 0;       // a frame: the width of its line, in display pixels
     int frame = 0;         // a picture: the frame drawn; a painted text: the frame it was painted in
     // Drawn as the frozen screen under a dialog (the screen copy redrawn from its instances): not
     // the dialog's own drawing, and judged like the copy, which shows what it lies on.
@@ -120,6 +123,9 @@ public:
     void set_gui();
     void draw_overlays();
     void end_frame();
+
+    // Frames begun with drawing on: what the picture caches count their uses in.
+    uint64_t frame_tick() const { return frame_tick_; }
 
     // Pixels per unit of the room on the canvas (window width / 720 once the views are set).
     double raster_scale() const { return raster_scale_; }
@@ -187,8 +193,9 @@ public:
     int banner_h() const;
 
     SDL_Texture* make_target(int w, int h);
-    // A texture is about to be destroyed: its scaled copies go with it.
-    void forget_texture(SDL_Texture* t);
+    // A texture is about to be destroyed, or a picture made at other sizes from its source is (the
+    // texture or the Sprite): the copies kept of it go with it.
+    void forget_source(const void* source);
     // Destroys a texture of this renderer once no frame list still draws it (at once when none does).
     void retire_texture(SDL_Texture* t);
     // The next frame is drawn in full, whatever the last one showed.
@@ -263,6 +270,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* headless_surface_ = nullptr;
+    bool make_software_renderer();
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* surf_ = nullptr;
     // The screen copy is made lazily: until asked for (a snapshot, a strip) it is the room layer's
@@ -383,7 +391,8 @@ private:
     int painting_frame_ = 0;
     double clip_[4] = {0, 0, 0, 0};
     void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
-                double alpha, double text_px = 0, int frame = 0, uint32_t color = 0, bool round = false);
+                double alpha, double text_px = 0, int frame = 0, uint32_t color = 0, bool round = false,
+                double line = 0);
 
     // Copies of pictures at the pixel sizes they are drawn at (a picture stretched or scaled the
     // same way frame after frame: backgrounds, the app bar), and shapes painted once (rounded
@@ -395,9 +404,14 @@ private:
         uint64_t used;
         bool on_trial = false;  // made in frame `used`, not yet asked for in a later one
     };
-    std::map<std::tuple<const void*, int, int>, Scaled> scaled_;
+    // By source (the texture scaled, or the Sprite made anew), frame, width and height.
+    std::map<std::tuple<const void*, int, int, int>, Scaled> scaled_;
+    bool opaque_picture_ = false;  // a background is being drawn: copied without blending
     std::unordered_map<std::string, Scaled> shapes_;
     uint64_t frame_tick_ = 0;
+    // The screen the last frame drew, and the frame it first drew (see begin_frame).
+    std::string screen_seen_;
+    uint64_t screen_since_ = 0;
     bool trials_ = false;  // some entry is on trial
     // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);

@@ -62,6 +62,17 @@ bool Gfx::init_window(int w, int h, const std::string& title, std::string& err) 
     return true;
 }
 
+// The software renderer of a headless run. Every frame is drawn into the canvas, a picture of its
+// own, and read from there; the renderer's own surface is drawn onto by nothing (a pillarboxed
+// frame is composed in a picture made for its reading, see read_whole_frame), so it is one pixel,
+// not a second display of memory.
+bool Gfx::make_software_renderer() {
+    if (headless_surface_) SDL_FreeSurface(headless_surface_);
+    headless_surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = headless_surface_ ? SDL_CreateSoftwareRenderer(headless_surface_) : nullptr;
+    return renderer_ != nullptr;
+}
+
 bool Gfx::init_headless(int w, int h, std::string& err) {
     if (!start_libraries(err)) return false;
     // BACCARAT_RENDERER names another of SDL's renderers ("opengl", "opengles2") to draw with,
@@ -69,13 +80,7 @@ bool Gfx::init_headless(int w, int h, std::string& err) {
     // does. Without it, the software renderer draws onto a picture and no video driver is needed.
     const char* want = SDL_getenv("BACCARAT_RENDERER");
     if (want && *want && std::string(want) != "software") return init_hidden(w, h, want, err);
-    headless_surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!headless_surface_) {
-        err = SDL_GetError();
-        return false;
-    }
-    renderer_ = SDL_CreateSoftwareRenderer(headless_surface_);
-    if (!renderer_) {
+    if (!make_software_renderer()) {
         err = SDL_GetError();
         return false;
     }
@@ -181,9 +186,7 @@ void Gfx::resize(int w, int h) {
         if (surf_) SDL_DestroyTexture(surf_);
         canvas_ = surf_ = nullptr;
         SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(headless_surface_);
-        headless_surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(headless_surface_);
+        make_software_renderer();
     }
     make_canvas();
 }
@@ -252,6 +255,17 @@ void Gfx::begin_frame(bool clear) {
         for (const auto& kv : scaled_) trials_ = trials_ || kv.second.on_trial;
         for (const auto& kv : shapes_) trials_ = trials_ || kv.second.on_trial;
     }
+    // The pictures of a screen left behind are let go once the new screen has drawn its first
+    // frame: every size kept, and every picture's own texture, not asked for since it came (a
+    // screen come back to makes them again).
+    if (engine().screen_name() != screen_seen_) {
+        screen_seen_ = engine().screen_name();
+        screen_since_ = frame_tick_;
+    } else if (frame_tick_ == screen_since_ + 1) {
+        drop_unused_since(scaled_, screen_since_, *this);
+        drop_unused_since(shapes_, screen_since_, *this);
+        drop_sprite_textures_unused_since(screen_since_);
+    }
     // A copy not yet made is gone until this frame's room layer ends.
     if (surf_lazy_) {
         surf_lazy_ = false;
@@ -292,6 +306,10 @@ void Gfx::end_room_layer() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     cur_.room_end = cur_.cmds.size();
     if (!surf_enabled_) return;
+    // A copy made from an earlier frame is drawn no more (only the frame lists that drew it keep it
+    // until they go): the next one is made from this frame's list when asked for.
+    retire_texture(surf_);
+    surf_ = nullptr;
     surf_lazy_ = true;
     surf_valid_ = true;
     copy_from_current_ = true;

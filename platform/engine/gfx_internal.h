@@ -52,11 +52,11 @@ void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint, Uint8 clear_alp
     SDL_SetRenderDrawColor(r, dr, dg, db, da);
 }
 
-// Drops entries of a cache not drawn for a while.
-template <class M>
-void age_out(M& m, uint64_t now, Gfx& g) {
+// Lets go of the entries of a cache (kept sizes of pictures, shapes) that `drop` picks.
+template <class M, class P>
+void drop_entries_if(M& m, Gfx& g, P drop) {
     for (auto it = m.begin(); it != m.end();) {
-        if (now - it->second.used > 120) {
+        if (drop(it->second)) {
             g.retire_texture(it->second.tex);
             it = m.erase(it);
         } else {
@@ -65,17 +65,22 @@ void age_out(M& m, uint64_t now, Gfx& g) {
     }
 }
 
+// Drops entries of a cache not drawn for a while.
+template <class M>
+void age_out(M& m, uint64_t now, Gfx& g) {
+    drop_entries_if(m, g, [now](const auto& e) { return now - e.used > 120; });
+}
+
 // Lets go of the entries made on trial and not asked for in the frame after their first.
 template <class M>
 void end_trials(M& m, uint64_t now, Gfx& g) {
-    for (auto it = m.begin(); it != m.end();) {
-        if (it->second.on_trial && now - it->second.used > 1) {
-            g.retire_texture(it->second.tex);
-            it = m.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    drop_entries_if(m, g, [now](const auto& e) { return e.on_trial && now - e.used > 1; });
+}
+
+// Lets go of the entries not asked for since the frame `since` (a screen's first).
+template <class M>
+void drop_unused_since(M& m, uint64_t since, Gfx& g) {
+    drop_entries_if(m, g, [since](const auto& e) { return e.used < since; });
 }
 
 }  // namespace plat

@@ -17,9 +17,9 @@ void Gfx::drop_scaled() {
     shapes_.clear();
 }
 
-void Gfx::forget_texture(SDL_Texture* t) {
+void Gfx::forget_source(const void* source) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (std::get<0>(it->first) == t) {
+        if (std::get<0>(it->first) == source) {
             retire_texture(it->second.tex);
             it = scaled_.erase(it);
         } else {
@@ -41,9 +41,22 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
 
 SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
-    auto [it, fresh] = scaled_.try_emplace(std::make_tuple(static_cast<const void*>(src), w, h), Scaled{nullptr, 0});
+    // Kept by the texture it is scaled from, or by the picture it is made from.
+    const void* source = src ? static_cast<const void*>(src) : static_cast<const void*>(&s);
+    auto [it, fresh] = scaled_.try_emplace(std::make_tuple(source, frame, w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
     if (!make_cached(e, fresh)) return e.tex;
+    if (!src) s.note_made_from_source();
+    // A large picture made in a new screen's first frame: the sizes of the screen before that this
+    // one has not asked for go first (the last frame's list, which only this frame's comparison
+    // needs, with them: the frame is drawn in full), so the two screens' pictures never stand side
+    // by side.
+    if (frame_tick_ == screen_since_ && 4LL * w * h >= static_cast<long long>(w_) * h_) {
+        prev_.reset();
+        prev_valid_ = false;
+        drop_entries_if(scaled_, *this, [&](const Scaled& x) { return x.used < screen_since_; });
+        free_retired();
+    }
     painted_px_ += static_cast<long long>(w) * h;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
     // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are
@@ -53,6 +66,10 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     SDL_Texture* made = s.render(frame, w, h);
     recording_ = recording;
     if (made) return e.tex = made;
+    if (!src) {
+        scaled_.erase(it);
+        return nullptr;
+    }
     // A picture loaded from pixels: scaled with linear filtering.
     e.tex = make_target(w, h);
     if (!e.tex) return nullptr;
@@ -88,12 +105,22 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     const int n = s.frame_count();
     int f = static_cast<int>(std::floor(frame)) % n;
     if (f < 0) f += n;
-    SDL_Texture* t = s.texture(f);
-    if (!t) return;
     double px = x, py = y;
     apply(px, py);
     const double w = s.width * std::fabs(xs) * sx_, h = s.height * std::fabs(ys) * sy_;
     const double ox = s.origin_x * std::fabs(xs) * sx_, oy = s.origin_y * std::fabs(ys) * sy_;
+    // Unrotated and unflipped, a picture is drawn from a whole-pixel copy of it made at this size,
+    // which the renderer copies without scaling. A picture with a source (SVG, painter) is made at
+    // that size from it, and its texture at its own size is made only when that is the size drawn:
+    // a texture is kept only at the sizes drawn. A picture loaded from pixels is scaled from them.
+    // (A picture easing is drawn scaled from its own texture, not painted at each size it passes.)
+    const bool straight = angle == 0 && xs > 0 && ys > 0 && !moving_;
+    const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    // (While draws are recorded, a painted picture is first painted at its own size, where the
+    // texts painted into it are recorded.)
+    const bool own = !straight || s.surface || s.own_size_is(pw, ph, raster_scale_) || (recording_ && s.painter);
+    SDL_Texture* t = own ? s.texture(f) : nullptr;
+    if (!t && !straight) return;
     if (recording_) {
         // The bounding box of the turned picture.
         const double a = -angle * kPi / 180, c = std::cos(a), sn = std::sin(a);
@@ -105,25 +132,24 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             }
         record(DrawRecord::Picture, s.name, l, tp, r, b, alpha, 0, f);
     }
-    if (angle == 0 && xs > 0 && ys > 0 && !moving_) {
-        // Unrotated and unflipped: a whole-pixel copy of the picture made at this size (the texture
-        // itself when it has that size), which the renderer copies without scaling.
+    if (straight) {
         int tw = 0, th = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
-        SDL_Texture* use = pw == tw && ph == th ? t : scaled_copy(s, f, t, pw, ph);
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        SDL_Texture* use = t && pw == tw && ph == th ? t : scaled_copy(s, f, s.surface ? t : nullptr, pw, ph);
         if (use) {
             const SDL_Color c = to_color(blend, alpha);
-            if (use != t) {
-                SDL_BlendMode bm;
-                SDL_GetTextureBlendMode(t, &bm);
-                SDL_SetTextureBlendMode(use, bm);
-            }
+            // A background is copied without blending; anything else as its own texture is drawn.
+            SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
+            if (t) SDL_GetTextureBlendMode(t, &bm);
+            if (opaque_picture_) bm = SDL_BLENDMODE_NONE;
+            SDL_SetTextureBlendMode(use, bm);
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);
             blit(use, px - ox, py - oy, pw, ph);
+            if (use == t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             return;
         }
+        if (!t && !(t = s.texture(f))) return;
     }
     SDL_FRect dst{static_cast<float>(px - ox), static_cast<float>(py - oy), static_cast<float>(w),
                   static_cast<float>(h)};
@@ -132,16 +158,16 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureBlendMode(t, opaque_picture_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     put_copy_ex(t, dst, -angle, centre, flip);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void Gfx::background(const Sprite& s, double scale) {
     if (!renderer_ || !drawing()) return;
-    SDL_Texture* t = s.texture(0);
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    opaque_picture_ = true;
     sprite(s, 0, 0, 0, scale, scale);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    opaque_picture_ = false;
 }
 
 void Gfx::sprite_stretched(const Sprite& s, double frame, double x, double y, double w, double h, uint32_t blend,

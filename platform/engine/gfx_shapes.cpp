@@ -94,12 +94,14 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     if (!renderer_ || !drawing()) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    if (recording_ && !outline && !painting_.empty()) {
-        // The face of a plate painted into a picture: where its label must fit.
+    if (recording_ && (outline || !painting_.empty())) {
+        // The face of a plate painted into a picture: where its label must fit; an outline: the
+        // frame its texts keep off.
         double ax = x1, ay = y1, bx = x2, by = y2;
         apply(ax, ay);
         apply(bx, by);
-        record(DrawRecord::Picture, "face", ax, ay, bx, by, alpha);
+        record(outline ? DrawRecord::Frame : DrawRecord::Picture, outline ? "frame" : "face", ax, ay, bx, by, alpha, 0, 0,
+               0, false, outline ? thickness * sx_ : 0);
     }
     // Painted once at its size in pixels and copied afterwards (cards, mats and boards are drawn so
     // every frame): the shape is opaque colour with the alpha, so it is painted unblended.
@@ -121,70 +123,73 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
 }
 
+namespace {
+// The pixels of one row a rounded rectangle covers, by their centres: [from, to). The corner arcs are
+// exact circles, so an arc runs on into the straight edge at the very row and column the edge
+// takes (chords of a few segments fall short of the circle, and the line of an outline thickens
+// where arc and edge meet).
+bool row_span(double cy, double x1, double y1, double x2, double y2, double r, int& from, int& to) {
+    if (cy < y1 || cy >= y2 || x2 <= x1) return false;
+    double e = 0;
+    if (cy < y1 + r) e = y1 + r - cy;
+    else if (cy > y2 - r) e = cy - (y2 - r);
+    const double inset = e > 0 ? r - std::sqrt(std::max(0.0, r * r - e * e)) : 0;
+    from = static_cast<int>(std::ceil(x1 + inset - 0.5));
+    to = static_cast<int>(std::ceil(x2 - inset - 0.5));
+    return to > from;
+}
+}  // namespace
+
 void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color,
                               double alpha, bool outline, double thickness) {
-    radius = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
-    // The outline of the shape, corner arcs of 8 segments each.
-    std::vector<std::pair<double, double>> pts;
-    const double cx[4] = {x2 - radius, x1 + radius, x1 + radius, x2 - radius};
-    const double cy[4] = {y1 + radius, y1 + radius, y2 - radius, y2 - radius};
-    for (int c = 0; c < 4; ++c)
-        for (int i = 0; i <= 8; ++i) {
-            const double a = (c * 90 + i * 90.0 / 8) * kPi / 180;
-            pts.emplace_back(cx[c] + std::cos(a) * radius, cy[c] - std::sin(a) * radius);
-        }
+    apply(x1, y1);
+    apply(x2, y2);
+    const double k = std::min(sx_, sy_);
+    const double r = std::clamp(radius * k, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+    const double t = thickness * k;
+    // The inside an outline leaves clear: its corners' arcs share their centres with the outer ones.
+    const double ix1 = x1 + t, iy1 = y1 + t, ix2 = x2 - t, iy2 = y2 - t, ir = std::max(0.0, r - t);
     const SDL_Color col = to_color(color, alpha);
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    if (!outline) {
-        double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-        apply(mx, my);
-        push_vertex(v, mx, my, col);
-        for (auto& p : pts) {
-            double px = p.first, py = p.second;
-            apply(px, py);
-            push_vertex(v, px, py, col);
+    // Runs of rows with the same spans are one rectangle each, at whole pixels.
+    std::vector<std::pair<int, int>> open;  // the spans of the run being built
+    int run_top = 0;
+    auto close_run = [&](int bottom) {
+        for (auto [a, b] : open) {
+            const int n = static_cast<int>(v.size());
+            push_vertex(v, a, run_top, col);
+            push_vertex(v, b, run_top, col);
+            push_vertex(v, b, bottom, col);
+            push_vertex(v, a, bottom, col);
+            idx.insert(idx.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
         }
-        const int n = static_cast<int>(pts.size());
-        for (int i = 0; i < n; ++i) {
-            idx.push_back(0);
-            idx.push_back(1 + i);
-            idx.push_back(1 + (i + 1) % n);
-        }
-    } else {
-        const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-        for (auto& p : pts) {
-            // Inner point: pulled towards the centre of its corner by the thickness.
-            double ox = p.first, oy = p.second;
-            int c = 0;
-            double best = 1e18;
-            for (int k = 0; k < 4; ++k) {
-                const double d = std::hypot(ox - cx[k], oy - cy[k]);
-                if (d < best) best = d, c = k;
-            }
-            double dx = ox - cx[c], dy = oy - cy[c];
-            const double len = std::hypot(dx, dy);
-            double ix, iy;
-            if (len > 1e-9) {
-                ix = ox - dx / len * thickness;
-                iy = oy - dy / len * thickness;
+        open.clear();
+    };
+    const int top = static_cast<int>(std::floor(y1)), bottom = static_cast<int>(std::ceil(y2));
+    std::vector<std::pair<int, int>> spans;
+    for (int y = top; y < bottom; ++y) {
+        const double cy = y + 0.5;
+        spans.clear();
+        int a = 0, b = 0;
+        if (row_span(cy, x1, y1, x2, y2, r, a, b)) {
+            int ia = 0, ib = 0;
+            if (outline && ix2 > ix1 && iy2 > iy1 && row_span(cy, ix1, iy1, ix2, iy2, ir, ia, ib)) {
+                if (ia > a) spans.emplace_back(a, std::min(ia, b));
+                if (b > ib) spans.emplace_back(std::max(ib, a), b);
             } else {
-                ix = ox + (mx > ox ? thickness : -thickness);
-                iy = oy + (my > oy ? thickness : -thickness);
+                spans.emplace_back(a, b);
             }
-            apply(ox, oy);
-            apply(ix, iy);
-            push_vertex(v, ox, oy, col);
-            push_vertex(v, ix, iy, col);
         }
-        const int n = static_cast<int>(pts.size());
-        for (int i = 0; i < n; ++i) {
-            const int a = 2 * i, b = 2 * ((i + 1) % n);
-            idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
+        if (spans != open) {
+            close_run(y);
+            open = spans;
+            run_top = y;
         }
     }
-    put_geometry(v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    close_run(bottom);
+    if (!idx.empty())
+        put_geometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top, uint32_t bottom, double alpha,

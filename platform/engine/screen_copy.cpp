@@ -17,12 +17,13 @@ bool Gfx::materialize_copy() {
     if (!renderer_ || !screen_copy_valid()) return false;
     if (!surf_lazy_) return true;
     // The room layer's draws of its list, in full, into a picture of their own.
+    // The copy made before goes first (at once unless a frame list still draws it): one copy at a
+    // time, not two.
     const FrameList& l = copy_from_current_ ? cur_ : prev_;
-    SDL_Texture* full = make_target(w_, h_);
-    if (!full) return false;
-    paint_into(renderer_, full, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
     retire_texture(surf_);
-    surf_ = full;
+    surf_ = make_target(w_, h_);
+    if (!surf_) return false;
+    paint_into(renderer_, surf_, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
     surf_lazy_ = false;
     return true;
 }
@@ -171,8 +172,17 @@ bool surface_rgb(SDL_Surface* s, int& w, int& h, std::vector<uint32_t>& rgb) {
 // The whole frame as the display shows it: the canvas, placed in its port when there is one.
 SDL_Surface* Gfx::read_whole_frame() {
     if (!pillarboxed()) return read_target(renderer_, canvas_, SDL_Rect{0, 0, w_, h_});
+    // The software renderer's display is no picture of the display's size (see
+    // make_software_renderer): the frame is composed in one made for this reading.
+    const bool made = !window_ && !output_;
+    if (made) output_ = make_target(out_w_, out_h_);
     compose_output();
-    return read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
+    SDL_Surface* s = read_target(renderer_, output_, SDL_Rect{0, 0, out_w_, out_h_});
+    if (made) {
+        SDL_DestroyTexture(output_);
+        output_ = nullptr;
+    }
+    return s;
 }
 
 bool Gfx::frame_pixels(int& w, int& h, std::vector<uint32_t>& rgb) {

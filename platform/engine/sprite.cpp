@@ -211,13 +211,29 @@ long long g_unasked_in_frames = 0;
 Sprite::~Sprite() { drop_textures(); }
 
 void Sprite::drop_textures() const {
+    drop_own_textures();
+    if (made_from_source_) gfx().forget_source(this);
+    made_from_source_ = false;
+}
+
+void Sprite::drop_own_textures() const {
     for (SDL_Texture* t : tex_)
         if (t) {
-            gfx().forget_texture(t);
+            gfx().forget_source(t);
             gfx().retire_texture(t);
         }
     tex_.clear();
     tex_scale_ = 0;
+}
+
+void Sprite::drop_textures_unused_since(uint64_t tick) const {
+    // Its copies made at other sizes have uses of their own (see Gfx::begin_frame).
+    if (!tex_.empty() && used_ < tick) drop_own_textures();
+}
+
+bool Sprite::own_size_is(int pw, int ph, double k) const {
+    if (surface) return pw == surface->w && ph == surface->h;
+    return pw == pixels(width, k) && ph == pixels(height, k);
 }
 
 bool Sprite::has_texture_at(double k) const {
@@ -232,6 +248,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         drop_textures();
         tex_scale_ = k;
     }
+    used_ = g.frame_tick();
     if (tex_.empty()) tex_.assign(static_cast<size_t>(frame_count()), nullptr);
     if (frame < 0 || frame >= static_cast<int>(tex_.size())) return nullptr;
     SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
@@ -427,6 +444,11 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
     sp->height = s->h;
     sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
     return sp;
+}
+
+void drop_sprite_textures_unused_since(uint64_t tick) {
+    for (auto& kv : registry())
+        if (kv.second) kv.second->drop_textures_unused_since(tick);
 }
 
 void drop_all_sprite_textures() {

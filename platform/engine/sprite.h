@@ -1,6 +1,7 @@
 // Pictures with frames: loaded from our SVG art in assets/sprites, painted in code, or loaded from a
 // PNG at run time. Sizes and origins are in room units; the pixels are made at the display's scale.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,12 +35,22 @@ public:
 
     ~Sprite();
     void drop_textures() const;
+    // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick).
+    void drop_textures_unused_since(uint64_t tick) const;
+    // Whether pw x ph pixels is the size of its texture at raster scale k.
+    bool own_size_is(int pw, int ph, double k) const;
+    // A copy of it was made at another size from its source (see Gfx::scaled_copy): it is let go
+    // with the textures.
+    void note_made_from_source() const { made_from_source_ = true; }
     // Whether any frame's texture is made at raster scale k.
     bool has_texture_at(double k) const;
 
 private:
+    void drop_own_textures() const;
     mutable std::vector<SDL_Texture*> tex_;
     mutable double tex_scale_ = 0;
+    mutable uint64_t used_ = 0;  // the frame a texture was last asked for
+    mutable bool made_from_source_ = false;
 };
 
 // A sprite from assets/sprites by name: NAME.svg, or NAME_0.svg, NAME_1.svg ... for frames; the origin
@@ -76,5 +87,7 @@ bool rasterising_ahead();
 long long rasterised_unasked();
 
 void drop_all_sprite_textures();
+// Lets go of the textures of the pictures by name not asked for since the frame `tick`.
+void drop_sprite_textures_unused_since(uint64_t tick);
 
 }  // namespace plat

@@ -77,6 +77,34 @@ bool fits(const Box& ink, const Box& plate, bool round, double t) {
     return true;
 }
 
+// The inside of the innermost frame (a rounded outline) drawn before record `n` around the middle
+// of the letters `ink`, among the records `mine` accepts: the outline's box less its line.
+template <class Mine>
+Box inner_frame(const std::vector<plat::DrawRecord>& recs, size_t n, const Box& ink, Mine mine) {
+    const double mx = (ink.x1 + ink.x2) / 2, my = (ink.y1 + ink.y2) / 2;
+    Box best{0, 0, -1, -1};
+    for (size_t m = 0; m < n; ++m) {
+        const plat::DrawRecord& f = recs[m];
+        if (f.kind != plat::DrawRecord::Frame || f.alpha < 0.5 || !mine(f)) continue;
+        const Box in{f.x1 + f.line, f.y1 + f.line, f.x2 - f.line, f.y2 - f.line};
+        if (mx < in.x1 || mx > in.x2 || my < in.y1 || my > in.y2) continue;
+        if (best.x2 < best.x1 || in.area() < best.area()) best = in;
+    }
+    return best;
+}
+
+// How far letters keep inside their plate: the widest margin with which they still fit (0 when
+// they touch its edge, negative past it).
+double clearance(const Box& ink, const Box& plate, bool round) {
+    double lo = -4096, hi = 4096;
+    if (fits(ink, plate, round, lo)) return lo;
+    for (int n = 0; n < 40; ++n) {
+        const double m = (lo + hi) / 2;
+        (fits(ink, plate, round, -m) ? lo : hi) = m;
+    }
+    return lo;
+}
+
 double luminance(uint32_t c) {
     auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     const double r = lin(((c >> 16) & 0xFF) / 255.0), g = lin(((c >> 8) & 0xFF) / 255.0), b = lin((c & 0xFF) / 255.0);
@@ -132,6 +160,7 @@ Limits limits_for(double raster_scale) {
     // 720 units of the room span kRoomWidthMm: 8.25 pixels on the 480-pixel-wide window, 18.6 on a
     // 1080-pixel-wide phone.
     l.min_text_px = kMinTextMm * 720.0 / kRoomWidthMm * raster_scale;
+    l.plate_margin = kPlateMarginMm * 720.0 / kRoomWidthMm * raster_scale;
     return l;
 }
 
@@ -156,6 +185,27 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
         faces.push_back({0, 0, -1, -1});
         round_face.push_back(false);
         if (p.kind != plat::DrawRecord::Picture || p.alpha < 0.2) continue;
+        // The frames painted into the picture, where it is drawn: the texts its instance draws on
+        // it (painted in or drawn over it) keep off their lines.
+        for (const plat::DrawRecord& f : painted) {
+            if (f.kind != plat::DrawRecord::Frame || f.by != p.what || f.frame != p.frame || f.clip_x2 <= 0 ||
+                f.clip_y2 <= 0)
+                continue;
+            const double kx = (p.x2 - p.x1) / f.clip_x2, ky = (p.y2 - p.y1) / f.clip_y2;
+            plat::DrawRecord r = f;
+            r.x1 = p.x1 + f.x1 * kx, r.x2 = p.x1 + f.x2 * kx;
+            r.y1 = p.y1 + f.y1 * ky, r.y2 = p.y1 + f.y2 * ky;
+            r.line = f.line * kx;
+            r.alpha = f.alpha * p.alpha;
+            r.by = p.by;
+            r.instance = p.instance;
+            r.gui = p.gui;
+            r.clip_x1 = p.clip_x1, r.clip_y1 = p.clip_y1, r.clip_x2 = p.clip_x2, r.clip_y2 = p.clip_y2;
+            recs.push_back(r);
+            is_painted.push_back(false);
+            faces.push_back({0, 0, -1, -1});
+            round_face.push_back(false);
+        }
         for (size_t n = 0; n < painted.size(); ++n) {
             const plat::DrawRecord& t = painted[n];
             if (t.kind != plat::DrawRecord::Text) continue;
@@ -201,6 +251,7 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
         if (seen.insert(f.key() + "|" + f.other).second) out.push_back(std::move(f));
     };
     const double t = lim.tolerance;
+    auto kept = [&](double room) { return " (" + px(room) + " px from the edge, " + px(lim.plate_margin) + " needed)"; };
     for (size_t i = 0; i < recs.size(); ++i) {
         const plat::DrawRecord& r = recs[i];
         current = i;
@@ -223,10 +274,25 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
         // A text painted on a plate's face must fit that face.
         if (faces[i].x2 > faces[i].x1) {
             const Box& b = faces[i];
-            if (!fits(ink, b, round_face[i], t))
-                add({"past plate", r.what, r.by,
-                     "plate face " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) + ".." + px(ink.x2)});
+            const std::string where =
+                "plate face " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) + ".." + px(ink.x2);
+            const double room = clearance(ink, b, round_face[i]);
+            if (room < -t) add({"past plate", r.what, r.by, where});
+            else if (room < lim.plate_margin) add({"touches plate", r.what, r.by, where + kept(room)});
         }
+        // Inside a frame (a notice's, a board's) its letters keep the margin from the frame's line.
+        const Box frame = r.instance == 0 ? Box{0, 0, -1, -1} : inner_frame(recs, i, ink, [&](const plat::DrawRecord& f) {
+            return f.instance == r.instance && f.gui == r.gui;
+        });
+        if (frame.x2 > frame.x1) {
+            const double room = clearance(ink, frame, false);
+            if (room < lim.plate_margin)
+                add({"touches plate", r.what, r.by,
+                     "frame " + px(frame.x1) + ".." + px(frame.x2) + " x " + px(frame.y1) + ".." + px(frame.y2) +
+                         ", letters " + px(ink.x1) + ".." + px(ink.x2) + " x " + px(ink.y1) + ".." + px(ink.y2) +
+                         kept(room)});
+        }
+
         // Its plate: the smallest picture of its own instance drawn before it, under the middle of
         // its letters and at least about as large as they are. The whole picture counts, also where
         // the window or the view cuts it off (a page scrolled past the edge): leaving the screen is
@@ -247,10 +313,14 @@ std::vector<Finding> check(const std::vector<plat::DrawRecord>& drawn, const std
             }
             if (plate) {
                 const Box b{plate->x1, plate->y1, plate->x2, plate->y2};
-                if (!fits(ink, b, plate->round, t))
-                    add({"past plate", r.what, r.by,
-                         "plate " + plate->what + " " + px(b.x1) + ".." + px(b.x2) + ", letters " + px(ink.x1) +
-                             ".." + px(ink.x2)});
+                const std::string where = "plate " + plate->what + " " + px(b.x1) + ".." + px(b.x2) + " x " +
+                                          px(b.y1) + ".." + px(b.y2) + ", letters " + px(ink.x1) + ".." +
+                                          px(ink.x2) + " x " + px(ink.y1) + ".." + px(ink.y2);
+                const double room = clearance(ink, b, plate->round);
+                // A face painted in the picture is the plate its letters keep the margin in.
+                if (room < -t) add({"past plate", r.what, r.by, where});
+                else if (room < lim.plate_margin && faces[i].x2 <= faces[i].x1)
+                    add({"touches plate", r.what, r.by, where + kept(room)});
                 // A disc that carries a label (a chip, a total's badge) is seen whole: another
                 // instance's picture over its rim reads as a cut coin.
                 for (size_t j = plate_at + 1; plate->round && j < recs.size(); ++j) {
@@ -395,7 +465,9 @@ std::vector<Finding> check_buttons(const std::vector<plat::DrawRecord>& recs, co
                                px(on.x2 - on.x1) + "x" + px(on.y2 - on.y1)});
         for (size_t j = at + 1; j < recs.size(); ++j) {
             const plat::DrawRecord& o = recs[j];
-            if (o.backdrop || o.instance == b.instance || o.alpha < 0.5 || o.what == "screen copy") continue;
+            if (o.kind == plat::DrawRecord::Frame || o.backdrop || o.instance == b.instance || o.alpha < 0.5 ||
+                o.what == "screen copy")
+                continue;
             if (o.kind == plat::DrawRecord::Text && o.what.find_first_not_of(' ') == std::string::npos) continue;
             const bool same_view = o.clip_x1 == b.clip_x1 && o.clip_y1 == b.clip_y1 && o.clip_x2 == b.clip_x2 &&
                                    o.clip_y2 == b.clip_y2 && o.gui == b.gui;

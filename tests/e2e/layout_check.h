@@ -5,6 +5,9 @@
 //  - "off screen": a text's letters leave the window or the view it is drawn in;
 //  - "past plate": a text drawn on a picture of its own instance (a button's plate, a board, a
 //    chip's disc) runs past that picture's edges (a disc's: past its width at the letters' height);
+//  - "touches plate": a text on its plate, or inside a frame (a rounded outline of its instance or
+//    of the picture it is painted in), comes nearer to the plate's edge or the frame's line than
+//    the margin (its letters inside, but pressed against the rim);
 //  - "covered": an opaque picture drawn after a text lies over any of its letters;
 //  - "plate covered": another instance's picture drawn over the disc a label stands on;
 //  - "crosses": a text runs over the edge of an opaque picture of another instance drawn before it
@@ -40,8 +43,16 @@ constexpr double kRoomWidthMm = 64;
 // the margin keeps a size between two tested displays from flipping on a rounding.
 constexpr double kMinTextMm = 1.1;
 
+// The least room between a text's letters and the edge of the plate or the line of the frame it is
+// drawn in: 0.15 mm, half the stroke of a letter at the legible minimum. The letters' box reaches
+// past their ink by the side bearings and the ascent above capitals, so the ink keeps about twice
+// that; less, and the eye takes the rim for a stroke of the first or last letter (a label reads
+// as pressed against its plate).
+constexpr double kPlateMarginMm = 0.15;
+
 struct Limits {
     double min_text_px = 8.25;  // the legible minimum, in display pixels
+    double plate_margin = 1.125;  // the least room between a text's letters and its plate's edge, in display pixels
     double tolerance = 1.5;     // pixels a text may overhang its plate or the screen, or a cover it
     double min_contrast = 3.0;  // the least contrast ratio of a text's colour to what lies behind it
 };

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "core/dealing.h"
+#include "core/tracking.h"
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"
 #include "platform/ini.h"
@@ -92,7 +94,7 @@ const std::vector<std::string>& ScreenTour::stops() {
         "casino", "casino_staked", "casino_mid_hand", "casino_settled", "casino_end_of_shoe", "casino_at_zero",
         "junket_explainer", "junket", "junket_panel", "junket_keypad", "junket_settled", "junket_end_of_shoe",
         "eights", "eights_staked", "eights_mid_hand", "eights_settled", "eights_units_prompt", "eights_exchange_traded", "eights_exchange", "eights_end_of_shoe", "eights_big_numbers",
-        "shoe_sim_running", "shoe_sim_paused", "shoe_sim_end_of_shoe",
+        "shoe_sim_running", "shoe_sim_paused", "shoe_sim_end_of_shoe", "shoe_sim_won",
         "ultra_picker", "ultra_preparing", "ultra_running",
         "history_empty", "history_list", "history_delete_question", "history_run_page", "history_run_page_2",
     };
@@ -125,7 +127,10 @@ std::vector<std::string> ScreenTour::buttons(const std::string& stop) {
     if (is({"eights_units_prompt"})) add({"spr_eights_1unit", "spr_eights_8units"});
     if (is({"shoe_sim_running", "ultra_running"})) add({"spr_sim_pause"});
     if (is({"shoe_sim_paused"})) add({"spr_sim_resume"});
-    if (is({"shoe_sim_end_of_shoe"})) add({"spr_newshoe"});
+    if (is({"shoe_sim_end_of_shoe", "shoe_sim_won"})) add({"spr_newshoe"});
+    // The shoe won: the home button, the speed selector and the shoe's button stand beside the won
+    // marker and its message.
+    if (is({"shoe_sim_won"})) add({"spr_button_back", "spr_speed_button"});
     if (is({"ultra_picker"})) add({"spr_ultra_picker"});
     if (is({"history_empty", "history_list"})) add({"spr_viewer_close"});
     if (is({"history_run_page", "history_run_page_2"})) add({"spr_viewer_back", "spr_viewer_prev", "spr_viewer_next"});
@@ -465,6 +470,21 @@ bool ScreenTour::reach(const std::string& stop, const TourSize& sz, std::string&
             h.frames(300);
             if (!h.tap_on("obj_pause_button")) return why = "no pause button", false;
             h.frames(10);
+        } else if (stop == "shoe_sim_won") {
+            // The method wins the shoe: once it calls a bet, the next hand is laid in the shoe as
+            // a natural for the side it calls. The won marker and its message stand until the
+            // shoe's button comes.
+            if (!until([] { return !g::fires.recommended.empty() || g::fires.game_over != 0; }, 20000))
+                return why = "no bet was called", false;
+            if (g::fires.game_over != 0) return why = "the shoe ended before a bet was called", false;
+            const size_t at = static_cast<size_t>(g::curr_card_num);
+            if (at + 4 > g::laced_shoe.size()) return why = "no cards left for the hand", false;
+            const bool player = g::fires.recommended == "P";
+            const char* hand[] = {player ? "s9" : "sk", player ? "sk" : "s9", "sk", "sk"};
+            for (size_t n = 0; n < 4; ++n) g::laced_shoe[at + n] = hand[n];
+            if (!until([] { return exists("obj_won"); }, 2000)) return why = "the method did not win", false;
+            if (!until([] { return exists("obj_new_shoe_button"); }, 400)) return why = "no new shoe button", false;
+            h.frames(30);
         } else {
             // The cut card brought near before any bonfire completes: the shoe runs to its end.
             h.frames(60);

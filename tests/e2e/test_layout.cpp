@@ -47,6 +47,14 @@ const Allowance kAllowed[] = {
     {"start_menu", "crosses", "obj_menu_tracker_text", "spr_title_icon", "the title art's clear middle"},
     // The units prompt stands over the mat it asks about until it is answered or closed.
     {"eights_units_prompt", "covered", "obj_mat_L", "of obj_tambel_prompt", "a prompt over the mat while it asks"},
+    // The tie count fills its scoreboard cell by design: written over the slash and inside the ring
+    // at the legible minimum, with a pale rim, it has no plate of its own to keep off.
+    {"*", "touches plate", "obj_tie_icon", "spr_board_tie", "the tie count fills its cell"},
+    // Not mended yet: the eights mat's stakes and spot names lie closer to their rims than the margin.
+    {"*", "touches plate", "obj_mat_L", "", "known: the eights mat's labels against their rims"},
+    {"*", "touches plate", "obj_8888, picture spr_eights_sel_", "", "known: the eights chips' values against their rims"},
+    {"*", "touches plate", "obj_88888, picture spr_eights_sel_", "", "known: the eights chips' values against their rims"},
+    {"*", "touches plate", "obj_888888, picture spr_eights_sel_", "", "known: the eights chips' values against their rims"},
 };
 
 bool allowed(const std::string& stop, const layout::Finding& f) {
@@ -96,6 +104,14 @@ plat::DrawRecord disc_at(double cx, double cy, double r, uint64_t inst) {
     plat::DrawRecord d = picture_at("disc", cx - r, cy - r, cx + r, cy + r, inst);
     d.round = true;
     return d;
+}
+
+// A rounded outline (a notice's frame) of `line` pixels.
+plat::DrawRecord frame_at(double x1, double y1, double x2, double y2, double line, uint64_t inst) {
+    plat::DrawRecord f = picture_at("frame", x1, y1, x2, y2, inst);
+    f.kind = plat::DrawRecord::Frame;
+    f.line = line;
+    return f;
 }
 
 // A text of the side panel's view (its port the right half of the window).
@@ -151,6 +167,27 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
         {"wholly outside: drawn for another view", {text_at("RATE", 600, 100, 60, 20)}, ""},
         {"too small", {text_at("tie digits", 10, 100, 30, 6)}, "too small"},
         {"nine pixels are enough", {text_at("caption", 10, 100, 30, 9)}, ""},
+        {"a label pressed against its plate's right edge",
+         {picture_at("plate", 90, 90, 300, 140, 1), text_at("Total Bets", 100, 100, 199.5, 20)}, "touches plate"},
+        {"a label pressed against its plate's top edge",
+         {picture_at("plate", 90, 90, 300, 140, 1), text_at("Total Bets", 100, 86.5, 100, 20)}, "touches plate"},
+        {"a label a margin inside its plate", {picture_at("plate", 90, 90, 300, 140, 1), text_at("UNDO", 100, 100, 195, 20)},
+         ""},
+        {"a chip's label inside its rim but pressed against it",
+         {disc_at(200, 120, 30, 1), text_at("100K", 171, 110, 58, 16)}, "touches plate"},
+        {"a notice's line against the inside of its frame",
+         {frame_at(20, 100, 460, 200, 2, 1), text_at("simulations.", 321.5, 120, 136, 20)}, "touches plate"},
+        {"a notice's first line against the frame's top",
+         {frame_at(20, 100, 460, 200, 2, 1), text_at("You have chosen", 100, 98.5, 136, 20)}, "touches plate"},
+        {"a notice's line a margin inside its frame",
+         {frame_at(20, 100, 460, 200, 2, 1), text_at("simulations.", 300, 120, 136, 20)}, ""},
+        {"another instance's frame is not the text's", {frame_at(20, 100, 460, 200, 2, 7), text_at("A", 440, 120, 20, 20)},
+         ""},
+        {"a faint frame is a glow, not a line", [] {
+             plat::DrawRecord f = frame_at(20, 100, 460, 200, 2, 1);
+             f.alpha = 0.3;
+             return std::vector<plat::DrawRecord>{f, text_at("A", 440, 120, 20, 20)};
+         }(), ""},
         {"a chip's label within its disc", {disc_at(200, 120, 30, 1), text_at("1K", 185, 108, 30, 20)}, ""},
         {"a chip's label wider than its disc",
          {disc_at(200, 120, 30, 1), text_at("8,888", 167, 108, 66, 20)}, "past plate"},
@@ -255,6 +292,23 @@ TEST(LayoutCheck, FindsEachKindOfUnreadableText) {
     EXPECT_EQ(found[0].rule, "past plate");
     value.x1 = 12, value.x2 = 42;
     EXPECT_TRUE(layout::check({selector}, {chip_face, value}, 480, 854, lim).empty());
+
+    // A frame painted into a picture (the mat's gold line) holds in the picture's place, at its
+    // scale: a text its instance draws over the picture keeps off the line; another's does not.
+    plat::DrawRecord mat_frame = frame_at(10, 10, 350, 150, 2, 0);
+    mat_frame.by = "spr_mat";
+    mat_frame.clip_x1 = mat_frame.clip_y1 = 0;
+    mat_frame.clip_x2 = 360;
+    mat_frame.clip_y2 = 160;
+    plat::DrawRecord mat = picture_at("spr_mat", 0, 400, 480, 613, 5);  // drawn at 4/3 of its size
+    mat.by = "obj_mat";
+    plat::DrawRecord total = text_at("Total Bets:", 16.5, 420, 120, 20, 5);  // half a pixel from the line's inside
+    found = layout::check({mat, total}, {mat_frame}, 480, 854, lim);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rule, "touches plate");
+    EXPECT_NE(found[0].other.find("frame 16.0..464.0"), std::string::npos) << found[0].other;
+    total.x1 = 30, total.x2 = 150;
+    EXPECT_TRUE(layout::check({mat, total}, {mat_frame}, 480, 854, lim).empty());
 }
 
 // A text's colour against the pixels behind it: painted letters (every other column of the letters'

@@ -501,3 +501,59 @@ TEST_F(FrameList, AnOpaqueShapeHidesWhatChangesUnderItAndItsEdgesStillBlend) {
         EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
     }
 }
+
+namespace {
+
+// The pictures kept for the screen: a fade's picture while the fade runs, each picture at the sizes
+// it is drawn at, and only while a screen draws it.
+TEST_F(FrameList, TheFadesKeptPictureIsGivenBackOnceTheCoverHasGone) {
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    for (int f = 0; f < 3; ++f) {
+        cover->opacity = 0.2 + 0.2 * f;
+        h.frame();
+        EXPECT_TRUE(plat::gfx().keeps_under_cover()) << "frame " << f;
+    }
+    plat::instance_destroy(cover);
+    h.frames(3);
+    EXPECT_FALSE(plat::gfx().keeps_under_cover()) << "a second full-screen picture is held after the fade";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
+// A picture drawn at 1.8 times its size.
+class Enlarged : public plat::Instance {
+    BACCARAT_KIND(Enlarged, plat::Instance)
+public:
+    const plat::Sprite* pic = nullptr;
+    void draw() override { plat::gfx().sprite(*pic, 0, x, y, 1.8, 1.8); }
+};
+
+TEST_F(FrameList, APictureIsKeptOnlyAtTheSizesDrawnAndOnlyWhileAScreenDrawsIt) {
+    int paints = 0;
+    const plat::Sprite* big = plat::sprite_paint("fl_enlarged", 300, 300, 1, 0, 0, [&paints](int) {
+        ++paints;
+        plat::gfx().rect(0, 0, 300, 300, 0xC08020);
+    });
+    // Screen B draws the enlarged picture alone; A (where the test starts) the blocks.
+    engine().add_screen(plat::ScreenDef{"B", [big] { plat::instance_create<Enlarged>(100, 700)->pic = big; }, {}, "", 1, kGround});
+    ASSERT_TRUE(plat::sprite_get("fl_blue")->has_texture_at(0.5));
+    engine().goto_screen("B");
+    h.frames(3);
+    // Painted once, at the size drawn (270 pixels here), never at its own 150; and the blocks of the
+    // screen left are let go within the new one's first frames.
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(big->has_texture_at(0.5)) << "kept at its own size, which is never drawn";
+    EXPECT_EQ(px(50 + 135, 350 + 135), 0xC08020u);
+    EXPECT_FALSE(plat::sprite_get("fl_blue")->has_texture_at(0.5)) << "the picture outlived its screen";
+
+    engine().goto_screen("A");
+    h.frames(3);
+    EXPECT_TRUE(plat::sprite_get("fl_blue")->has_texture_at(0.5));
+    engine().goto_screen("B");
+    h.frames(3);
+    EXPECT_EQ(paints, 2) << "the enlarged copy outlived its screen";
+    EXPECT_EQ(px(50 + 135, 350 + 135), 0xC08020u) << "the picture made again is not drawn";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // case runs with writes done at once and with writes queued, as the app does them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,12 +158,12 @@ namespace {
 // disk with the set, and a set that fails leaves the reads with the file on disk.
 TEST_P(KeptIni, KeysWrittenInASetOfFilesAreKeptAsTheSetLands) {
     const auto write_in_set = [](double v) {
-        std::vector<std::pair<std::string, std::string>> files = {{"card.txt", "scorecard"}};
+        std::vector<plat::SetFile> files = {{"card.txt", "scorecard", nullptr}};
         plat::IniFile ini;
         ini.open("Bug.ini");
         ini.write_real("S", "k", v);
         ini.close_into(files);
-        return plat::file_write_set(files);
+        return plat::file_write_set_late(files);
     };
     ASSERT_TRUE(write_key("k", 1));
     ASSERT_EQ(read_key("k"), 1);
@@ -177,6 +178,67 @@ TEST_P(KeptIni, KeysWrittenInASetOfFilesAreKeptAsTheSetLands) {
     plat::drain_writes();
     plat::set_fail_before_rename_for_tests(false);
     EXPECT_EQ(read_key("k"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A large file's sections not written to are saved as it had them, whether the write comes at once
+// after the file is read (while the texts of its sections are still being made beside it) or after
+// earlier writes reached the disk; and every key written, in any opening, is in the saved text.
+TEST_P(KeptIni, AWriteToALargeFileSavesEverySectionAsTheFileHadIt) {
+    // Written compactly, saved as "key = value": a section passed over by a save would show.
+    std::string grown_in = "[Grown]\n", grown_out = "[Grown]\n";
+    for (int i = 0; grown_in.size() < (600u << 10); ++i) {
+        grown_in += "Key" + std::to_string(i) + "=1234567.5\n";
+        grown_out += "Key" + std::to_string(i) + " = 1234567.5\n";
+    }
+    const std::string start = "[Settings]\n; the sound\nSound=1\nMusic=0\n" + grown_in + "[Balance]\nNormal=5\n";
+    const auto saved = [&](const std::string& settings, const std::string& grown_tail, const std::string& balance) {
+        return "[Settings]\n\n; the sound\n" + settings + "\n\n" + grown_out + grown_tail + "\n\n[Balance]\n" + balance;
+    };
+    struct Write {
+        std::string section, key;
+        bool drained_before = false;  // the writes before it reached the disk first
+    };
+    struct Case {
+        const char* what;
+        std::vector<Write> writes;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"one key, at once", {{"Settings", "Sound"}}, saved("Sound = 9\nMusic = 0\n", "", "Normal = 5\n")},
+        {"the grown section and another, at once",
+         {{"Settings", "Sound"}, {"Grown", "Late"}, {"Balance", "Normal"}},
+         saved("Sound = 9\nMusic = 0\n", "Late = 9\n", "Normal = 9\n")},
+        {"the same section again after the first write landed",
+         {{"Settings", "Sound"}, {"Settings", "Music", true}},
+         saved("Sound = 9\nMusic = 9\n", "", "Normal = 5\n")},
+        {"another section after the first write landed",
+         {{"Balance", "Normal"}, {"Settings", "Music", true}, {"Balance", "Extra"}},
+         saved("Sound = 1\nMusic = 9\n", "", "Normal = 9\nExtra = 9\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(plat::file_write("Bug.ini", start));
+        for (const Write& w : c.writes) {
+            if (w.drained_before) plat::drain_writes();
+            plat::IniFile ini;
+            ASSERT_TRUE(ini.open("Bug.ini"));
+            ASSERT_TRUE(ini.write_real(w.section, w.key, 9));
+            ASSERT_TRUE(ini.close());
+        }
+        // Told by where the texts part (a 600 KiB text in full would bury it).
+        const std::string got = on_disk("Bug.ini");
+        const auto diff = std::mismatch(got.begin(), got.end(), c.expect.begin(), c.expect.end());
+        const size_t at = static_cast<size_t>(diff.first - got.begin());
+        EXPECT_TRUE(got == c.expect) << "the saved text differs at byte " << at << " of " << c.expect.size()
+                                     << ": \"" << got.substr(at > 40 ? at - 40 : 0, 120) << "\"";
+        plat::IniFile ini;
+        ini.open("Bug.ini");
+        EXPECT_EQ(ini.read_real("Grown", "Key1", -1), 1234567.5);
+    }
 }
 
 }  // namespace

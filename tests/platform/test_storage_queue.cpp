@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <spawn.h>
@@ -94,6 +95,41 @@ TEST_F(QueuedStorage, AQueuedWriteIsSeenByEveryReadBeforeItReachesTheDisk) {
     EXPECT_EQ(on_disk("old.txt"), "after\n");
     EXPECT_EQ(on_disk("s.ini"), "[S]\nk = 1\nj = 2\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"a.txt", "old.txt", "s.ini"})) << "a temporary was left";
+}
+
+// A text made late is made once, by the writer when it carries the write out, and not by the
+// caller that asked for it; until then the queue shows the file without making its text, and a read
+// that needs the text makes it (once) for the writer too.
+TEST_F(QueuedStorage, ALateTextIsMadeOnceByWhoeverNeedsItFirst) {
+    struct Made {
+        int count = 0;
+        std::thread::id by;
+    };
+    auto late = [](Made& m, std::string text) {
+        return [&m, text] {
+            ++m.count;
+            m.by = std::this_thread::get_id();
+            return text;
+        };
+    };
+    Made a, b;
+    plat::hold_background_writer_for_tests(true);
+    ASSERT_TRUE(plat::file_write_late("a.txt", late(a, "made by the writer\n")));
+    ASSERT_TRUE(plat::file_write_late("b.txt", late(b, "read first\n")));
+    EXPECT_TRUE(plat::file_exists("a.txt"));
+    EXPECT_EQ(plat::file_list(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(a.count, 0) << "the asking thread made the text";
+    EXPECT_EQ(plat::file_read("b.txt"), "read first\n");
+    EXPECT_EQ(b.count, 1);
+    EXPECT_EQ(on_disk("a.txt"), "<missing>");
+
+    plat::drain_writes();
+    EXPECT_EQ(on_disk("a.txt"), "made by the writer\n");
+    EXPECT_EQ(on_disk("b.txt"), "read first\n");
+    EXPECT_EQ(a.count, 1);
+    EXPECT_NE(a.by, std::this_thread::get_id());
+    EXPECT_EQ(b.count, 1) << "the text read was made again for the write";
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.txt", "b.txt"})) << "a temporary was left";
 }
 
 #ifdef __linux__

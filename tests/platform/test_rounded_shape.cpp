@@ -1,0 +1,105 @@
+// Rounded rectangles and their outlines as the painter fills them: at a phone's scale (two pixels a
+// unit, a 1440-pixel-wide display) each corner's arc joins the straight edges without a step, and the
+// line of an outline keeps its width all the way round.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/host.h"
+
+using plat::engine;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    double x1, y1, x2, y2, radius;
+    bool outline;
+    double thickness;
+};
+
+// Draws one shape in white on black in the room layer.
+class ShapePainter : public plat::Instance {
+    BACCARAT_KIND(ShapePainter, plat::Instance)
+public:
+    Shape s{};
+    void draw() override {
+        plat::gfx().rect(0, 0, 720, 1280, 0x000000);
+        plat::gfx().round_rect(s.x1, s.y1, s.x2, s.y2, s.radius, 0xFFFFFF, 1, s.outline, s.thickness);
+    }
+};
+
+// How far a point lies outside a rounded rectangle (negative inside), in the same units.
+double outside(double x, double y, double x1, double y1, double x2, double y2, double r) {
+    const double cx = std::clamp(x, x1 + r, x2 - r), cy = std::clamp(y, y1 + r, y2 - r);
+    const double dx = std::fabs(x - cx), dy = std::fabs(y - cy);
+    if (x > x1 + r && x < x2 - r) return std::max(y1 - y, y - y2);
+    if (y > y1 + r && y < y2 - r) return std::max(x1 - x, x - x2);
+    return std::hypot(dx, dy) - r;
+}
+
+TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
+    static bool sdl = plat::init_platform_headless();
+    ASSERT_TRUE(sdl);
+    constexpr double kScale = 2;  // 1440 pixels for the room's 720 units
+    const Shape shapes[] = {
+        {"a dialog's frame", 40.5, 300.25, 680.5, 700.75, 26, true, 3},
+        {"a dialog's inner line", 49.5, 309.25, 671.5, 691.75, 19, true, 1},
+        {"a button's rim", 100, 200, 300, 260, 22, true, 2},
+        {"a board's plate", 20, 400, 700, 620, 30, false, 1},
+        {"a large radius", 60, 800, 660, 1200, 90, true, 4},
+    };
+    for (const Shape& sh : shapes) {
+        SCOPED_TRACE(sh.name);
+        engine().reset();
+        engine().raster = true;
+        engine().views[0] = plat::View{true, 0, 0, 720, 1280, 0, 0, 720, 1280};
+        std::string err;
+        plat::gfx().shutdown();
+        ASSERT_TRUE(plat::gfx().init_headless(1440, 2560, err)) << err;
+        plat::gfx().set_raster_scale(kScale);
+        engine().window_w = 1440;
+        engine().window_h = 2560;
+        ShapePainter* p = nullptr;
+        engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<ShapePainter>(0, 0); }, {}, "", 1, 0});
+        engine().start("A");
+        p->s = sh;
+        plat::Harness h;
+        h.frame();
+        int w = 0, hh = 0;
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, px));
+        ASSERT_EQ(w, 1440);
+        // Every pixel whose centre lies clearly inside the shape (or its line) is painted, every one
+        // clearly outside is not: a corner drawn as a few straight chords, or an arc that starts a
+        // pixel off the edge it should continue, leaves pixels on the wrong side.
+        // A shape is placed at the whole pixel its left and top edges fall in (as every picture is).
+        const double x1 = std::floor(sh.x1 * kScale), y1 = std::floor(sh.y1 * kScale);
+        const double x2 = x1 + (sh.x2 - sh.x1) * kScale, y2 = y1 + (sh.y2 - sh.y1) * kScale;
+        const double r = sh.radius * kScale, t = sh.thickness * kScale;
+        int wrong = 0;
+        std::string first;
+        for (int y = static_cast<int>(y1) - 2; y < static_cast<int>(y2) + 2; ++y)
+            for (int x = static_cast<int>(x1) - 2; x < static_cast<int>(x2) + 2; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5;
+                const double out = outside(cx, cy, x1, y1, x2, y2, r);
+                double d = out;  // > 0: outside the painted area
+                if (sh.outline) d = std::max(out, -(out + t));
+                if (std::fabs(d) < 0.35) continue;  // on the edge: either way is right
+                const bool painted = (px[static_cast<size_t>(y) * w + x] & 0xFF) > 128;
+                if (painted != (d < 0)) {
+                    if (wrong++ == 0)
+                        first = "pixel " + std::to_string(x) + "," + std::to_string(y) + (painted ? " painted" : " left");
+                }
+            }
+        EXPECT_EQ(wrong, 0) << first;
+    }
+    engine().reset();
+    plat::gfx().shutdown();
+}
+
+}  // namespace
