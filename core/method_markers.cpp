@@ -61,6 +61,40 @@ void pill(int frame, double w, double h, uint32_t body, uint32_t light, const ch
     }
 }
 
+// A four-pointed star of ivory.
+void sparkle(double cx, double cy, double r, double alpha) {
+    gx().triangle(cx - r, cy, cx + r, cy, cx, cy - 2.6 * r, look::ivory, alpha);
+    gx().triangle(cx - r, cy, cx + r, cy, cx, cy + 2.6 * r, look::ivory, alpha);
+    gx().triangle(cx, cy - r, cx, cy + r, cx - 2.6 * r, cy, look::ivory, alpha);
+    gx().triangle(cx, cy - r, cx, cy + r, cx + 2.6 * r, cy, look::ivory, alpha);
+}
+
+// The end-of-shoe messages, one a count of advised bets (none, one, two, three).
+void paint_eos_messages() {
+    struct Eos {
+        const char* sprite;
+        const char* line;
+        int frames;
+    };
+    for (const Eos e : {Eos{"spr_marker_eos_0", "No bet is advised for the final hand", 4},
+                        Eos{"spr_marker_eos_1", "Advised bet for the final hand", 1},
+                        Eos{"spr_marker_eos_2", "Two bets advised for the final hand", 1},
+                        Eos{"spr_marker_eos_3", "Three bets advised for the final hand", 1}}) {
+        const std::string line = e.line;
+        plat::sprite_paint(e.sprite, 678, 86, e.frames, 0, 0, [line](int f) {
+            plate(678, 86, 14, 0x23386A, look::navy_deep, look::gold, 2);
+            const double a = glow(f);
+            gx().round_rect(16, 12, 150, 40, 14, look::gold, 0.75 + 0.25 * a);
+            // The tracker draws the message shrunk (kEosMessageScale): the badge's words still read there.
+            gx().text(83, 26, "LAST HAND", look::fitted("LAST HAND", look::text(Face::SansBold, 12.5, look::navy_deep), 120));
+            gx().text(166, 26, "END OF SHOE ADVICE", look::text(Face::SerifBold, 12, look::gold, HAlign::Left));
+            gx().line(16, 50, 662, 50, 1, look::gold_deep, 0.8);
+            // Large enough to read where the message is drawn shrunk to a narrow view.
+            gx().text(339, 67, line, look::text(Face::Sans, 12, look::ivory));
+        });
+    }
+}
+
 void paint_markers() {
     using plat::sprite_paint;
     // Calling markers: the animal's name on a navy plate.
@@ -94,14 +128,8 @@ void paint_markers() {
         pill(f, 92, 50, 0xB8860B, 0xF5D77A, "", "WIN!", look::navy_deep);
         // Two sparkles that take turns.
         const double a = glow(f);
-        auto star = [](double cx, double cy, double r, double alpha) {
-            gx().triangle(cx - r, cy, cx + r, cy, cx, cy - 2.6 * r, look::ivory, alpha);
-            gx().triangle(cx - r, cy, cx + r, cy, cx, cy + 2.6 * r, look::ivory, alpha);
-            gx().triangle(cx, cy - r, cx, cy + r, cx - 2.6 * r, cy, look::ivory, alpha);
-            gx().triangle(cx, cy - r, cx, cy + r, cx + 2.6 * r, cy, look::ivory, alpha);
-        };
-        star(15, 14, 2, a);
-        star(78, 36, 2, 1.1 - a);
+        sparkle(15, 14, 2, a);
+        sparkle(78, 36, 2, 1.1 - a);
     });
     // Frame 0: won by the called bonfire; frame 1: won by the end-of-shoe advice.
     sprite_paint("spr_marker_won_msg", 318, 44, 2, 0, 0, [](int f) {
@@ -138,28 +166,7 @@ void paint_markers() {
         gx().text(240, 61, "25 decisions with fewer than three bonfires frozen", look::text(Face::Sans, 10.5, look::ivory));
         gx().text(240, 79, "start a new shoe", look::text(Face::SansBold, 10.5, 0xE8B9B2));
     });
-    struct Eos {
-        const char* sprite;
-        const char* line;
-        int frames;
-    };
-    for (const Eos e : {Eos{"spr_marker_eos_0", "No bet is advised for the final hand", 4},
-                        Eos{"spr_marker_eos_1", "Advised bet for the final hand", 1},
-                        Eos{"spr_marker_eos_2", "Two bets advised for the final hand", 1},
-                        Eos{"spr_marker_eos_3", "Three bets advised for the final hand", 1}}) {
-        const std::string line = e.line;
-        sprite_paint(e.sprite, 678, 86, e.frames, 0, 0, [line](int f) {
-            plate(678, 86, 14, 0x23386A, look::navy_deep, look::gold, 2);
-            const double a = glow(f);
-            gx().round_rect(16, 12, 150, 40, 14, look::gold, 0.75 + 0.25 * a);
-            // The tracker draws the message shrunk (kEosMessageScale): the badge's words still read there.
-            gx().text(83, 26, "LAST HAND", look::fitted("LAST HAND", look::text(Face::SansBold, 12.5, look::navy_deep), 120));
-            gx().text(166, 26, "END OF SHOE ADVICE", look::text(Face::SerifBold, 12, look::gold, HAlign::Left));
-            gx().line(16, 50, 662, 50, 1, look::gold_deep, 0.8);
-            // Large enough to read where the message is drawn shrunk to a narrow view.
-            gx().text(339, 67, line, look::text(Face::Sans, 12, look::ivory));
-        });
-    }
+    paint_eos_messages();
 }
 
 // Locks the tracker's entry buttons: Player, Banker and Tie on frame 2, the last round on frame 1.
@@ -187,63 +194,53 @@ void still(plat::Instance& i, const char* sprite_name, double speed) {
     i.depth = kDepthMarker;
 }
 
+// Where the markers stand, one column a mode. A y counts from y0, except in the practice table's
+// side area (seen through view 2, with room coordinates of its own).
+enum { kTracker, kShoeSim, kUltra, kPractice, kModes };
+struct marker_place {
+    board_point method_places::*at;
+    board_point in[kModes];
+    bool in_side_area = true;  // false: at the practice table, stands on the table itself
+};
+// The rejection message (480 x 96) stands where a rejected shoe's end-of-shoe advice would have
+// gone: the room under the board that the shoe's end leaves free, clear of the board itself (in the
+// ultra simulator left of the statistics board; at the practice table under it). The practice
+// table removes its advice markers by kind: it has no probe.
+constexpr marker_place kMarkerPlaces[] = {
+    //                                     tracker     shoe sim    ultra       practice
+    {&method_places::calling_marker,    {{20, 470},  {20, 535},  {20, 534},  {852, 435}}},
+    {&method_places::prompt,            {{128, 470}, {128, 535}, {128, 534}, {962, 435}}},
+    {&method_places::advice_marker,     {{344, 465}, {344, 532}, {344, 529}, {1180, 430}}},
+    {&method_places::won_marker,        {{344, 466}, {344, 533}, {344, 522}, {1180, 430}}},
+    {&method_places::won_message,       {{21, 469},  {20, 540},  {20, 530},  {856, 438}}},
+    {&method_places::lost_marker,       {{344, 458}, {344, 525}, {344, 522}, {1180, 430}}},
+    {&method_places::next_bet_message,  {{21, 546},  {21, 615},  {21, 610},  {857, 515}}},
+    {&method_places::advice_probe,      {{370, 466}, {370, 533}, {370, 530}, {0, 0}}},
+    {&method_places::eos_won_message,   {{18, 467},  {20, 540},  {20, 530},  {856, 438}}},
+    {&method_places::rejection_message, {{120, 566}, {120, 652}, {40, 652},  {120, 902}}, false},
+};
+
+int column(track_mode mode) {
+    switch (mode) {
+        case track_mode::tracker: return kTracker;
+        case track_mode::shoe_simulator: return kShoeSim;
+        case track_mode::ultra_simulator: return kUltra;
+        case track_mode::practice: break;
+    }
+    return kPractice;
+}
+
 }  // namespace
 
 method_places places_for(track_mode mode, double y0) {
-    // The rejection message (480 x 96) stands where a rejected shoe's end-of-shoe advice would have
-    // gone: the room under the board that the shoe's end leaves free, clear of the board itself.
+    const bool practice = mode == track_mode::practice;
     method_places p;
-    switch (mode) {
-        case track_mode::tracker:
-            p.calling_marker = {20, y0 + 470};
-            p.prompt = {128, y0 + 470};
-            p.advice_marker = {344, y0 + 465};
-            p.won_marker = {344, y0 + 466};
-            p.won_message = {21, y0 + 469};
-            p.lost_marker = {344, y0 + 458};
-            p.next_bet_message = {21, y0 + 546};
-            p.advice_probe = {370, y0 + 466};
-            p.eos_won_message = {18, y0 + 467};
-            p.rejection_message = {120, y0 + 566};
-            break;
-        case track_mode::shoe_simulator:
-            p.calling_marker = {20, y0 + 535};
-            p.prompt = {128, y0 + 535};
-            p.advice_marker = {344, y0 + 532};
-            p.won_marker = {344, y0 + 533};
-            p.won_message = {20, y0 + 540};
-            p.lost_marker = {344, y0 + 525};
-            p.next_bet_message = {21, y0 + 615};
-            p.advice_probe = {370, y0 + 533};
-            p.eos_won_message = {20, y0 + 540};
-            p.rejection_message = {120, y0 + 652};
-            break;
-        case track_mode::ultra_simulator:
-            p.calling_marker = {20, y0 + 534};
-            p.prompt = {128, y0 + 534};
-            p.advice_marker = {344, y0 + 529};
-            p.won_marker = {344, y0 + 522};
-            p.won_message = {20, y0 + 530};
-            p.lost_marker = {344, y0 + 522};
-            p.next_bet_message = {21, y0 + 610};
-            p.advice_probe = {370, y0 + 530};
-            p.eos_won_message = {20, y0 + 530};
-            p.marker_frames = 50;
-            p.rejection_message = {40, y0 + 652};  // left of the statistics board
-            break;
-        case track_mode::practice:  // the side area shown by view 2
-            p.calling_marker = {852, 435};
-            p.prompt = {962, 435};
-            p.advice_marker = {1180, 430};
-            p.won_marker = {1180, 430};
-            p.won_message = {856, 438};
-            p.lost_marker = {1180, 430};
-            p.next_bet_message = {857, 515};
-            p.by_probe = false;
-            p.eos_won_message = {856, 438};
-            p.rejection_message = {120, y0 + 902};  // under the statistics board
-            break;
+    for (const marker_place& m : kMarkerPlaces) {
+        const board_point at = m.in[column(mode)];
+        p.*m.at = {at.x, practice && m.in_side_area ? at.y : y0 + at.y};
     }
+    p.by_probe = !practice;
+    if (mode == track_mode::ultra_simulator) p.marker_frames = 50;  // its markers go sooner
     return p;
 }
 

@@ -2,13 +2,29 @@
 
 #include "core/core_globals.h"
 #include "core/dealing.h"
+#include "core/scoreboard_panel.h"
+#include "core/sequencer.h"
+#include "core/shoe_prep.h"
 #include "core/tracker.h"
 #include "core/tracking.h"
 #include "platform/engine/engine.h"
 #include "shell/app_bar.h"
+#include "shell/globals.h"
+#include "shell/screens.h"
 #include "shell/startup.h"
 
 namespace core {
+
+void place_dealing() {
+    plat::instance_create<obj_cut_lace_burn_ctrl>(0, 0);
+    plat::instance_create<obj_time_delays>(0, 0);
+    plat::instance_create<obj_clear_naturals>(0, 0);
+}
+
+void setup_dealing() {
+    shell::show_banner();
+    if (!plat::instance_exists<ob_scoreboard>()) plat::instance_create<ob_scoreboard>(10, g::y0 + 300);
+}
 
 void register_screens() {
     register_core_globals();

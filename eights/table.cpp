@@ -29,6 +29,7 @@
 #include "shell/start_menu.h"
 #include "tables/chips.h"
 #include "tables/mats.h"
+#include "tables/table_places.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
@@ -93,6 +94,26 @@ plat::TextStyle style(plat::Face f, double size, uint32_t color, plat::HAlign h 
     return look::text(f, size, color, h);
 }
 
+using tables::from;
+using tables::make;
+
+// What the eights table lays after the felt (whose DEAL stands left of the house tally): the
+// tally, the colour-up, CLEAR BETS and the statistics.
+constexpr tables::place kEightsPlaces[] = {
+    {make<obj_house_comm>, 576, 338},
+    {make<ob_color_up>, 230, 760},
+    {make<ob_clear_bets_L>, 120, 756},
+    {make<shell::obj_show_stats>, 622, 15},
+};
+// The selector row, drawn 1.4 times: four chips evenly spaced right of EXCHANGE, their halos clear
+// of each other, of the mat above and of the statistics board below (each moves 9 up when made).
+constexpr tables::place kSelectorPlaces[] = {
+    {make<obj_888>, 342, 775, from::y0, 1.4},
+    {make<obj_8888>, 444, 775, from::y0, 1.4},
+    {make<obj_88888>, 546, 775, from::y0, 1.4},
+    {make<obj_888888>, 648, 775, from::y0, 1.4},
+};
+
 }  // namespace
 
 void outcome_badge_point(bet_spot s, double& x, double& y) { badge_point(s, x, y); }
@@ -154,32 +175,12 @@ void obj_tambel_ctrl::create() {
     g::house_comm_str = core::eights::tally_text(shell::load_setting(shell::key::Comission));
     if (auto* board = plat::instance_first<core::ob_scoreboard>()) board->y -= 70;
 
-    using plat::instance_create;
-    const double y0 = g::y0;
-    instance_create<core::obj_shoe_dispenser>(700, y0 + 100);
-    instance_create<core::obj_dispenser_overlay>(700, y0 + 100);
-    instance_create<obj_mat_L>(320, y0 + 408);
-    // Below the selector row, whose chips reach y0 + 808.
-    instance_create<core::obj_info_board>(20, y0 + 818);
-    instance_create<obj_deal_button_L>(210, y0 + 338);
-    instance_create<core::obj_scores>(17, 0);
-    instance_create<tables::obj_synchro>(0, 610);
-    instance_create<core::obj_new_shoe_button>(20, y0 + 338);
-    instance_create<obj_house_comm>(576, y0 + 338);
-    instance_create<ob_color_up>(230, y0 + 760);
-    instance_create<ob_clear_bets_L>(120, y0 + 756);
-    instance_create<shell::obj_show_stats>(622, y0 + 15);
-    // The selector row: four chips evenly spaced right of EXCHANGE, their halos clear of each other,
-    // of the mat above and of the statistics board below (each moves 9 up when made).
-    const double sx[kKinds] = {342, 444, 546, 648}, sy = y0 + 775;
-    eights_selector* sel[kKinds] = {instance_create<obj_888>(sx[0], sy), instance_create<obj_8888>(sx[1], sy),
-                                    instance_create<obj_88888>(sx[2], sy), instance_create<obj_888888>(sx[3], sy)};
-    for (int k = 0; k < kKinds; ++k) {
-        sel[k]->image_speed = 0;
-        sel[k]->image_xscale = sel[k]->image_yscale = 1.4;
-        g::chip[static_cast<size_t>(k + 1)] = sel[k];
-    }
-    for (int kind : {1, 2, 4}) instance_create<shell::ob_promo>(0, y0 + 800)->selec = kind;
+    // The information board stands below the selector row, whose chips reach y0 + 808.
+    tables::lay_felt({.mat = make<obj_mat_L>, .deal = make<obj_deal_button_L>, .deal_x = 210, .board_y = 818});
+    tables::lay(kEightsPlaces);
+    const std::vector<plat::Instance*> sel = tables::lay(kSelectorPlaces);
+    for (size_t k = 0; k < sel.size(); ++k) g::chip[k + 1] = sel[k];
+    for (int kind : {1, 2, 4}) plat::instance_create<shell::ob_promo>(0, g::y0 + 800)->selec = kind;
 
     shell::play_sound(kNextHandSound);
 

@@ -6,6 +6,7 @@
 #include "core/new_shoe_button.h"
 #include "core/rules/casino_rules.h"
 #include "core/scoreboard_panel.h"
+#include "core/screens.h"
 #include "core/sequencer.h"
 #include "core/shoe_prep.h"
 #include "core/tracking.h"
@@ -22,7 +23,9 @@
 #include "tables/chips.h"
 #include "tables/honor.h"
 #include "tables/mats.h"
+#include "tables/screens.h"
 #include "tables/table_buttons.h"
+#include "tables/table_places.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
@@ -44,24 +47,22 @@ void show_scoreboard(bool shown) {
     });
 }
 
-// The screen's instances: the bar first (its creation clears the per-shoe flags), then the shoe
-// preparation (which makes the set-up step) and the dealing sequencer.
+// The screen's instances: those of every dealt table, then the honor rule, which runs on the
+// app-wide object from the first casino visit on (it acts only in the casino mode); hung again at
+// every visit in case another check replaced it meanwhile.
 void place_casino_table() {
-    begin_table_visit();
-    shell::place_app_bar();
-    // The honor rule runs on the app-wide object from the first casino visit on (it acts only in
-    // the casino mode); hung again at every visit in case another check replaced it meanwhile.
+    place_dealt_table();
     register_honor_rule();
-    plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
-    plat::instance_create<core::obj_time_delays>(0, 0);
-    plat::instance_create<core::obj_clear_naturals>(0, 0);
 }
 
-// The screen's set-up step: the banner and the scoreboard panel.
-void setup_casino_table() {
-    shell::show_banner();
-    if (!plat::instance_exists<core::ob_scoreboard>()) plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
-}
+// What the casino lays after the felt: the honor level, the statistics, CLEAR BETS and the notice
+// of a wallet out of chips.
+constexpr place kCasinoPlaces[] = {
+    {make<ob_level_normal>, 150, 334},
+    {make<shell::obj_show_stats>, 622, 15},
+    {make<ob_clear_bets>, 120, 756},
+    {make<obj_topup_notice>, 0, 912},
+};
 
 }  // namespace
 
@@ -190,21 +191,9 @@ void obj_normal_ctrl::begin_step() {
 
 void obj_normal_ctrl::alarm(int n) {
     if (n != 0) return;  // timer 8 is armed by the burn card and does nothing
-    using plat::instance_create;
-    const double y0 = g::y0;
     plat::with_all<core::ob_scoreboard>([](core::ob_scoreboard& b) { b.y -= 70; });
-    instance_create<core::obj_shoe_dispenser>(700, y0 + 100);
-    instance_create<core::obj_dispenser_overlay>(700, y0 + 100);
-    instance_create<obj_mat_normal>(320, y0 + 408);
-    instance_create<core::obj_info_board>(20, y0 + 803);
-    instance_create<obj_deal_button>(310, y0 + 338);
-    instance_create<core::obj_scores>(17, 0);
-    instance_create<obj_synchro>(0, 610);
-    instance_create<core::obj_new_shoe_button>(20, y0 + 338);
-    instance_create<ob_level_normal>(150, y0 + 334);
-    instance_create<shell::obj_show_stats>(622, y0 + 15);
-    instance_create<ob_clear_bets>(120, y0 + 756);
-    instance_create<obj_topup_notice>(0, y0 + 912);
+    lay_felt({.mat = make<obj_mat_normal>, .deal = make<obj_deal_button>});
+    lay(kCasinoPlaces);
     shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;
     create_chip_rack(kCasinoRackX);
@@ -215,7 +204,7 @@ void obj_normal_ctrl::alarm(int n) {
 // ---------------- registration ----------------
 
 void register_casino() {
-    plat::engine().set_screen_content("NormalPlay", place_casino_table, setup_casino_table);
+    plat::engine().set_screen_content("NormalPlay", place_casino_table, core::setup_dealing);
     for (const plat::Kind* k :
          {obj_min_bet_selection::static_kind(), obj_normal_ctrl::static_kind(), obj_topup_notice::static_kind()})
         plat::register_kind(k);

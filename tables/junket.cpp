@@ -8,6 +8,7 @@
 #include "core/new_shoe_button.h"
 #include "core/rules/junket_rules.h"
 #include "core/scoreboard_panel.h"
+#include "core/screens.h"
 #include "core/sequencer.h"
 #include "core/shoe_prep.h"
 #include "core/tracking.h"
@@ -27,8 +28,10 @@
 #include "shell/sounds.h"
 #include "tables/chips.h"
 #include "tables/mats.h"
+#include "tables/screens.h"
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
+#include "tables/table_places.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
@@ -173,32 +176,40 @@ void obj_junket_ctrl::alarm(int n) {
     else if (n == 3 && junket_hooks().make_deal_button) junket_hooks().make_deal_button(310, g::y0 + 425);
 }
 
+namespace {
+plat::Instance* junket_mat(double x, double y) {
+    return junket_hooks().make_mat ? junket_hooks().make_mat(x, y) : nullptr;
+}
+plat::Instance* junket_deal_button(double x, double y) {
+    return junket_hooks().make_deal_button ? junket_hooks().make_deal_button(x, y) : nullptr;
+}
+
+// What the junket lays after the felt: the panel's button, the junket's board and rate (in the
+// panel, room coordinates right of the table), CLEAR BETS and the statistics.
+constexpr place kJunketPlaces[] = {
+    {make<obj_show_junket>, 575, 338},
+    {make<obj_junket_board>, 871, 311, from::top},
+    {make<obj_junket_multiplier>, 895, 465, from::top},
+    {make<ob_clear_bets_J>, 120, 756},
+    {make<shell::obj_show_stats>, 622, 15},
+};
+// The chip rack, 1K to 1KK.
+constexpr place kJunketRack[] = {
+    {make<obj_J_disp_1K>, 232, 758},   {make<obj_J_disp_5K>, 298, 758},   {make<obj_J_disp_25K>, 365, 758},
+    {make<obj_J_disp_100K>, 444, 758}, {make<obj_J_disp_250K>, 533, 758}, {make<obj_J_disp_1KK>, 623, 758},
+};
+}  // namespace
+
 void obj_junket_ctrl::build_table() {
     if (start_text != 0) return;
-    const double y0 = g::y0;
     if (core::ob_scoreboard* s = scoreboard()) s->y -= 70;
-    plat::instance_create<core::obj_shoe_dispenser>(700, y0 + 100);
-    plat::instance_create<core::obj_dispenser_overlay>(700, y0 + 100);
-    if (junket_hooks().make_mat) junket_hooks().make_mat(320, y0 + 408);
-    plat::instance_create<core::obj_info_board>(20, y0 + 803);
-    if (junket_hooks().make_deal_button) junket_hooks().make_deal_button(310, y0 + 338);
-    if (!plat::instance_exists<core::obj_scores>()) plat::instance_create<core::obj_scores>(17, 0);
-    if (!plat::instance_exists<obj_synchro>()) plat::instance_create<obj_synchro>(0, 610);
-    plat::instance_create<core::obj_new_shoe_button>(20, y0 + 338);
-    plat::instance_create<obj_show_junket>(575, y0 + 338);
-    plat::instance_create<obj_junket_board>(871, 311);
-    plat::instance_create<obj_junket_multiplier>(895, 465);
-    plat::instance_create<ob_clear_bets_J>(120, y0 + 756);
-    plat::instance_create<shell::obj_show_stats>(622, y0 + 15);
+    lay_felt({.mat = junket_mat, .deal = junket_deal_button, .keep_scores = true});
+    lay(kJunketPlaces);
     g::show_junket = 0;
     plat::engine().views[2].visible = false;
     if (g::sound_on == 1) shell::play_sound(shell::snd::coins);
-    const double xs[] = {232, 298, 365, 444, 533, 623};
-    plat::Instance* made[] = {
-        plat::instance_create<obj_J_disp_1K>(xs[0], y0 + 758),   plat::instance_create<obj_J_disp_5K>(xs[1], y0 + 758),
-        plat::instance_create<obj_J_disp_25K>(xs[2], y0 + 758),  plat::instance_create<obj_J_disp_100K>(xs[3], y0 + 758),
-        plat::instance_create<obj_J_disp_250K>(xs[4], y0 + 758), plat::instance_create<obj_J_disp_1KK>(xs[5], y0 + 758)};
-    for (int i = 0; i < 6; ++i) g::chip[static_cast<size_t>(i + 1)] = made[i];
+    const std::vector<plat::Instance*> rack = lay(kJunketRack);
+    for (size_t i = 0; i < rack.size(); ++i) g::chip[i + 1] = rack[i];
 }
 
 void obj_junket_ctrl::refresh_check() {
@@ -502,22 +513,7 @@ void register_junket() {
     core::tables.make_clear_button_J = [] { plat::instance_create<obj_clear_button_J>(310, g::y0 + 425); };
     core::register_mode_controller("Junket", [] { return plat::instance_create<obj_junket_ctrl>(17, 0); });
 
-    plat::engine().set_screen_content(
-        "JunketPlay",
-        [] {
-            // The bar first (its creation clears the per-shoe flags), then the shoe preparation, the
-            // sequencer and the natural-bet closer, outside the region the preparation clears.
-            begin_table_visit();
-            shell::place_app_bar();
-            plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
-            plat::instance_create<core::obj_time_delays>(0, 0);
-            plat::instance_create<core::obj_clear_naturals>(0, 0);
-        },
-        [] {
-            shell::show_banner();
-            if (!plat::instance_exists<core::ob_scoreboard>())
-                plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
-        });
+    plat::engine().set_screen_content("JunketPlay", place_dealt_table, core::setup_dealing);
 }
 
 }  // namespace tables

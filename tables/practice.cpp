@@ -24,6 +24,7 @@
 #include "tables/mats.h"
 #include "tables/settlement.h"
 #include "tables/table_buttons.h"
+#include "tables/table_places.h"
 #include "tables/tables_globals.h"
 #include "tables/visit_ledger.h"
 
@@ -37,6 +38,23 @@ constexpr double kBadgeScale = 0.75;
 constexpr double kMessageX = kPanelX + 12, kMessageScale = (kPanelW - 24) / 678.0;
 
 constexpr double kBoxW = 600, kBoxH = 340, kButtonW = 160, kButtonH = 64;
+
+// What the practice table lays after the felt: the advice panel's button and the statistics, then
+// in the panel (room coordinates right of the table) the cauldrons, the bonfire animals and the
+// method badge, drawn smaller (236 wide) so that it ends inside the panel, right of the bird.
+constexpr place kPracticePlaces[] = {
+    {make<obj_show_advisory>, 550, 343},
+    {make<shell::obj_show_stats>, 622, 15},
+    {make<core::obj_cauldron>, 862, 356, from::top},
+    {make<core::obj_cauldron>, 958, 356, from::top},
+    {make<core::obj_cauldron>, 1054, 356, from::top},
+    {make<core::obj_cauldron>, 1150, 356, from::top},
+    {make<core::obj_ox>, 880, 312, from::top},
+    {make<core::obj_sheep>, 976, 312, from::top},
+    {make<core::obj_goat>, 1072, 312, from::top},
+    {make<core::obj_bird>, 1168, 312, from::top},
+    {make<core::obj_pella_ruon>, 1256, 312, from::top, kBadgeScale},
+};
 
 std::unique_ptr<plat::Sprite> g_snapshot;
 
@@ -132,28 +150,11 @@ void obj_advisory_ctrl::create() {
 }
 
 void obj_advisory_ctrl::build_table() {
-    using plat::instance_create;
-    const double y0 = g::y0;
-    instance_create<ob_clear_bets>(120, y0 + 756);
+    // CLEAR BETS is made first at this table.
+    plat::instance_create<ob_clear_bets>(120, g::y0 + 756);
     plat::with_all<core::ob_scoreboard>([](core::ob_scoreboard& b) { b.y -= 70; });
-    instance_create<core::obj_shoe_dispenser>(700, y0 + 100);
-    instance_create<core::obj_dispenser_overlay>(700, y0 + 100);
-    instance_create<obj_mat>(320, y0 + 408);
-    instance_create<core::obj_info_board>(20, y0 + 803);
-    instance_create<obj_deal_button>(310, y0 + 338);
-    instance_create<core::obj_scores>(17, 0);
-    instance_create<obj_synchro>(0, 610);
-    instance_create<core::obj_new_shoe_button>(20, y0 + 338);
-    instance_create<obj_show_advisory>(550, y0 + 343);
-    instance_create<shell::obj_show_stats>(622, y0 + 15);
-    for (int n = 1; n <= 4; ++n) instance_create<core::obj_cauldron>(766 + 96 * n, 356);
-    instance_create<core::obj_ox>(880, 312);
-    instance_create<core::obj_sheep>(976, 312);
-    instance_create<core::obj_goat>(1072, 312);
-    instance_create<core::obj_bird>(1168, 312);
-    // The method badge (236 wide) is drawn smaller so that it ends inside the panel, right of the bird.
-    auto* badge = instance_create<core::obj_pella_ruon>(1256, 312);
-    badge->image_xscale = badge->image_yscale = kBadgeScale;
+    lay_felt({.mat = make<obj_mat>, .deal = make<obj_deal_button>});
+    lay(kPracticePlaces);
     if (g::balance > 0) shell::play_sound(kPlaceBetsSound);
     g::chips_created = 1;
     create_chip_rack({0, 623, 189, 232, 298, 365, 444, 533});

@@ -100,3 +100,42 @@ TEST(MethodPlaces, LifetimesProbesAndEndOfShoePlaces) {
         EXPECT_DOUBLE_EQ(p.lost_marker.y, p.advice_probe.y - 8);
     }
 }
+
+// Every marker place moves with the room's y0, except in the practice table's side area (seen
+// through view 2, which has room coordinates of its own); the practice table's rejection message
+// stands on the table itself, under the board, and moves with y0 there too.
+TEST(MethodPlaces, PlacesMoveWithY0SaveThePracticeSideArea) {
+    using core::board_point;
+    using core::method_places;
+    using core::track_mode;
+    struct Named {
+        const char* name;
+        board_point method_places::*at;
+    };
+    const Named points[] = {{"calling_marker", &method_places::calling_marker},
+                            {"prompt", &method_places::prompt},
+                            {"advice_marker", &method_places::advice_marker},
+                            {"won_marker", &method_places::won_marker},
+                            {"won_message", &method_places::won_message},
+                            {"lost_marker", &method_places::lost_marker},
+                            {"next_bet_message", &method_places::next_bet_message},
+                            {"rejection_message", &method_places::rejection_message},
+                            {"eos_won_message", &method_places::eos_won_message}};
+    constexpr double kShift = 137;
+    for (track_mode m : {track_mode::tracker, track_mode::practice, track_mode::shoe_simulator,
+                         track_mode::ultra_simulator}) {
+        const method_places low = core::places_for(m, 0), high = core::places_for(m, kShift);
+        for (const Named& n : points) {
+            const bool side_area = m == track_mode::practice && n.at != &method_places::rejection_message;
+            SCOPED_TRACE(std::string(n.name) + " in mode " + std::to_string(static_cast<int>(m)));
+            EXPECT_DOUBLE_EQ((high.*n.at).x, (low.*n.at).x);
+            EXPECT_DOUBLE_EQ((high.*n.at).y - (low.*n.at).y, side_area ? 0 : kShift);
+            // Every marker stands inside the room (the side area lies right of the 720-unit table).
+            EXPECT_GT((low.*n.at).x, 0);
+            EXPECT_GT((low.*n.at).y, 0);
+        }
+        if (m != track_mode::practice) {
+            EXPECT_DOUBLE_EQ(high.advice_probe.y - low.advice_probe.y, kShift) << static_cast<int>(m);
+        }
+    }
+}

@@ -1,0 +1,48 @@
+// A table's set-up as data: the instances it lays, in the order they are made, and where. The order
+// is the order in which they are drawn at equal depth and get their events, so a table's rows keep
+// it; a place is changed in its row.
+#pragma once
+#include <span>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace tables {
+
+// Makes one instance at a place (null where it makes none).
+using maker = plat::Instance* (*)(double x, double y);
+
+template <class T>
+plat::Instance* make(double x, double y) {
+    return plat::instance_create<T>(x, y);
+}
+// Made only where no instance of the kind stands yet.
+template <class T>
+plat::Instance* make_once(double x, double y) {
+    return plat::instance_exists<T>() ? nullptr : plat::instance_create<T>(x, y);
+}
+
+// Where a row's y counts from: the room's y0 (the table's top, below the bar), or the room's top.
+enum class from { y0, top };
+
+struct place {
+    maker make;
+    double x, y;
+    from y_from = from::y0;
+    double scale = 1;  // the picture's scale, both ways
+};
+
+// Makes the rows in their order; what each made, null where a row made nothing.
+std::vector<plat::Instance*> lay(std::span<const place> rows);
+
+// The felt every dealt table lays first, in this order: the shoe and its cover, the table's mat,
+// the information board, its DEAL button, the scores, the chips' synchro and NEW SHOE.
+struct felt {
+    maker mat, deal;
+    double deal_x = 310;
+    double board_y = 803;  // the information board's
+    bool keep_scores = false;  // the scores and the synchro are made only where none stands yet
+};
+void lay_felt(const felt& f);
+
+}  // namespace tables
