@@ -421,6 +421,8 @@ private:
     bool trials_ = false;  // some entry is on trial
     // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);
+    // Ends the trial of the other frames of a picture kept at w x h pixels, made in an earlier frame.
+    void confirm_size(const void* source, int frame, int w, int h);
     // A picture's frame at w x h pixels, made at that size and kept; null when only the renderer
     // can scale it.
     SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);

@@ -2,6 +2,7 @@
 // are drawn at (the scaled-picture cache).
 #include <SDL.h>
 
+#include <climits>
 #include <cmath>
 
 #include "platform/engine/gfx.h"
@@ -39,12 +40,25 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
     return true;
 }
 
+void Gfx::confirm_size(const void* source, int frame, int w, int h) {
+    // A trial is of a picture at a size, not of one of its frames: a picture cycling through its
+    // frames asks for each only once a cycle. Asked for at this size in a later frame than the one
+    // its other frames were made in, they stay too.
+    const auto end = scaled_.upper_bound(std::make_tuple(source, INT_MAX, INT_MAX, INT_MAX));
+    for (auto it = scaled_.lower_bound(std::make_tuple(source, INT_MIN, INT_MIN, INT_MIN)); it != end; ++it) {
+        Scaled& x = it->second;
+        if (std::get<1>(it->first) == frame || std::get<2>(it->first) != w || std::get<3>(it->first) != h) continue;
+        if (x.on_trial && x.used != frame_tick_) x.on_trial = false;
+    }
+}
+
 SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     // Kept by the texture it is scaled from, or by the picture it is made from.
     const void* source = src ? static_cast<const void*>(src) : static_cast<const void*>(&s);
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(source, frame, w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
+    if (trials_) confirm_size(source, frame, w, h);
     if (!make_cached(e, fresh)) return e.tex;
     if (!src) s.note_made_from_source();
     // A large picture made in a new screen's first frame: the sizes of the screen before that this

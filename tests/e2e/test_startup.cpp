@@ -214,10 +214,11 @@ TEST_P(FirstFrames, SplashAndStartMenuRasteriseNothingUnforeseen) {
     s.display_h = c.h;
     s.raster = true;
     s.agreed = c.agreed;
+    const long long before = plat::rasterised_unasked();
     boot(s);
     h.frame();
     const long long first = plat::rasterised_unasked();
-    EXPECT_GT(first, 0) << "the logo is drawn in the first frame";
+    EXPECT_EQ(first - before, 1) << "the logo is drawn in the first frame, rasterised once at the size drawn";
     auto unforeseen = [&](const char* where) {
         EXPECT_EQ(plat::rasterised_unasked(), first) << where << ", " << engine().screen_name() << " frame "
                                                      << engine().screen_frame();

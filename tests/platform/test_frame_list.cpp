@@ -374,6 +374,39 @@ TEST_F(FrameList, APictureAtANewSizeIsPaintedOnceForItsFrames) {
     }
 }
 
+// A picture cycling through its frames at a size other than its own, one frame of it a frame (a
+// spinner, a blinking light): each of its frames painted once at that size, however often the cycle
+// comes round.
+class Cycling : public plat::Instance {
+    BACCARAT_KIND(Cycling, plat::Instance)
+public:
+    int shown = 0;
+    void draw() override {
+        plat::gfx().sprite_stretched(*plat::sprite_get("fl_cycled"), shown++, 20, 300, 333, 77);
+    }
+};
+
+TEST_F(FrameList, APictureCyclingThroughItsFramesAtANewSizePaintsEachFrameOnce) {
+    static std::vector<int> paints;
+    paints.assign(3, 0);
+    const uint32_t colours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+    plat::sprite_paint("fl_cycled", 100, 100, 3, 0, 0, [colours](int f) {
+        ++paints[static_cast<size_t>(f)];
+        plat::gfx().rect(0, 0, 100, 100, colours[f]);
+    });
+    auto* c = plat::instance_create<Cycling>(0, 0);
+    h.frames(3);  // one round: each frame painted at the drawn size (and perhaps its own)
+    const std::vector<int> first = paints;
+    for (int round = 1; round <= 4; ++round)
+        for (int f = 0; f < 3; ++f) {
+            const int showing = c->shown % 3;
+            h.frame();
+            EXPECT_EQ(paints, first) << "round " << round << ", frame " << showing << " painted again";
+            EXPECT_EQ(px(60, 170), colours[showing]) << "round " << round;
+            EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        }
+}
+
 // A picture in motion, stretched by the renderer: painted at its own size only, however its size
 // changes from frame to frame, and each frame the same pixels as the frame drawn in full.
 class Moving : public plat::Instance {
