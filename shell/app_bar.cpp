@@ -314,7 +314,10 @@ void ob_bar::alarm(int n) {
             if (const plat::Kind* k = e.kind_by_name("ob_draw_options")) instance_destroy_object(k);
             bar_hooks::close_menus();
             bar_hooks::release_menu_snapshots();
-            plat::instance_create<ob_fadeout>(0, 0);
+            // The page's close button may have started the fade as it went with the page: one fade,
+            // not two covers laid over each other (darker, and the whole screen drawn again under
+            // the lower one every frame).
+            fade_out_once();
             e.activate_all();
             break;
         }

@@ -71,8 +71,9 @@ void draw_snapshot(const plat::Sprite* pic) {
     plat::gfx().sprite_stretched(*pic, 0, 0, 0, e.gui_w(), e.gui_h());
 }
 
-// The eases of the app menu (closing by 5 % of its scale a frame) and of the splash menu (by two
-// fifths); both open by a third of the way a frame and fade by a third of their opacity. An opening
+// The eases of the app menu (its plates slide out as its opacity falls) and of the splash menu
+// (closing by two fifths of its scale a frame); both open by a third of the way a frame and fade by
+// a third of their opacity. An opening
 // ends once less than a thousandth is left (about 17 frames from a tenth): the last steps would
 // move nothing by a whole pixel.
 void ease(ob_menu_base& m, double closing_keep) {
@@ -246,18 +247,20 @@ void ob_submenu::draw_gui() {
     draw_snapshot(bg_pause.get());
     ease(*this, 0.95);
     const double mu = g::sc_mu, gw = plat::engine().gui_w();
-    const double alpha = std::clamp(opacity, 0.0, 1.0);
     const double w = (kRowLeft - kRowRight) * mu, h = kRowH * mu;
+    // The plates slide in from beyond the screen's right edge, opaque and at their open size, and
+    // slide back out fading as they go: each frame copies the plates' picture at a whole pixel,
+    // unscaled, and the opacity only blends what is left on the screen while the menu leaves.
+    const double out = active == 1 ? 1 - scale : 1 - std::clamp(opacity, 0.0, 1.0);
+    const double alpha = active == 1 ? 1 : std::clamp(opacity, 0.0, 1.0);
+    const double left = std::round(gw - kRowRight * mu - w + out * (w + kRowRight * mu));
     for (int k = 0; k < 5; ++k) {
-        const double top = (kRowTop + kRowStep * k * scale) * mu;
-        const double right = gw - kRowRight * mu;
-        draw_menu_plate(app_plate, w, h, right - w * scale, top, right, top + h * scale, highlight == k, alpha,
-                        mu, easing(*this));
+        const double top = (kRowTop + kRowStep * k) * mu;
+        draw_menu_plate(app_plate, w, h, left, top, left + w, top + h, highlight == k, alpha, mu, false);
     }
     if (active != 1 || scale <= 0.9) return;
     for (int k = 0; k < 5; ++k)
-        plat::gfx().text(gw - (420 * scale - 25) * mu, (130 + kRowStep * k * scale) * mu, row_text(k),
-                         row_style(mu, alpha));
+        plat::gfx().text(left + (kRowLeft - 395) * mu, (130 + kRowStep * k) * mu, row_text(k), row_style(mu, alpha));
 }
 
 // ---------------- splash menu ----------------

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_list.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -39,15 +40,6 @@ struct SDL_Vertex;
 namespace plat {
 
 class Sprite;
-
-namespace detail {
-// A rectangle of canvas pixels, x2 and y2 exclusive (the frame list's regions).
-struct Box {
-    int x1, y1, x2, y2;
-    bool empty() const { return x2 <= x1 || y2 <= y1; }
-    long long area() const { return empty() ? 0 : static_cast<long long>(x2 - x1) * (y2 - y1); }
-};
-}  // namespace detail
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
@@ -205,7 +197,7 @@ public:
     // Destroys a texture of this renderer once no frame list still draws it (at once when none does).
     void retire_texture(SDL_Texture* t);
     // The next frame is drawn in full, whatever the last one showed.
-    void redraw_all() { prev_valid_ = false; }
+    void redraw_all() { frames_.redraw_all(); }
     // Canvas pixels the last frame drew (its changed regions; the whole canvas when drawn in full).
     long long redrawn_pixels() const { return redrawn_px_; }
     // Pixels of shapes and of pictures at a new size painted (rasterised) in the last frame drawn:
@@ -283,72 +275,33 @@ private:
     // part of a frame list (of this frame once its room layer ended, else of the last frame drawn).
     bool surf_lazy_ = false;
     bool copy_from_current_ = false;
+    // The list whose room layer the copy not yet made is.
+    const DrawList& copy_list() const { return copy_from_current_ ? frames_.current() : frames_.last(); }
     bool materialize_copy();
     // The pixels of a part of the screen copy (pixels of the canvas), painting only that part when
     // the copy is not made yet; null when they cannot be read.
     SDL_Surface* read_copy_part(const SDL_Rect& part);
     bool surf_enabled_ = false;
 
-    // The frame list: every draw onto the canvas between begin_frame and end_frame, as a command
-    // with the renderer and texture state it needs, the clip it was drawn under and the pixels it
-    // can touch. Geometry lives in the list's own arrays.
-    struct Cmd {
-        enum Op : uint8_t { Copy, CopyEx, Fill, Geometry };
-        // Compared as a whole (zero-filled before use, so padding compares equal).
-        struct Key {
-            SDL_Texture* tex;
-            uint64_t geo_hash;
-            double angle;
-            float dst[4];
-            int src[4];
-            int clip[4];
-            float center[2];
-            int nv, ni;
-            uint8_t op, blend, flip, has_clip, has_src, r, g, b, a, pad[7];
-        } key;
-        int bounds[4];      // x1, y1, x2, y2 (exclusive) on the canvas, within the clip
-        int v0, i0;         // where its geometry starts in the list's arrays
-        uint64_t hash;
-        bool exact;         // clipped anywhere, the pixels inside stay the same (an unscaled copy, a fill)
-        bool volatile_;     // its texture's content changes (the screen copy): never equal to another
-    };
-    static Cmd copy_cmd(SDL_Texture* t, uint8_t op);
     void make_canvas();
     SDL_Surface* read_whole_frame();
-    struct FrameList {
-        std::vector<Cmd> cmds;
-        std::vector<SDL_Vertex> verts;
-        std::vector<int> idx;
-        size_t room_end = 0;  // cmds before it belong to the room layer
-        bool clear = true;    // the canvas is cleared black under it
-        void reset();
-    };
-    FrameList cur_, prev_;
-    bool listing_ = false;     // draws onto the canvas are listed (inside a frame drawn with pixels)
-    bool prev_valid_ = false;  // the canvas shows prev_ drawn in full
+    // Every draw onto the canvas between begin_frame and end_frame, and the last frame's.
+    FrameList frames_;
     long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0;
     bool verify_ = false;
     int verify_failures_ = 0;
     long long verified_frames_ = 0;
-    // The picture under a translucent cover of most of the canvas (a fade): what the first
-    // under_end_ draws of the last frame's list show (0: it holds nothing), and the frames since
+    // The picture under a translucent cover of most of the canvas (a fade), and the frames since
     // one was last needed (it is given back after a while).
     SDL_Texture* under_ = nullptr;
-    size_t under_end_ = 0;
     int under_idle_ = 0;
-    using Box = detail::Box;
-    // Where lists P[0, np) and C[0, nc) differ, joined into a few regions and grown to hold the
-    // scaled or turned copies of C[grow_from, nc) they reach; false when that is most of the canvas.
-    bool diff_lists(const FrameList& P, size_t np, const FrameList& C, size_t nc, size_t grow_from,
-                    std::vector<Box>& regions) const;
-    // The last translucent fill of most of the canvas in a list, after its first draw (0: none).
-    size_t under_split(const FrameList& l) const;
     // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first
     // when asked; the pixels drawn.
-    long long draw_regions(const FrameList& l, size_t from, size_t to, const std::vector<Box>* regions, bool clear);
+    long long draw_regions(const DrawList& l, size_t from, size_t to, const std::vector<PixelBox>* regions,
+                           bool clear);
     // Copies the regions (null: all) of one canvas-sized texture into the same place of another.
-    void copy_regions(SDL_Texture* from, SDL_Texture* to, const std::vector<Box>* regions);
-    void check_partial_frame(const FrameList& l);
+    void copy_regions(SDL_Texture* from, SDL_Texture* to, const std::vector<PixelBox>* regions);
+    void check_partial_frame(const DrawList& l);
     // A translucent fill of the canvas done the software renderer's fast way (false: not done).
     bool blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst);
     void paint_band(SDL_Texture* t, uint8_t r, uint8_t g, uint8_t b);
@@ -363,13 +316,11 @@ private:
     void put_copy_ex(SDL_Texture* t, const SDL_FRect& dst, double angle, const SDL_FPoint& centre, int flip);
     void put_fill(const SDL_FRect& r);
     void put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
-    void list_cmd(Cmd& c, const float box[4]);
-    void run_cmd(const FrameList& l, const Cmd& c);
+    void run_cmd(const DrawList& l, const DrawCmd& c);
     // Draws l[from, to) clipped to the region (null: the canvas), from the last draw that hides the
     // region's earlier ones unless told not to skip them (the check of a partial frame).
-    void run_list(const FrameList& l, size_t from, size_t to, const int* region, bool skip_hidden = true);
+    void run_list(const DrawList& l, size_t from, size_t to, const PixelBox* region, bool skip_hidden = true);
     void flush_frame();
-    bool list_uses(const FrameList& l, SDL_Texture* t) const;
     void drop_lists();
     void free_retired();
     bool surf_valid_ = false;

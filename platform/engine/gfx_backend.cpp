@@ -12,16 +12,6 @@
 #include "platform/engine/sprite.h"
 
 namespace plat {
-namespace {
-
-void push_band_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Color c) {
-    SDL_Vertex vx{};
-    vx.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
-    vx.color = c;
-    v.push_back(vx);
-}
-
-}  // namespace
 
 Gfx& gfx() {
     static Gfx g;
@@ -275,9 +265,7 @@ void Gfx::begin_frame(bool clear) {
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // The frame's draws onto the canvas are listed, and drawn where they changed at its end.
-    cur_.reset();
-    cur_.clear = clear;
-    listing_ = true;
+    frames_.begin(w_, h_, clear);
 }
 
 void Gfx::set_view(const View& v) {
@@ -305,7 +293,7 @@ void Gfx::set_view(const View& v) {
 void Gfx::end_room_layer() {
     if (!renderer_ || !drawing()) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    cur_.room_end = cur_.cmds.size();
+    frames_.end_room_layer();
     if (!surf_enabled_) return;
     // A copy made from an earlier frame is drawn no more (only the frame lists that drew it keep it
     // until they go): the next one is made from this frame's list when asked for.
@@ -345,7 +333,7 @@ int Gfx::banner_h() const { return static_cast<int>(std::lround(50.0 * w_ / 360.
 
 void Gfx::end_frame() {
     if (!renderer_ || !drawing()) return;
-    if (listing_) flush_frame();
+    if (frames_.listing()) flush_frame();
     // Headless, the canvas is the picture (shots read it): nothing to show.
     if (!window_) return;
     if (pillarboxed()) {
@@ -376,10 +364,10 @@ void Gfx::compose_output() {
         auto strip = [&](double from, double to) {
             // From the edge colour at `from` (the port's edge) to the band's colour at `to`.
             std::vector<SDL_Vertex> v;
-            push_band_vertex(v, from, 0, edge);
-            push_band_vertex(v, to, 0, base);
-            push_band_vertex(v, to, out_h_, base);
-            push_band_vertex(v, from, out_h_, edge);
+            push_vertex(v, from, 0, edge);
+            push_vertex(v, to, 0, base);
+            push_vertex(v, to, out_h_, base);
+            push_vertex(v, from, out_h_, edge);
             const int idx[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx, 6);
         };

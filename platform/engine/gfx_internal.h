@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/gfx.h"
 
@@ -27,6 +28,13 @@ inline SDL_FRect whole_pixels(double x1, double y1, double x2, double y2, int le
 }
 
 inline bool drawing() { return engine().raster; }
+
+inline void push_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Color c) {
+    SDL_Vertex vx{};
+    vx.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
+    vx.color = c;
+    v.push_back(vx);
+}
 
 // Paints into a texture of its own, then puts the renderer back as it was.
 template <class F>

@@ -66,8 +66,7 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     // needs, with them: the frame is drawn in full), so the two screens' pictures never stand side
     // by side.
     if (frame_tick_ == screen_since_ && 4LL * w * h >= static_cast<long long>(w_) * h_) {
-        prev_.reset();
-        prev_valid_ = false;
+        frames_.drop_last();
         drop_entries_if(scaled_, *this, [&](const Scaled& x) { return x.used < screen_since_; });
         free_retired();
     }

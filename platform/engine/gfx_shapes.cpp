@@ -80,15 +80,6 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-namespace {
-void push_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Color c) {
-    SDL_Vertex vx{};
-    vx.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
-    vx.color = c;
-    v.push_back(vx);
-}
-}  // namespace
-
 void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
                      bool outline, double thickness) {
     if (!renderer_ || !drawing()) return;

@@ -26,7 +26,7 @@ bool Gfx::materialize_copy() {
     // The room layer's draws of its list, in full, into a picture of their own.
     // The copy made before goes first (at once unless a frame list still draws it): one copy at a
     // time, not two.
-    const FrameList& l = copy_from_current_ ? cur_ : prev_;
+    const DrawList& l = copy_list();
     retire_texture(surf_);
     surf_ = make_target(w_, h_);
     if (!surf_) return false;
@@ -114,14 +114,14 @@ SDL_Surface* Gfx::read_copy_part(const SDL_Rect& part) {
     // strip of it cost a full-screen picture and redraw in the frame (about 20 ms at phone sizes).
     SDL_Texture* t = make_target(part.w, part.h);
     if (!t) return nullptr;
-    const FrameList& l = copy_from_current_ ? cur_ : prev_;
+    const DrawList& l = copy_list();
     paint_into(
         renderer_, t,
         [&] {
             const SDL_Rect moved{-part.x, -part.y, w_, h_};
             SDL_RenderSetViewport(renderer_, &moved);
-            const int region[4] = {part.x, part.y, part.x + part.w, part.y + part.h};
-            run_list(l, 0, l.room_end, region);
+            const PixelBox region{part.x, part.y, part.x + part.w, part.y + part.h};
+            run_list(l, 0, l.room_end, &region);
             SDL_RenderSetViewport(renderer_, nullptr);
         },
         255);

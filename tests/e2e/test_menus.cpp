@@ -3,6 +3,7 @@
 // menu's single row and Back key.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/tracker.h"
 #include "platform/engine/gfx.h"
@@ -155,6 +156,71 @@ TEST_F(Menus, TheEasesPaintThePlatesOnceAndMoveThem) {
         EXPECT_LT(plat::gfx().painted_pixels(), plate_px / 4) << "closing, frame " << f;
     }
     EXPECT_EQ(menu(), nullptr);
+}
+
+// The app menu's plates in one frame: the left edges, widths and opacities of the five drawn.
+struct PlateRow {
+    std::vector<double> left, width, alpha;
+};
+PlateRow app_plates() {
+    PlateRow p;
+    for (const plat::DrawRecord& r : plat::gfx().draw_records())
+        if (r.kind == plat::DrawRecord::Picture && r.what == "menu_plate") {
+            p.left.push_back(r.x1);
+            p.width.push_back(r.x2 - r.x1);
+            p.alpha.push_back(r.alpha);
+        }
+    return p;
+}
+
+// Opening, the plates slide in from beyond the right edge opaque and at their open size (whole-pixel
+// copies of their picture, not a scaled blend of the five); closing, they slide back out fading.
+TEST_F(Menus, ThePlatesSlideInOpaqueAtTheirOpenSizeAndSlideOutFading) {
+    Start s;
+    s.raster = true;
+    open_tracker(0, s);
+    h.frames(5);
+    plat::gfx().record_draws(true);
+    tap_menu_button();
+    ASSERT_NE(menu(), nullptr);
+    const double gw = engine().gui_w(), mu = g::sc_mu;
+    // At rest a plate's picture (its shadow 3 units beyond) starts 405 units left of the right edge.
+    const double rest_left = gw - 405 * mu, open_w = std::ceil((388 + 3) * mu);
+    std::vector<double> lefts;
+    for (int f = 1; f <= 25; ++f) {
+        h.frame();
+        const PlateRow p = app_plates();
+        if (p.left.empty()) continue;
+        ASSERT_EQ(p.left.size(), 5u) << "frame " << f;
+        for (size_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(p.left[k], p.left[0]) << "one column, frame " << f;
+            EXPECT_NEAR(p.width[k], open_w, 1) << "at the open size, frame " << f;
+            EXPECT_EQ(p.alpha[k], 1) << "opaque while opening, frame " << f;
+            EXPECT_EQ(p.left[k], std::floor(p.left[k])) << "at a whole pixel, frame " << f;
+        }
+        lefts.push_back(p.left[0]);
+    }
+    ASSERT_GE(lefts.size(), 10u);
+    EXPECT_GT(lefts.front(), rest_left + 100 * mu) << "starts well to the right";
+    for (size_t n = 1; n < lefts.size(); ++n) EXPECT_LE(lefts[n], lefts[n - 1]) << "frame " << n;
+    EXPECT_NEAR(lefts.back(), rest_left, 1);
+
+    tap_menu_button();
+    double last_left = lefts.back(), last_alpha = 1;
+    int closing = 0;
+    for (int f = 1; f <= 20 && menu(); ++f) {
+        h.frame();
+        const PlateRow p = app_plates();
+        if (p.left.empty()) continue;
+        ++closing;
+        EXPECT_NEAR(p.width[0], open_w, 1) << "closing, frame " << f;
+        EXPECT_GT(p.left[0], last_left) << "closing, frame " << f;
+        EXPECT_LT(p.alpha[0], last_alpha) << "closing, frame " << f;
+        last_left = p.left[0], last_alpha = p.alpha[0];
+    }
+    EXPECT_GE(closing, 3);
+    EXPECT_EQ(menu(), nullptr);
+    plat::gfx().record_draws(false);
 }
 
 TEST_F(Menus, AReleaseOutsideTheButtonAndTheRowsClosesTheMenuAndARowReleaseDoesNot) {

@@ -134,7 +134,7 @@ TEST_F(Options, BackClosesThePageFiveFramesLaterAndWakesTheScreen) {
         EXPECT_EQ(page(), nullptr);
         EXPECT_EQ(plat::instance_number<shell::ob_tick>() + plat::instance_number<shell::ob_resume_legal>(), 0);
         EXPECT_TRUE(undo.get());
-        EXPECT_TRUE(shell::kind_present("ob_fadeout"));
+        EXPECT_EQ(plat::instance_number<shell::ob_fadeout>(), 1) << "one fade, not one from the page and one from Back";
         h.frames(20);
         EXPECT_EQ(engine().screen_name(), "Tracker") << "Back with a page open stays on the screen";
     }
@@ -165,7 +165,7 @@ TEST_F(Options, TheCloseButtonsCloseAfterTheFadeButNotWhileTheMenuIsOpen) {
         h.frame();
         EXPECT_EQ(page(), nullptr);
         EXPECT_TRUE(undo.get());
-        EXPECT_TRUE(shell::kind_present("ob_fadeout"));
+        EXPECT_EQ(plat::instance_number<shell::ob_fadeout>(), 1);
     }
 }
 
