@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "core/method_markers.h"
 #include "core/scoreboard_panel.h"
@@ -38,24 +39,93 @@ std::string join_ints(const std::vector<int>& v, size_t from) {
     return out;
 }
 
+// A field of one of the rules' states, registered as a global under its own name.
+template <class State>
+struct state_field {
+    const char* name;
+    std::variant<int State::*, std::string State::*> member;
+};
+
+template <class State, std::size_t N>
+void add_fields(plat::VarRegistry& v, State& state, const state_field<State> (&fields)[N]) {
+    for (const state_field<State>& f : fields)
+        std::visit([&](auto member) { v.add(f.name, &(state.*member)); }, f.member);
+}
+
+constexpr state_field<scoreboard_state> kBoardFields[] = {
+    {"sequence", &scoreboard_state::sequence},
+    {"seq_count", &scoreboard_state::seq_count},
+    {"tie_count", &scoreboard_state::tie_count},
+    {"tie_streak", &scoreboard_state::tie_streak},
+    {"curr_win", &scoreboard_state::curr_win},
+    {"last_win", &scoreboard_state::last_win},
+    {"lastcolor", &scoreboard_state::lastcolor},
+    {"curr_col", &scoreboard_state::curr_col},
+    {"curr_row", &scoreboard_state::curr_row},
+    {"dcol", &scoreboard_state::dcol},
+    {"drow", &scoreboard_state::drow},
+    {"turn", &scoreboard_state::turn},
+    {"t_col", &scoreboard_state::t_col},
+    {"t_row", &scoreboard_state::t_row},
+    {"sequence_retained", &scoreboard_state::sequence_retained},
+};
+
+constexpr state_field<bonfire_state> kBonfireFields[] = {
+    {"ox_lit", &bonfire_state::ox_lit},
+    {"sheep_lit", &bonfire_state::sheep_lit},
+    {"goat_lit", &bonfire_state::goat_lit},
+    {"bird_lit", &bonfire_state::bird_lit},
+    {"ox_frozen", &bonfire_state::ox_frozen},
+    {"sheep_frozen", &bonfire_state::sheep_frozen},
+    {"goat_frozen", &bonfire_state::goat_frozen},
+    {"bird_frozen", &bonfire_state::bird_frozen},
+    {"frozen_count", &bonfire_state::frozen_count},
+    {"bet_on", &bonfire_state::bet_on},
+    {"last_bonfire", &bonfire_state::last_bonfire},
+    {"recommended", &bonfire_state::recommended},
+    {"game_over", &bonfire_state::game_over},
+    {"EOS_reached", &bonfire_state::EOS_reached},
+};
+
+constexpr state_field<eos_state> kEosFields[] = {
+    {"EOS_solutions", &eos_state::EOS_solutions},
+    {"EOS1", &eos_state::EOS1},
+    {"EOS2", &eos_state::EOS2},
+    {"EOS3", &eos_state::EOS3},
+    {"EOS_processed", &eos_state::EOS_processed},
+    {"EOS_won", &eos_state::EOS_won},
+    {"EOS_not_completed", &eos_state::EOS_not_completed},
+};
+
+constexpr state_field<shoe_record> kRecordFields[] = {
+    {"BVUHSS_SRA", &shoe_record::BVUHSS_SRA},
+    {"BVUHSS_1stBonfire", &shoe_record::BVUHSS_1stBonfire},
+    {"BVUHSS_2ndBonfire", &shoe_record::BVUHSS_2ndBonfire},
+    {"BVUHSS_3rdBonfire", &shoe_record::BVUHSS_3rdBonfire},
+    {"BVUHSS_ColBonfireFrozen", &shoe_record::BVUHSS_ColBonfireFrozen},
+    {"BVUHSS_HandBonfireFrozen", &shoe_record::BVUHSS_HandBonfireFrozen},
+    {"BVUHSS_CallingBonfire", &shoe_record::BVUHSS_CallingBonfire},
+    {"BVUHSS_FaliedAttempts", &shoe_record::BVUHSS_FaliedAttempts},
+    {"BVUHSS_Won_Attempt", &shoe_record::BVUHSS_Won_Attempt},
+    {"BVUHSS_PLRU_Hand", &shoe_record::BVUHSS_PLRU_Hand},
+    {"BVUHSS_Tot_Col", &shoe_record::BVUHSS_Tot_Col},
+    {"BVUHSS_Num_Oxen", &shoe_record::BVUHSS_Num_Oxen},
+    {"BVUHSS_Num_Sheep", &shoe_record::BVUHSS_Num_Sheep},
+    {"BVUHSS_Num_Goats", &shoe_record::BVUHSS_Num_Goats},
+    {"BVUHSS_Num_Birds", &shoe_record::BVUHSS_Num_Birds},
+    {"BVUHSS_Num_1decisions", &shoe_record::BVUHSS_Num_1decisions},
+    {"BVUHSS_Num_2decisions", &shoe_record::BVUHSS_Num_2decisions},
+    {"BVUHSS_Num_3Mdecisions", &shoe_record::BVUHSS_Num_3Mdecisions},
+    {"current_bonfire", &shoe_record::current_bonfire},
+    {"previous_bonfire", &shoe_record::previous_bonfire},
+};
+
 void register_state_fields() {
     auto& v = plat::vars();
-    core::scoreboard_state& b = g::board;
-    v.add("sequence", &b.sequence);
-    v.add("seq_count", &b.seq_count);
-    v.add("tie_count", &b.tie_count);
-    v.add("tie_streak", &b.tie_streak);
-    v.add("curr_win", &b.curr_win);
-    v.add("last_win", &b.last_win);
-    v.add("lastcolor", &b.lastcolor);
-    v.add("curr_col", &b.curr_col);
-    v.add("curr_row", &b.curr_row);
-    v.add("dcol", &b.dcol);
-    v.add("drow", &b.drow);
-    v.add("turn", &b.turn);
-    v.add("t_col", &b.t_col);
-    v.add("t_row", &b.t_row);
-    v.add("sequence_retained", &b.sequence_retained);
+    add_fields(v, g::board, kBoardFields);
+    add_fields(v, g::fires, kBonfireFields);
+    add_fields(v, g::eos, kEosFields);
+    add_fields(v, g::record, kRecordFields);
     // Run lengths from column 1 on; the taken cells as "col:row" pairs; the mark of each decision.
     v.add_view("numicons", [] { return join_ints(g::board.numicons, 1); });
     v.add_view("cellfree", [] {
@@ -78,53 +148,6 @@ void register_state_fields() {
         }
         return out;
     });
-
-    core::bonfire_state& f = g::fires;
-    v.add("ox_lit", &f.ox_lit);
-    v.add("sheep_lit", &f.sheep_lit);
-    v.add("goat_lit", &f.goat_lit);
-    v.add("bird_lit", &f.bird_lit);
-    v.add("ox_frozen", &f.ox_frozen);
-    v.add("sheep_frozen", &f.sheep_frozen);
-    v.add("goat_frozen", &f.goat_frozen);
-    v.add("bird_frozen", &f.bird_frozen);
-    v.add("frozen_count", &f.frozen_count);
-    v.add("bet_on", &f.bet_on);
-    v.add("last_bonfire", &f.last_bonfire);
-    v.add("recommended", &f.recommended);
-    v.add("game_over", &f.game_over);
-    v.add("EOS_reached", &f.EOS_reached);
-
-    core::eos_state& e = g::eos;
-    v.add("EOS_solutions", &e.EOS_solutions);
-    v.add("EOS1", &e.EOS1);
-    v.add("EOS2", &e.EOS2);
-    v.add("EOS3", &e.EOS3);
-    v.add("EOS_processed", &e.EOS_processed);
-    v.add("EOS_won", &e.EOS_won);
-    v.add("EOS_not_completed", &e.EOS_not_completed);
-
-    core::shoe_record& r = g::record;
-    v.add("BVUHSS_SRA", &r.BVUHSS_SRA);
-    v.add("BVUHSS_1stBonfire", &r.BVUHSS_1stBonfire);
-    v.add("BVUHSS_2ndBonfire", &r.BVUHSS_2ndBonfire);
-    v.add("BVUHSS_3rdBonfire", &r.BVUHSS_3rdBonfire);
-    v.add("BVUHSS_ColBonfireFrozen", &r.BVUHSS_ColBonfireFrozen);
-    v.add("BVUHSS_HandBonfireFrozen", &r.BVUHSS_HandBonfireFrozen);
-    v.add("BVUHSS_CallingBonfire", &r.BVUHSS_CallingBonfire);
-    v.add("BVUHSS_FaliedAttempts", &r.BVUHSS_FaliedAttempts);
-    v.add("BVUHSS_Won_Attempt", &r.BVUHSS_Won_Attempt);
-    v.add("BVUHSS_PLRU_Hand", &r.BVUHSS_PLRU_Hand);
-    v.add("BVUHSS_Tot_Col", &r.BVUHSS_Tot_Col);
-    v.add("BVUHSS_Num_Oxen", &r.BVUHSS_Num_Oxen);
-    v.add("BVUHSS_Num_Sheep", &r.BVUHSS_Num_Sheep);
-    v.add("BVUHSS_Num_Goats", &r.BVUHSS_Num_Goats);
-    v.add("BVUHSS_Num_Birds", &r.BVUHSS_Num_Birds);
-    v.add("BVUHSS_Num_1decisions", &r.BVUHSS_Num_1decisions);
-    v.add("BVUHSS_Num_2decisions", &r.BVUHSS_Num_2decisions);
-    v.add("BVUHSS_Num_3Mdecisions", &r.BVUHSS_Num_3Mdecisions);
-    v.add("current_bonfire", &r.current_bonfire);
-    v.add("previous_bonfire", &r.previous_bonfire);
 }
 
 // The method's own sounds; "won" and "lost" are the shell's.

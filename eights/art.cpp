@@ -32,17 +32,18 @@ void paint_chip(double cx, double cy, double r, int kind, bool dim) {
     const ChipLook& c = kChip[kind];
     gx().circle(cx + 1, cy + 2, r, 0x000000, 0.4);
     gx().circle(cx, cy, r, dim ? 0x4A4F58 : c.body);
-    // Edge spots around the rim, kept to its outer tenth so the inner face is as wide as it can be.
+    // Edge spots around the rim, kept to its outer eighth so the inner face is as wide as it can be:
+    // the values keep a margin inside it at the legible minimum.
     for (int i = 0; i < 8; ++i) {
         const double a = i * 3.14159265 / 4;
-        gx().circle(cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92, r * 0.07, dim ? 0x8A8F98 : c.edge);
+        gx().circle(cx + std::cos(a) * r * 0.935, cy + std::sin(a) * r * 0.935, r * 0.055, dim ? 0x8A8F98 : c.edge);
     }
-    gx().circle(cx, cy, r * 0.84, dim ? 0x5A5F68 : c.body);
-    gx().circle(cx, cy, r * 0.84, dim ? 0x8A8F98 : c.inlay, 1, 1.4);
+    gx().circle(cx, cy, r * 0.87, dim ? 0x5A5F68 : c.body);
+    gx().circle(cx, cy, r * 0.87, dim ? 0x8A8F98 : c.inlay, 1, 1.4);
     gx().circle(cx, cy, r, look::gold_mid, dim ? 0.4 : 0.9, 1.2);
-    const double size = kind == 3 ? r * 0.36 : kind == 2 ? r * 0.40 : r * 0.46;
-    // Fitted to the inner face's width at the letters' top and bottom: "8,888" reaching the rim's
-    // spots reads as another number.
+    const double size = kind == 3 ? r * 0.36 : kind == 2 ? r * 0.39 : r * 0.45;
+    // Fitted to the inner face's width at the letters' top and bottom, with room to spare inside its
+    // rim: "8,888" reaching the rim's spots reads as another number.
     gx().text(cx, cy, c.label, look::fitted(c.label, st(plat::Face::SansBold, size, dim ? 0xB0B4BC : 0xFFFFFF), r * 1.6));
 }
 
@@ -80,8 +81,8 @@ plat::TextStyle zone_label_style(uint32_t color, bool narrow) {
 }
 bool zone_is_narrow(const spot_zone& z) { return z.r - z.l < 300; }
 // On a side-bet spot the odds end above the outcome badge's place at the right of the lower row.
-double zone_label_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 10 : z.t + 16; }
-double zone_pays_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 22 : z.b - 12; }
+double zone_label_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 12 : z.t + 16; }
+double zone_pays_y(const spot_zone& z) { return zone_is_narrow(z) ? z.t + 23 : z.b - 12; }
 plat::TextStyle zone_pays_style() { return st(plat::Face::Sans, 10, 0xE6DDBF, plat::HAlign::Right); }
 
 namespace {

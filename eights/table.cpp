@@ -324,8 +324,8 @@ void obj_mat_L::draw() {
     const std::string& wallet = wallet_text.of(g::balance);
     gx.text(90, y0 + 755, wallet, look::fitted(wallet, style(plat::Face::SansBold, 19, 0xFFFFFF), 164));
     const double tx[core::kSpotCount] = {285, 490, 285, 490, 285, 285, 285};
-    const double ty[core::kSpotCount] = {445, 445, 500, 500, 555, 610, 665};
-    plat::TextStyle st = style(plat::Face::SansBold, 12, 0xFFFFFF, plat::HAlign::Left);
+    const double ty[core::kSpotCount] = {447, 447, 502, 502, 559, 614, 669};
+    plat::TextStyle st = style(plat::Face::SansBold, 11, 0xFFFFFF, plat::HAlign::Left);
     st.valign = plat::VAlign::Top;
     for (int s = 0; s < core::kSpotCount; ++s)
         gx.text(tx[s], y0 + ty[s], stake_texts[s].of(stake(static_cast<bet_spot>(s))), st);

@@ -45,6 +45,10 @@ public:
     void wake_recorded();
     // Draws the snapshot over view 0 (nothing when there is none).
     void draw_snapshot() const;
+    // While the junket's panel shows, the dialog hides it (and draws the frozen screen itself, as
+    // the copy holds the panel) until give_back_junket shows it again as the dialog closes.
+    void hide_junket_while_open();
+    void give_back_junket();
 };
 
 // What the message and question boxes share: a text over the snapshot, fading in and out by 0.11 a

@@ -193,138 +193,173 @@ void arm_won_effects(method_effects& fx, bonfire_state& fires, const track_rules
 }
 }  // namespace detail
 
+namespace {
+
+// One run of the tracking: the state it reads and writes, and the effects it collects.
+struct tracking_run {
+    const scoreboard_state& board;
+    bonfire_state& fires;
+    shoe_record& record;
+    const track_rules& rules;
+    method_effects& fx;
+    bool ultra() const { return rules.mode == track_mode::ultra_simulator; }
+};
+
+// The advised decision came: the called metasequence is complete and the shoe is won (true). The
+// other colour came: the opportunity is lost. A tie keeps the advice pending.
+bool settle_advice(tracking_run& t) {
+    if (t.fires.recommended.empty()) return false;
+    if (t.board.curr_win == t.fires.recommended) {
+        t.fx.won = true;
+        t.fx.sounds.push_back(t.ultra() ? method_sound::won_ultra : method_sound::won);
+        t.fx.animate = bonfire_from_call_name(t.fires.last_bonfire);
+        t.fx.restart_animals = t.fx.animate.has_value();
+        t.fires.game_over = 1;
+        t.fx.stamp_sec_lapsed = t.ultra();
+        arm_won(t.fx, t.fires, t.rules, 15);
+        return true;
+    }
+    if (t.board.curr_win != std::string_view("T")) {
+        t.fx.lost = true;
+        t.record.BVUHSS_FaliedAttempts += 1;
+        t.fx.sounds.push_back(method_sound::lost);
+        t.fires.recommended.clear();
+    }
+    return false;
+}
+
+// Freezes a bonfire once; the third one frozen notes the column and hand it happened in.
+void freeze(tracking_run& t, bonfire b) {
+    int& flag = frozen_ref(t.fires, b);
+    if (flag) return;
+    flag = 1;
+    t.fires.frozen_count += 1;
+    t.fx.frozen.push_back(b);
+    if (t.fires.frozen_count == 3) {
+        t.record.BVUHSS_ColBonfireFrozen = t.board.curr_col;
+        t.record.BVUHSS_HandBonfireFrozen = t.board.seq_count;
+    }
+}
+
+// Lights the metasequence the board completes, if any, and counts its occurrence in the record.
+void light_match(tracking_run& t) {
+    const auto m = match_board(t.board);
+    if (!m) return;
+    const int c = t.board.curr_col;
+    shoe_record& record = t.record;
+    const std::string_view name = record_name(*m);
+    t.fx.matched = m;
+    t.fx.animate = m;
+    t.fx.restart_animals = true;
+    record.previous_bonfire = record.current_bonfire;
+    record.current_bonfire = name;
+    if (!lit(t.fires, *m)) {
+        // The first lighting takes the first free place among those the column allows.
+        t.fx.newly_lit = true;
+        std::string* places[] = {&record.BVUHSS_1stBonfire, &record.BVUHSS_2ndBonfire,
+                                 &record.BVUHSS_3rdBonfire};
+        const int considered = c == 2 ? 1 : c == 3 ? 2 : 3;
+        for (int i = 0; i < considered; ++i) {
+            if (*places[i] == std::string_view("None")) {
+                *places[i] = name;
+                occurrences(record, *m) += 1;
+                break;
+            }
+        }
+    } else if (record.previous_bonfire != std::string_view("none") && record.previous_bonfire != name) {
+        // A re-match counts as a new occurrence only after another metasequence matched.
+        occurrences(record, *m) += 1;
+    }
+    lit_ref(t.fires, *m) = 1;
+    if (*m == bonfire::ox || *m == bonfire::goat) freeze(t, *m);
+}
+
+// A lit sheep freezes on a long run, a lit bird on two singles in a row.
+void freeze_by_runs(tracking_run& t) {
+    const int c = t.board.curr_col;
+    if (c < 3) return;
+    if (t.fires.sheep_lit && shape_of(t.board, c) == run_shape::long_run) freeze(t, bonfire::sheep);
+    if (t.fires.bird_lit && shape_of(t.board, c - 1) == run_shape::single &&
+        shape_of(t.board, c) == run_shape::single)
+        freeze(t, bonfire::bird);
+}
+
+// With three bonfires lit, the unlit one is the calling bonfire and the betting is on.
+std::optional<bonfire> call_bonfire(tracking_run& t) {
+    const auto called = only_unlit(t.fires);
+    if (!called) return called;
+    // The names are written again on every later entry: compare first, copy only on a change.
+    if (t.record.BVUHSS_CallingBonfire != std::string_view(record_name(*called)))
+        t.record.BVUHSS_CallingBonfire = record_name(*called);
+    t.fires.bet_on = 1;
+    t.fx.calling = called;
+    if (t.fires.last_bonfire != std::string_view(call_name(*called))) t.fires.last_bonfire = call_name(*called);
+    return called;
+}
+
+// After 25 decisions with fewer than three bonfires frozen the shoe is rejected. True when the
+// mode ends the shoe there; with the restart option off the shoe stays on screen and the advice
+// still runs.
+bool reject_shoe(tracking_run& t) {
+    if (t.board.seq_count < 25 || t.fires.frozen_count >= 3) return false;
+    t.record.BVUHSS_SRA = "Yes";
+    t.fx.rejected = true;
+    t.fires.game_over = 1;
+    t.fx.stamp_sec_lapsed = t.ultra();
+    t.fx.sounds.push_back(method_sound::rejected);
+    switch (t.rules.mode) {
+        case track_mode::ultra_simulator:
+            t.fx.alarm = alarm_request{"obj_bvuhss_ctrl", 11, 15};
+            return true;
+        case track_mode::shoe_simulator:
+            t.fx.alarm = alarm_request{"obj_sim_ctrl_new", 11, 120};
+            return true;
+        case track_mode::tracker:
+            if (!t.rules.can_restart) return false;
+            t.fx.alarm = alarm_request{"obj_tracker_ctrl", 1, 120};
+            return true;
+        case track_mode::practice:
+            if (!t.rules.can_restart) return false;
+            t.fx.alarm = alarm_request{"obj_advisory_ctrl", 6, 120};
+            return true;
+    }
+    return false;
+}
+
+// One decision short of the called metasequence: advise the colour that completes it.
+void advise(tracking_run& t, std::optional<bonfire> called) {
+    if (!t.fires.bet_on) return;
+    if (called) {
+        if (const auto same = one_short_of(t.board, *called)) {
+            // The current run's colour, or the other one.
+            const std::string& colour = t.board.lastcolor;
+            if (*same) t.fx.advice = colour;
+            else t.fx.advice.assign(1, colour == std::string_view("P") ? 'B' : 'P');
+            if (!t.ultra()) t.fx.sounds.push_back(method_sound::advice);
+            t.fires.recommended = t.fx.advice;
+        }
+    }
+    t.fx.sync_advice_markers = true;
+}
+
+}  // namespace
+
 method_effects track(const scoreboard_state& board, bonfire_state& fires, shoe_record& record,
                      const track_rules& rules, bool last_round) {
     method_effects fx;
-    const bool ultra = rules.mode == track_mode::ultra_simulator;
-    const int c = board.curr_col;
-
+    tracking_run t{board, fires, record, rules, fx};
     if (last_round) {
         fires.EOS_reached = "Yes";
         fx.eos_reached = true;
     }
-
-    // The advised decision came: the called metasequence is complete and the shoe is won. Nothing
-    // else runs, so the fourth bonfire never lights.
-    if (!fires.recommended.empty() && board.curr_win == fires.recommended) {
-        fx.won = true;
-        fx.sounds.push_back(ultra ? method_sound::won_ultra : method_sound::won);
-        fx.animate = bonfire_from_call_name(fires.last_bonfire);
-        fx.restart_animals = fx.animate.has_value();
-        fires.game_over = 1;
-        fx.stamp_sec_lapsed = ultra;
-        arm_won(fx, fires, rules, 15);
-        return fx;
-    }
-
-    // The other colour came: the opportunity is lost. A tie keeps the advice pending.
-    if (!fires.recommended.empty() && board.curr_win != std::string_view("T")) {
-        fx.lost = true;
-        record.BVUHSS_FaliedAttempts += 1;
-        fx.sounds.push_back(method_sound::lost);
-        fires.recommended.clear();
-    }
-
-    auto freeze = [&](bonfire b) {
-        int& flag = frozen_ref(fires, b);
-        if (flag) return;
-        flag = 1;
-        fires.frozen_count += 1;
-        fx.frozen.push_back(b);
-        if (fires.frozen_count == 3) {
-            record.BVUHSS_ColBonfireFrozen = c;
-            record.BVUHSS_HandBonfireFrozen = board.seq_count;
-        }
-    };
-
-    if (const auto m = match_board(board)) {
-        const std::string_view name = record_name(*m);
-        fx.matched = m;
-        fx.animate = m;
-        fx.restart_animals = true;
-        record.previous_bonfire = record.current_bonfire;
-        record.current_bonfire = name;
-        if (!lit(fires, *m)) {
-            // The first lighting takes the first free place among those the column allows.
-            fx.newly_lit = true;
-            std::string* places[] = {&record.BVUHSS_1stBonfire, &record.BVUHSS_2ndBonfire,
-                                     &record.BVUHSS_3rdBonfire};
-            const int considered = c == 2 ? 1 : c == 3 ? 2 : 3;
-            for (int i = 0; i < considered; ++i) {
-                if (*places[i] == std::string_view("None")) {
-                    *places[i] = name;
-                    occurrences(record, *m) += 1;
-                    break;
-                }
-            }
-        } else if (record.previous_bonfire != std::string_view("none") && record.previous_bonfire != name) {
-            // A re-match counts as a new occurrence only after another metasequence matched.
-            occurrences(record, *m) += 1;
-        }
-        lit_ref(fires, *m) = 1;
-        if (*m == bonfire::ox || *m == bonfire::goat) freeze(*m);
-    }
-
-    if (c >= 3) {
-        if (fires.sheep_lit && shape_of(board, c) == run_shape::long_run) freeze(bonfire::sheep);
-        if (fires.bird_lit && shape_of(board, c - 1) == run_shape::single &&
-            shape_of(board, c) == run_shape::single)
-            freeze(bonfire::bird);
-    }
-
-    fx.animate_lit_fast = ultra;
-
-    const auto called = only_unlit(fires);
-    if (called) {
-        // The names are written again on every later entry: compare first, copy only on a change.
-        if (record.BVUHSS_CallingBonfire != std::string_view(record_name(*called)))
-            record.BVUHSS_CallingBonfire = record_name(*called);
-        fires.bet_on = 1;
-        fx.calling = called;
-        if (fires.last_bonfire != std::string_view(call_name(*called))) fires.last_bonfire = call_name(*called);
-    }
-
-    if (board.seq_count >= 25 && fires.frozen_count < 3) {
-        record.BVUHSS_SRA = "Yes";
-        fx.rejected = true;
-        fires.game_over = 1;
-        fx.stamp_sec_lapsed = ultra;
-        fx.sounds.push_back(method_sound::rejected);
-        switch (rules.mode) {
-            case track_mode::ultra_simulator:
-                fx.alarm = alarm_request{"obj_bvuhss_ctrl", 11, 15};
-                return fx;
-            case track_mode::shoe_simulator:
-                fx.alarm = alarm_request{"obj_sim_ctrl_new", 11, 120};
-                return fx;
-            case track_mode::tracker:
-                if (rules.can_restart) {
-                    fx.alarm = alarm_request{"obj_tracker_ctrl", 1, 120};
-                    return fx;
-                }
-                break;
-            case track_mode::practice:
-                if (rules.can_restart) {
-                    fx.alarm = alarm_request{"obj_advisory_ctrl", 6, 120};
-                    return fx;
-                }
-                break;
-        }
-        // With the restart option off the shoe stays on screen and the advice below still runs.
-    }
-
-    if (fires.bet_on) {
-        if (called) {
-            if (const auto same = one_short_of(board, *called)) {
-                // The current run's colour, or the other one.
-                if (*same) fx.advice = board.lastcolor;
-                else fx.advice.assign(1, board.lastcolor == std::string_view("P") ? 'B' : 'P');
-                if (!ultra) fx.sounds.push_back(method_sound::advice);
-                fires.recommended = fx.advice;
-            }
-        }
-        fx.sync_advice_markers = true;
-    }
+    // A won shoe stops here, so the fourth bonfire never lights.
+    if (settle_advice(t)) return fx;
+    light_match(t);
+    freeze_by_runs(t);
+    fx.animate_lit_fast = t.ultra();
+    const auto called = call_bonfire(t);
+    if (reject_shoe(t)) return fx;
+    advise(t, called);
     return fx;
 }
 

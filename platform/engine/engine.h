@@ -341,8 +341,20 @@ private:
     void build_screen(const std::string& name);
     void end_screen();
     void free_dead();
+    // Drops a removed instance's id, so find() no longer finds it.
+    static void forget_id(uint64_t id);
     std::vector<Instance*> snapshot() const;
+    // The phases of run_frame.
+    template <class F>
+    void each_active(F&& fn);
+    bool latch_touch();  // whether a touch is held in this frame
+    void run_alarms();
+    void deliver_touch(bool held_this_frame);
+    void move_and_animate();
+    void end_or_change_screen();
     void draw_phase();
+    void sort_draw_order();
+    bool view0_covered(const ScreenDef* def, const Sprite* bg) const;
     std::vector<Instance*> under_touch() const;
     const std::vector<Instance*>& kind_list(const Kind* k) const;
     void rebuild_kind_lists();

@@ -86,6 +86,9 @@ public:
     bool dump(const std::string& path);
     // Runs a whole script; false with a message naming the line on the first failing command.
     bool run_script(const std::vector<ScriptCommand>& cmds, std::string& err);
+    // From this call on, SIGTERM and SIGINT end the game at the next frame stepped, as the window's
+    // close does.
+    static void stop_on_quit_signals();
 
     long long frame_limit = -1;  // frames stop once engine().frame() reaches it
     FrameLog* frame_log = nullptr;  // each frame stepped gets its line there

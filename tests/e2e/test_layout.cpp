@@ -50,11 +50,6 @@ const Allowance kAllowed[] = {
     // The tie count fills its scoreboard cell by design: written over the slash and inside the ring
     // at the legible minimum, with a pale rim, it has no plate of its own to keep off.
     {"*", "touches plate", "obj_tie_icon", "spr_board_tie", "the tie count fills its cell"},
-    // Not mended yet: the eights mat's stakes and spot names lie closer to their rims than the margin.
-    {"*", "touches plate", "obj_mat_L", "", "known: the eights mat's labels against their rims"},
-    {"*", "touches plate", "obj_8888, picture spr_eights_sel_", "", "known: the eights chips' values against their rims"},
-    {"*", "touches plate", "obj_88888, picture spr_eights_sel_", "", "known: the eights chips' values against their rims"},
-    {"*", "touches plate", "obj_888888, picture spr_eights_sel_", "", "known: the eights chips' values against their rims"},
 };
 
 bool allowed(const std::string& stop, const layout::Finding& f) {

@@ -631,6 +631,36 @@ TEST_F(Layout, TheJunketRateBoardsStakeTableIsLegibleOnTheSmallWindow) {
     g::bet_player9_str = was;
 }
 
+// The junket's explainer page wraps its paragraphs between its two gold rules (24 to 696 units),
+// each line keeping the plates' margin from the rules' ends: lines once wrapped at 700 units ran
+// past them to the page's edges.
+TEST_F(Layout, TheJunketExplainersLinesStandBetweenItsGoldRules) {
+    for (const Size& z : kSizes) {
+        SCOPED_TRACE(z.name);
+        boot_at(z);
+        g::mode = "Junket";
+        plat::engine().goto_screen("JunketPlay");
+        h.frame();
+        ASSERT_TRUE(until([] { return plat::engine().kind_by_name("obj_junket_proceed") &&
+                                      !plat::engine().of_kind(plat::engine().kind_by_name("obj_junket_proceed")).empty(); },
+                          600));
+        plat::gfx().record_draws(true);
+        look();
+        const double k = plat::gfx().raster_scale();
+        const plat::View& v = plat::engine().views[0];
+        const double margin = layout::limits_for(k).plate_margin / k;
+        int lines = 0;
+        for (const plat::DrawRecord& r : plat::gfx().draw_records()) {
+            if (r.kind != plat::DrawRecord::Text || r.by != "obj_junket_proceed") continue;
+            ++lines;
+            EXPECT_GE(r.x1 / k + v.x, 24 + margin) << '"' << r.what << "\" starts left of the rules";
+            EXPECT_LE(r.x2 / k + v.x, 696 - margin) << '"' << r.what << "\" ends right of the rules";
+        }
+        EXPECT_GT(lines, 10) << "the explainer's paragraphs were not drawn";
+        plat::gfx().record_draws(false);
+    }
+}
+
 // The seven spots of the mats (room units, y from y0), in spot order.
 const probe::Box kSpots[7] = {{277, 440, 481, 497}, {482, 440, 679, 497}, {277, 498, 481, 552}, {482, 498, 679, 552},
                               {277, 553, 679, 609}, {277, 610, 679, 664}, {277, 665, 679, 715}};
