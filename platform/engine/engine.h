@@ -268,6 +268,8 @@ public:
     int screen_index(const std::string& name) const;
     uint64_t frame() const { return frame_; }                // frames since the app started
     uint64_t screen_frame() const { return frame_ - screen_start_frame_; }
+    // How many screens were built since the start (a restart builds one).
+    uint64_t screens_built() const { return screens_built_; }
     void set_screen_change_hook(std::function<void(const std::string&, uint64_t)> h) { on_screen_ = std::move(h); }
     // Called at the very end of every frame, after a pending screen change (a check that tests and
     // debug runs install; empty: none). Kept across reset().
@@ -377,7 +379,7 @@ private:
     bool pending_change_ = false;
     bool pending_end_ = false;
     bool ended_ = false;
-    uint64_t frame_ = 0, screen_start_frame_ = 0, next_id_ = 1;
+    uint64_t frame_ = 0, screen_start_frame_ = 0, next_id_ = 1, screens_built_ = 0;
     double delta_ = 1.0 / 60.0;
     double logic_ms_ = 0, draw_ms_ = 0;
     bool in_gui_ = false;

@@ -111,6 +111,7 @@ void Engine::build_screen(const std::string& name) {
     if (idx < 0) return;
     current_ = name;
     screen_start_frame_ = frame_;
+    ++screens_built_;
     if (on_screen_) on_screen_(name, frame_);
     // Copy: place() may register further screens.
     const ScreenDef def = screens_[static_cast<size_t>(idx)];

@@ -167,7 +167,13 @@ public:
     // The same region's pixels read now, and a function that encodes them as those bytes when it is
     // called, on any thread (empty bytes on failure): the encoding can be left to the storage's
     // writer. An empty function when the region cannot be read.
+    // The pixels are encoded on a thread of their own as soon as they are read, in the order read,
+    // and let go then: what waits for the function's call is the PNG's bytes.
     std::function<std::string()> screen_copy_png_later(double x, double y, double w, double h);
+    // The number of regions read by screen_copy_png_later whose pixels are still held, and a wait
+    // until every region read is encoded (for tests).
+    static size_t copy_pixels_held();
+    static void wait_copy_encodes();
     // Saves the last complete frame as shown (room and GUI layers) as PNG.
     bool save_frame_png(const std::string& path);
     // One pixel of the last complete frame as shown, 0xRRGGBB (tests look at what a screen shows), in

@@ -255,6 +255,7 @@ void Gfx::begin_frame(bool clear) {
         drop_unused_since(scaled_, screen_since_, *this);
         drop_unused_since(shapes_, screen_since_, *this);
         drop_sprite_textures_unused_since(screen_since_);
+        drop_untaken_ahead();
     }
     // A copy not yet made is gone until this frame's room layer ends.
     if (surf_lazy_) {

@@ -4,7 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/gfx_internal.h"
@@ -123,6 +130,94 @@ SDL_Surface* Gfx::read_copy_part(const SDL_Rect& part) {
     return s;
 }
 
+namespace {
+// Regions' pixels read and not yet encoded (each a full-size 32-bit copy of its region).
+std::atomic<size_t> g_copy_pixels_held{0};
+
+std::string encode_read_pixels(const SDL_Surface& px) {
+    // read_target gives 0xAARRGGBB pixels.
+    std::string out;
+    if (!encode_png_rgba(static_cast<const uint32_t*>(px.pixels), px.w, px.h, px.pitch, out)) out.clear();
+    return out;
+}
+
+// Encodes read regions in the order they were read, as soon as they are read, on a thread of its
+// own: a region's raw pixels are let go once its PNG bytes are made, and only those (a small part
+// of the pixels' size) wait for the storage's writer, however far behind the writer falls.
+class CopyEncoder {
+public:
+    ~CopyEncoder() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();  // after the queued regions are encoded
+    }
+
+    // The bytes to come, or an invalid future when no thread could be started.
+    std::shared_future<std::string> add(std::shared_ptr<SDL_Surface> px) {
+        auto done = std::make_shared<std::promise<std::string>>();
+        std::shared_future<std::string> bytes = done->get_future().share();
+        std::lock_guard<std::mutex> l(m_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return {};
+            }
+        }
+        queue_.push_back({std::move(px), std::move(done)});
+        wake_.notify_all();
+        return bytes;
+    }
+
+    void wait_idle() {
+        std::unique_lock<std::mutex> l(m_);
+        idle_.wait(l, [&] { return queue_.empty() && !busy_; });
+    }
+
+private:
+    struct Item {
+        std::shared_ptr<SDL_Surface> px;
+        std::shared_ptr<std::promise<std::string>> done;
+    };
+
+    void run() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopped, nothing left
+            Item it = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            l.unlock();
+            std::string bytes = encode_read_pixels(*it.px);
+            it.px.reset();  // the pixels go before the bytes are handed on
+            it.done->set_value(std::move(bytes));
+            l.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable wake_, idle_;
+    std::deque<Item> queue_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+CopyEncoder& copy_encoder() {
+    static CopyEncoder e;
+    return e;
+}
+}  // namespace
+
+size_t Gfx::copy_pixels_held() { return g_copy_pixels_held.load(); }
+
+void Gfx::wait_copy_encodes() { copy_encoder().wait_idle(); }
+
 std::function<std::string()> Gfx::screen_copy_png_later(double x, double y, double w, double h) {
     if (!renderer_ || !screen_copy_valid()) return nullptr;
     const double k = raster_scale_;
@@ -134,13 +229,14 @@ std::function<std::string()> Gfx::screen_copy_png_later(double x, double y, doub
     SDL_Surface* s = read_copy_part(clipped);
     if (!s) return nullptr;
     // The surface is plain memory once read: it may be encoded and freed on another thread.
-    std::shared_ptr<SDL_Surface> px(s, SDL_FreeSurface);
-    return [px] {
-        // read_target gives 0xAARRGGBB pixels.
-        std::string out;
-        if (!encode_png_rgba(static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch, out)) out.clear();
-        return out;
-    };
+    ++g_copy_pixels_held;
+    std::shared_ptr<SDL_Surface> px(s, [](SDL_Surface* p) {
+        SDL_FreeSurface(p);
+        --g_copy_pixels_held;
+    });
+    if (std::shared_future<std::string> bytes = copy_encoder().add(px); bytes.valid())
+        return [bytes] { return bytes.get(); };
+    return [px] { return encode_read_pixels(*px); };  // no encoding thread: encoded when called
 }
 
 bool Gfx::frame_pixel(int x, int y, uint32_t& rgb) {

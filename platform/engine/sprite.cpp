@@ -94,7 +94,8 @@ public:
     struct Work {
         std::string file;
         int pw = 0, ph = 0;
-        bool operator==(const Work&) const = default;
+        uint64_t screen = 0;  // the screens built when it was asked for (not part of what it is)
+        bool operator==(const Work& o) const { return file == o.file && pw == o.pw && ph == o.ph; }
     };
 
     ~Ahead() {
@@ -111,10 +112,14 @@ public:
     void add(std::vector<Work> work) {
         {
             std::lock_guard<std::mutex> l(m_);
-            for (Work& w : work)
-                if (!(busy_ && busy_work_ == w) && !find_done(w) &&
-                    std::find(queue_.begin(), queue_.end(), w) == queue_.end())
-                    queue_.push_back(std::move(w));
+            for (Work& w : work) {
+                // Asked again: kept for the screens of the later ask.
+                auto q = std::find(queue_.begin(), queue_.end(), w);
+                if (q != queue_.end()) q->screen = w.screen;
+                else if (busy_ && busy_work_ == w) busy_work_.screen = w.screen;
+                else if (Work* d = find_done(w)) d->screen = w.screen;
+                else queue_.push_back(std::move(w));
+            }
             if (!thread_.joinable() && !queue_.empty()) {
                 try {
                     thread_ = std::thread([this] { run(); });
@@ -153,6 +158,22 @@ public:
         return busy_ || !queue_.empty();
     }
 
+    // Lets go of what was made and not taken, asked for before the screen `screen` was built.
+    void drop_asked_before(uint64_t screen) {
+        std::lock_guard<std::mutex> l(m_);
+        auto passed = [&](const std::pair<Work, SDL_Surface*>& d) {
+            if (d.first.screen >= screen) return false;
+            SDL_FreeSurface(d.second);
+            return true;
+        };
+        done_.erase(std::remove_if(done_.begin(), done_.end(), passed), done_.end());
+    }
+
+    size_t untaken() {
+        std::lock_guard<std::mutex> l(m_);
+        return done_.size();
+    }
+
     // Drops what was made and not yet taken (the display's scale changed, or textures are let go).
     void drop() {
         std::unique_lock<std::mutex> l(m_);
@@ -163,10 +184,10 @@ public:
     }
 
 private:
-    bool find_done(const Work& w) const {
-        for (const auto& d : done_)
-            if (d.first == w) return true;
-        return false;
+    Work* find_done(const Work& w) {
+        for (auto& d : done_)
+            if (d.first == w) return &d.first;
+        return nullptr;
     }
 
     void run() {
@@ -470,7 +491,8 @@ void rasterise_ahead(const std::vector<std::string>& names, double scale, double
         const Sprite* sp = sprite_get(name);
         if (!sp || sp->svg_files.empty() || (own && sp->has_texture_at(k))) continue;
         for (const std::string& file : sp->svg_files)
-            work.push_back({file, pixels(sp->width * scale, px), pixels(sp->height * scale, px)});
+            work.push_back({file, pixels(sp->width * scale, px), pixels(sp->height * scale, px),
+                            engine().screens_built()});
     }
     ahead().add(std::move(work));
 }
@@ -483,6 +505,17 @@ void rasterise_background_ahead(const std::string& screen, double view_scale) {
 }
 
 bool rasterising_ahead() { return ahead().pending(); }
+
+void drop_untaken_ahead() {
+    // Pictures are asked for at most two screens ahead of the one that draws them (the logo asks
+    // for the splash's and the start menu's), and a screen may draw them at any time while it
+    // stands (a table's junket panel): what is still untaken when the third screen after the one
+    // it was asked on has begun was made for screens that have passed.
+    const uint64_t built = engine().screens_built();
+    if (built > 2) ahead().drop_asked_before(built - 2);
+}
+
+size_t rasterised_ahead_untaken() { return ahead().untaken(); }
 
 long long rasterised_unasked() { return g_unasked_in_frames; }
 

@@ -82,6 +82,10 @@ void rasterise_ahead(const std::vector<std::string>& names, double scale = 1, do
 void rasterise_background_ahead(const std::string& screen, double view_scale = 1);
 // Whether the worker has pictures still to make.
 bool rasterising_ahead();
+// Lets go of the pictures made ahead and not taken whose screens have passed (called once a screen
+// has drawn its first frame), and the number of pictures made ahead and not yet taken.
+void drop_untaken_ahead();
+size_t rasterised_ahead_untaken();
 // SVG frames rasterised at a size nobody asked for ahead, since the program started: a frame that
 // adds to it drew a picture at a size its screen did not foresee, and waited for the rasteriser.
 long long rasterised_unasked();

@@ -1,6 +1,7 @@
 // What a user sees stays the picture it was before pictures were copied at whole pixels and cached:
 // the tracker with a board of entries and the practice table with a hand dealt, at 480 x 854 (where a
 // room unit is two thirds of a pixel), against stored pictures (picture_check.h).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,32 @@ TEST_F(PictureSnapping, ARegionEncodedLaterHoldsTheFrameItWasReadIn) {
     ASSERT_TRUE(plat::gfx().screen_copy_encode_png(v.x, g::y0 + 300, v.w, 210, now));
     ASSERT_NE(now, then) << "the region did not change: the test shows nothing";
     EXPECT_EQ(later(), then);
+}
+
+// Regions read for later encoding, one a shoe of the ultra run, are encoded as they are read and
+// their pixels let go: however long the writer leaves the functions uncalled, no region's pixels
+// (2.4 MB a strip at 1440 wide) stay held, and each function still gives its own frame's bytes.
+TEST_F(PictureSnapping, RegionsReadForLaterLetTheirPixelsGoOnceEncoded) {
+    Start s;
+    s.raster = true;
+    open_tracker(0, s);
+    const plat::View& v = plat::engine().views[0];
+    std::vector<std::string> then;
+    std::vector<std::function<std::string()>> later;
+    for (const char* entries : {"BBPBPPBTBP", "PPBBPB", "TBPBBPPB"}) {
+        enter(entries);
+        h.frames(3);
+        std::string bytes;
+        ASSERT_TRUE(plat::gfx().screen_copy_encode_png(v.x, g::y0 + 300, v.w, 210, bytes));
+        then.push_back(bytes);
+        later.push_back(plat::gfx().screen_copy_png_later(v.x, g::y0 + 300, v.w, 210));
+        ASSERT_TRUE(later.back());
+    }
+    ASSERT_NE(then[0], then[1]);
+    ASSERT_NE(then[1], then[2]);
+    plat::Gfx::wait_copy_encodes();
+    EXPECT_EQ(plat::Gfx::copy_pixels_held(), 0u) << "pixels wait for the writer to call the function";
+    for (size_t i = 0; i < later.size(); ++i) EXPECT_EQ(later[i](), then[i]) << "region " << i;
 }
 
 // A region read before the screen copy is made paints only that region: byte for byte the region of

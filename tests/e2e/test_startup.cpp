@@ -2,6 +2,7 @@
 // the sound gate and the object routines, driven frame by frame headless.
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "picture_check.h"
 #include "game_fixture.h"
@@ -250,6 +251,46 @@ INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
                              return std::to_string(p.param.w) + "x" + std::to_string(p.param.h) +
                                     (p.param.agreed ? "_later_start" : "_first_start");
                          });
+
+// A picture made ahead and never drawn is let go once the screens it may have been made for have
+// passed: kept through the screen it was asked on (a table's junket panel opens any time later) and
+// the two after it (the logo asks for the start menu's pictures), gone once the third after it has
+// drawn its first frame, instead of held for the rest of the run.
+TEST_F(Startup, PicturesMadeAheadAndNeverDrawnGoWhenTheirScreensHavePassed) {
+    Start s;
+    s.system = plat::SystemType::Android;
+    s.display_w = 1080;
+    s.display_h = 2400;
+    s.raster = true;
+    s.agreed = true;
+    boot_to_start_menu(s);
+    h.frames(5);
+    const char* next[] = {"Tracker", "StartMenu", "Tracker", "StartMenu"};
+    auto go = [&](int i) {
+        engine().goto_screen(next[i]);
+        h.frames(3);
+        ASSERT_EQ(engine().screen_name(), next[i]);
+    };
+    // What the logo asked for and the screens since did not draw.
+    go(0);
+    go(1);
+    go(2);
+    EXPECT_EQ(plat::rasterised_ahead_untaken(), 0u) << "made at the start, never taken, held since";
+    // A size no screen draws the picture at: nothing will take it.
+    plat::rasterise_ahead({"spr_title"}, 3.7);
+    while (plat::rasterising_ahead()) std::this_thread::yield();
+    const size_t made = plat::rasterised_ahead_untaken();
+    ASSERT_GT(made, 0u);
+    h.frames(30);
+    EXPECT_EQ(plat::rasterised_ahead_untaken(), made) << "dropped on the screen it was asked on";
+    for (int i = 0; i < 3; ++i) {
+        go((i + 3) % 4);
+        if (i < 2) {
+            EXPECT_EQ(plat::rasterised_ahead_untaken(), made) << "dropped " << i + 1 << " screens on";
+        }
+    }
+    EXPECT_EQ(plat::rasterised_ahead_untaken(), 0u) << "made ahead, never taken, held after its screens passed";
+}
 
 TEST_F(Startup, HitTestsAreStrictAndALiftedFingerNoLongerHits) {
     boot();
