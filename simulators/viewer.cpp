@@ -181,7 +181,11 @@ void ob_viewer::read_ahead(int of_page) {
     drop_ahead();
     ahead.page = of_page;
     ahead.files = read_strips(of_page);
-    ahead.pictures = std::async(std::launch::async, [files = ahead.files] { return decode_strips(files); });
+    ahead.pictures = std::async(std::launch::async, [files = ahead.files] {
+        ob_viewer::StripPictures pictures = decode_strips(files);
+        plat::release_thread_state();
+        return pictures;
+    });
 }
 
 void ob_viewer::drop_ahead() {

@@ -191,6 +191,9 @@ private:
     }
 
     void run() {
+        struct Release {
+            ~Release() { release_thread_state(); }
+        } release;  // last out, after the lock
         std::unique_lock<std::mutex> l(m_);
         for (;;) {
             wake_.wait(l, [this] { return stop_ || !queue_.empty(); });
@@ -443,6 +446,8 @@ bool png_chunks_whole(const std::string& bytes) {
     }
     return false;
 }
+
+void release_thread_state() { SDL_TLSCleanup(); }
 
 std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w, int max_h) {
     long w = 0, h = 0;

@@ -66,6 +66,10 @@ std::unique_ptr<Sprite> sprite_from_png(const std::string& path);
 // whose header gives at most max_w x max_h pixels and whose chunks are whole; null otherwise,
 // without decoding anything.
 std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w, int max_h);
+// Frees what the drawing library keeps for the calling thread (the text of its last error). A thread
+// the library did not start calls it before it ends: a failed decode there would otherwise leave it
+// behind.
+void release_thread_state();
 // The pixel size a PNG's header gives; false when the bytes do not start as a PNG.
 bool png_header_size(const std::string& bytes, long& w, long& h);
 // True when the PNG's chunks each lie within the file, up to and including its IEND chunk.
