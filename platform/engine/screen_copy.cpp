@@ -184,9 +184,7 @@ private:
     };
 
     void run() {
-        struct Release {
-            ~Release() { release_thread_state(); }
-        } release;  // last out, after the lock
+        const ThreadStateRelease release;  // last out, after the lock
         std::unique_lock<std::mutex> l(m_);
         for (;;) {
             wake_.wait(l, [&] { return stop_ || !queue_.empty(); });

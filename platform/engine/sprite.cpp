@@ -191,9 +191,7 @@ private:
     }
 
     void run() {
-        struct Release {
-            ~Release() { release_thread_state(); }
-        } release;  // last out, after the lock
+        const ThreadStateRelease release;  // last out, after the lock
         std::unique_lock<std::mutex> l(m_);
         for (;;) {
             wake_.wait(l, [this] { return stop_ || !queue_.empty(); });

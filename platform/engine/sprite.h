@@ -70,6 +70,13 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
 // the library did not start calls it before it ends: a failed decode there would otherwise leave it
 // behind.
 void release_thread_state();
+// Calls release_thread_state as it goes out of scope: the first thing a worker's loop makes.
+struct ThreadStateRelease {
+    ThreadStateRelease() = default;
+    ThreadStateRelease(const ThreadStateRelease&) = delete;
+    ThreadStateRelease& operator=(const ThreadStateRelease&) = delete;
+    ~ThreadStateRelease() { release_thread_state(); }
+};
 // The pixel size a PNG's header gives; false when the bytes do not start as a PNG.
 bool png_header_size(const std::string& bytes, long& w, long& h);
 // True when the PNG's chunks each lie within the file, up to and including its IEND chunk.
