@@ -228,7 +228,21 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         char key[160];
         std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d|%.3f", pw, ph, sw, sh, top & 0xFFFFFF,
                       bottom & 0xFFFFFF, a.a, rr);
-        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
+        // A square-cornered gradient is one colour a row: filled row by row with the colour at the
+        // row's middle, the pixels the two shaded triangles give, without shading every pixel.
+        const auto rows = [&] {
+            const int cols = static_cast<int>(std::ceil(sw - 0.5)), n = static_cast<int>(std::ceil(sh - 0.5));
+            for (int y = 0; y < n; ++y) {
+                const SDL_Color c = at(y + 0.5, 0, sh);
+                const SDL_Rect row{0, y, cols, 1};
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer_, &row);
+            }
+        };
+        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
+                if (rr <= 0) rows();
+                else geometry(0, 0, sw, sh);
+            })) {
             blit(tex, x1, y1, pw, ph);
             return;
         }
