@@ -228,21 +228,28 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         char key[160];
         std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d|%.3f", pw, ph, sw, sh, top & 0xFFFFFF,
                       bottom & 0xFFFFFF, a.a, rr);
-        // A square-cornered gradient is one colour a row: filled row by row with the colour at the
-        // row's middle, the pixels the two shaded triangles give, without shading every pixel.
-        const auto rows = [&] {
-            const int cols = static_cast<int>(std::ceil(sw - 0.5)), n = static_cast<int>(std::ceil(sh - 0.5));
-            for (int y = 0; y < n; ++y) {
-                const SDL_Color c = at(y + 0.5, 0, sh);
-                const SDL_Rect row{0, y, cols, 1};
-                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRect(renderer_, &row);
+        if (rr <= 0) {
+            // A square-cornered gradient is one colour a row, the colour at the row's middle: a
+            // picture one pixel wide, stretched along its rows over the whole pixels its width
+            // covers (the pixels the two shaded triangles gave). A full-screen ground was an 18 MB
+            // picture shaded pixel by pixel in the frame that first drew it.
+            const int cols = static_cast<int>(std::floor(sw)), rows = static_cast<int>(std::floor(sh));
+            if (cols <= 0 || rows <= 0) return;
+            std::snprintf(key, sizeof key, "g1|%d|%.3f|%06x|%06x|%d", rows, sh, top & 0xFFFFFF, bottom & 0xFFFFFF, a.a);
+            SDL_Texture* tex = cached_shape(key, 1, rows, [&] {
+                for (int y = 0; y < rows; ++y) {
+                    const SDL_Color c = at(y + 0.5, 0, sh);
+                    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                    SDL_RenderDrawPoint(renderer_, 0, y);
+                }
+            });
+            if (tex) {
+                // Each row its own colour: never filtered with the rows next to it.
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+                blit(tex, x1, y1, cols, rows);
+                return;
             }
-        };
-        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
-                if (rr <= 0) rows();
-                else geometry(0, 0, sw, sh);
-            })) {
+        } else if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
             blit(tex, x1, y1, pw, ph);
             return;
         }

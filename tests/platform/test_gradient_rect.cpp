@@ -1,7 +1,7 @@
 // Gradients as the painter fills them: a square-cornered one is one colour a row, the straight mix
-// of its two colours at the row's middle, over exactly the pixels whose centres it covers; and it
-// is filled without shading its pixels one by one (a full-screen ground at 1440 x 3200 took about
-// 100 ms that way, in the frame that first drew it).
+// of its two colours at the row's middle, over the whole pixels it covers; and it
+// is painted as one column stretched along its rows, not shaded pixel by pixel (a full-screen ground
+// at 1440 x 3200 took about 100 ms that way, in the frame that first drew it).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +41,7 @@ struct Shown {
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     long long triangles = 0;  // shaded while the frame painted the gradient
+    long long painted = 0;    // pixels of shapes the frame painted
 };
 
 Shown paint(const Ground& g) {
@@ -62,19 +63,21 @@ Shown paint(const Ground& g) {
     const long long before = plat::gfx().shaded_triangles();
     h.frame();
     out.triangles = plat::gfx().shaded_triangles() - before;
+    out.painted = plat::gfx().painted_pixels();
     EXPECT_TRUE(plat::gfx().frame_pixels(out.w, out.h, out.px));
     return out;
 }
 
 int channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); }
 
-TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverThePixelsItCovers) {
+TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCovers) {
     static bool sdl = plat::init_platform_headless();
     ASSERT_TRUE(sdl);
     const Ground grounds[] = {
         {"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
         {"a band at whole pixels", 20, 100, 700, 300, 0xFFFFFF, 0x000000, 0},
         {"edges inside pixels", 30.3, 400.2, 410.9, 480.75, 0x102030, 0xF0E0D0, 0},
+        {"the bar's edge past a row's middle", 0, 0, 720, 31.34, 0x17305E, 0x0A1733, 0},
         {"one colour", 100, 900, 300, 950, 0x336699, 0x336699, 0},
     };
     for (const Ground& g : grounds) {
@@ -89,8 +92,9 @@ TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverThePixelsItCovers)
         std::string first;
         for (int y = std::max(0, oy - 2); y < std::min(s.h, static_cast<int>(b) + 3); ++y)
             for (int x = std::max(0, ox - 2); x < std::min(s.w, static_cast<int>(r) + 3); ++x) {
+                // Whole pixels: those lying wholly within its width and height from its corner.
                 const double cx = x - ox + 0.5, cy = y - oy + 0.5;
-                const bool inside = cx > 0 && cx < sw && cy > 0 && cy < sh;
+                const bool inside = cx > 0 && cx + 0.5 <= sw && cy > 0 && cy + 0.5 <= sh;
                 uint32_t want = 0;
                 if (inside) {
                     const double k = cy / sh;
@@ -110,13 +114,22 @@ TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverThePixelsItCovers)
     }
 }
 
-TEST(GradientRect, AFullScreenGroundIsFilledWithoutShadingItsPixelsAndARoundedOneStillIs) {
+TEST(GradientRect, AFullScreenGroundIsPaintedAsOneColumnWithoutShadingAndARoundedOneStillIsShaded) {
     static bool sdl = plat::init_platform_headless();
     ASSERT_TRUE(sdl);
-    EXPECT_EQ(paint({"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0}).triangles, 0);
-    EXPECT_EQ(paint({"a band", 20.5, 100.25, 700, 300, 0xFFFFFF, 0x000000, 0}).triangles, 0);
-    // The rounded one keeps its fan of triangles: the count sees them.
-    EXPECT_GT(paint({"a rounded plate", 20, 400, 700, 620, 0x102030, 0xF0E0D0, 24}).triangles, 0);
+    // One pixel a row is painted (then stretched along the rows), none shaded by the triangle
+    // rasteriser; the whole ground painted was 1440 x 3200 pixels, shaded through two triangles.
+    for (const Ground& g : {Ground{"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
+                            Ground{"a band", 20.5, 100.25, 700, 300, 0xFFFFFF, 0x000000, 0}}) {
+        SCOPED_TRACE(g.name);
+        const Shown s = paint(g);
+        EXPECT_EQ(s.triangles, 0);
+        EXPECT_LE(s.painted, std::lround((g.y2 - g.y1) * kScale) + 1);
+    }
+    // The rounded one keeps its fan of triangles over its whole size: the counts see them.
+    const Shown rounded = paint({"a rounded plate", 20, 400, 700, 620, 0x102030, 0xF0E0D0, 24});
+    EXPECT_GT(rounded.triangles, 0);
+    EXPECT_GE(rounded.painted, 1360LL * 440);
 }
 
 }  // namespace
