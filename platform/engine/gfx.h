@@ -382,6 +382,8 @@ private:
     SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);
     // A shape painted at w x h pixels and kept.
     SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint);
+    // The same cache, the picture's pixels written by `fill` (false: nothing made).
+    SDL_Texture* cached_surface(const std::string& key, int w, int h, const std::function<bool(SDL_Surface*)>& fill);
     void drop_scaled();
     // Copies a texture at whole pixels, unscaled.
     void blit(SDL_Texture* t, double x, double y, int w, int h);

@@ -1,7 +1,7 @@
 // Gradients as the painter fills them: a square-cornered one is one colour a row, the straight mix
-// of its two colours at the row's middle, over the whole pixels it covers; and it
-// is painted as one column stretched along its rows, not shaded pixel by pixel (a full-screen ground
-// at 1440 x 3200 took about 100 ms that way, in the frame that first drew it).
+// of its two colours at the row's middle, over the whole pixels it covers; and its rows are written
+// straight into its picture, not shaded pixel by pixel (a full-screen ground at 1440 x 3200 took
+// about 100 ms that way, in the frame that first drew it).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,7 +41,6 @@ struct Shown {
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     long long triangles = 0;  // shaded while the frame painted the gradient
-    long long painted = 0;    // pixels of shapes the frame painted
 };
 
 Shown paint(const Ground& g) {
@@ -63,7 +62,6 @@ Shown paint(const Ground& g) {
     const long long before = plat::gfx().shaded_triangles();
     h.frame();
     out.triangles = plat::gfx().shaded_triangles() - before;
-    out.painted = plat::gfx().painted_pixels();
     EXPECT_TRUE(plat::gfx().frame_pixels(out.w, out.h, out.px));
     return out;
 }
@@ -114,22 +112,14 @@ TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCo
     }
 }
 
-TEST(GradientRect, AFullScreenGroundIsPaintedAsOneColumnWithoutShadingAndARoundedOneStillIsShaded) {
+TEST(GradientRect, AFullScreenGroundIsWrittenRowByRowWithoutShadingAndARoundedOneStillIsShaded) {
     static bool sdl = plat::init_platform_headless();
     ASSERT_TRUE(sdl);
-    // One pixel a row is painted (then stretched along the rows), none shaded by the triangle
-    // rasteriser; the whole ground painted was 1440 x 3200 pixels, shaded through two triangles.
-    for (const Ground& g : {Ground{"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
-                            Ground{"a band", 20.5, 100.25, 700, 300, 0xFFFFFF, 0x000000, 0}}) {
-        SCOPED_TRACE(g.name);
-        const Shown s = paint(g);
-        EXPECT_EQ(s.triangles, 0);
-        EXPECT_LE(s.painted, std::lround((g.y2 - g.y1) * kScale) + 1);
-    }
-    // The rounded one keeps its fan of triangles over its whole size: the counts see them.
-    const Shown rounded = paint({"a rounded plate", 20, 400, 700, 620, 0x102030, 0xF0E0D0, 24});
-    EXPECT_GT(rounded.triangles, 0);
-    EXPECT_GE(rounded.painted, 1360LL * 440);
+    // No triangle shaded by the renderer: the whole ground was 1440 x 3200 pixels shaded through two.
+    EXPECT_EQ(paint({"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0}).triangles, 0);
+    EXPECT_EQ(paint({"a band", 20.5, 100.25, 700, 300, 0xFFFFFF, 0x000000, 0}).triangles, 0);
+    // The rounded one keeps its fan of triangles: the count sees them.
+    EXPECT_GT(paint({"a rounded plate", 20, 400, 700, 620, 0x102030, 0xF0E0D0, 24}).triangles, 0);
 }
 
 }  // namespace
