@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/host.h"
+#include "tests/common/half_scale_canvas.h"
 
 using plat::engine;
 
@@ -45,15 +46,8 @@ struct Shown {
 
 Shown paint(const Ground& g) {
     Shown out;
-    engine().reset();
-    engine().raster = true;
-    engine().views[0] = plat::View{true, 0, 0, 720, 1600, 0, 0, 720, 1600};
-    std::string err;
-    plat::gfx().shutdown();
-    EXPECT_TRUE(plat::gfx().init_headless(1440, 3200, err)) << err;
-    plat::gfx().set_raster_scale(kScale);
-    engine().window_w = 1440;
-    engine().window_h = 3200;
+    start_canvas(720, 1600, kScale);
+    if (::testing::Test::HasFatalFailure()) return out;
     GroundPainter* p = nullptr;
     engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<GroundPainter>(0, 0); }, {}, "", 1, 0});
     engine().start("A");
@@ -69,8 +63,6 @@ Shown paint(const Ground& g) {
 int channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); }
 
 TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCovers) {
-    static bool sdl = plat::init_platform_headless();
-    ASSERT_TRUE(sdl);
     const Ground grounds[] = {
         {"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
         {"a band at whole pixels", 20, 100, 700, 300, 0xFFFFFF, 0x000000, 0},
@@ -113,8 +105,6 @@ TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCo
 }
 
 TEST(GradientRect, AFullScreenGroundIsWrittenRowByRowWithoutShadingAndARoundedOneStillIsShaded) {
-    static bool sdl = plat::init_platform_headless();
-    ASSERT_TRUE(sdl);
     // No triangle shaded by the renderer: the whole ground was 1440 x 3200 pixels shaded through two.
     EXPECT_EQ(paint({"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0}).triangles, 0);
     EXPECT_EQ(paint({"a band", 20.5, 100.25, 700, 300, 0xFFFFFF, 0x000000, 0}).triangles, 0);
