@@ -177,6 +177,22 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     // triangles left there: shading every pixel of a mat's ground took about 20 ms of a mat's 60 at
     // 1440 x 3200, with a renderer made for each shape.
     const uint32_t argb = shaded_on_clear(to_color(color, alpha));
+    if (sx_ == sy_ && !painting_.empty()) {
+        // Inside a picture being painted (painted once, then copied) its rectangles are filled
+        // straight into that picture, where a picture of its own would have been placed: a
+        // picture of its size made, converted and blended in cost a mat about 30 ms at 1440 x 3200
+        // (its outline alone a whole mat's size of clear pixels).
+        const int ox = static_cast<int>(static_cast<float>(l)), oy = static_cast<int>(static_cast<float>(t));
+        const Uint8 a = static_cast<Uint8>(argb >> 24);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                               static_cast<Uint8>(argb), a);
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& q : round_rect_runs(0, 0, sw, sh, std::clamp(rx, 0.0, std::min(sw, sh) / 2), outline, th))
+            put_fill(SDL_FRect{static_cast<float>(ox + q.x), static_cast<float>(oy + q.y), static_cast<float>(q.w),
+                               static_cast<float>(q.h)});
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     if (sx_ == sy_)
         if (SDL_Texture* tex = cached_surface(key, pw, ph, [&](SDL_Surface* surf) {
                 const SDL_Rect all{0, 0, pw, ph};
