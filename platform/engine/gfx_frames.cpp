@@ -183,48 +183,87 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
     }
 }
 
-bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst) {
-    // The software renderer blends a fill pixel by pixel in its slowest loop, but an opaque
-    // picture without alpha channel copied with an opacity in its fast one (about five times
-    // faster, within two levels of the same colour): a fade's cover is copied from a band of its
-    // colour, band after band.
-    if (!software_) return false;
+namespace {
+
+// x / 255 for x up to 65535 in each 16-bit half of a word, both halves at once.
+uint32_t halves_by_255(uint32_t x) { return (x + ((x >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8 & 0x00FF00FFu; }
+
+// Colour `rgb` at opacity a laid over n opaque pixels, as the renderer blends a fill: each channel
+// becomes under * (255 - a) / 255 + colour * a / 255, both rounded down.
+void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
+    const uint32_t keep = 255 - a;
+    const uint32_t over = 0xFF000000u | halves_by_255((rgb & 0x00FF00FFu) * a) | halves_by_255((rgb >> 8 & 0x00FF00FFu) * a) << 8;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t d = px[i];
+        px[i] = over + (halves_by_255((d & 0x00FF00FFu) * keep) | halves_by_255((d >> 8 & 0x00FF00FFu) * keep) << 8);
+    }
+}
+
+}  // namespace
+
+bool Gfx::blend_rows(SDL_Texture* to, const Box& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    // The software renderer blends a fill pixel by pixel in its slowest loop (five times slower
+    // than a copy): the rows are read into a band in memory, blended there and written back, at the
+    // speed of a copy. Read from the current target, written to `to` (the same one, or the canvas
+    // when a fade's cover is laid over the picture kept under it).
     constexpr int kRows = 32;
-    const uint32_t key = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-    auto it = fill_bands_.find(key);
-    if (it == fill_bands_.end()) {
-        if (fill_bands_.size() >= 8) drop_fill_bands();
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w_, kRows);
-        if (!t) return false;
-        paint_band(t, r, g, b);
-        it = fill_bands_.emplace(key, t).first;
-    }
-    SDL_Texture* t = it->second;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, a);
-    // The pixels the renderer's own fill covers: its rectangle at whole pixels, within the clip.
-    Box box{static_cast<int>(dst.x), static_cast<int>(dst.y), 0, 0};
-    box.x2 = box.x1 + std::max(static_cast<int>(dst.w), 1);
-    box.y2 = box.y1 + std::max(static_cast<int>(dst.h), 1);
-    box = meet(box, Box{0, 0, w_, h_});
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect c;
-        SDL_RenderGetClipRect(renderer_, &c);
-        box = meet(box, Box{c.x, c.y, c.x + c.w, c.y + c.h});
-    }
+    const int w = box.x2 - box.x1;
+    if (box.empty()) return true;
+    blend_band_.resize(static_cast<size_t>(w) * kRows);
+    const uint32_t rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
     for (int y = box.y1; y < box.y2; y += kRows) {
-        const int rows = std::min(kRows, box.y2 - y);
-        const SDL_Rect src{0, 0, box.x2 - box.x1, rows}, to{box.x1, y, box.x2 - box.x1, rows};
-        if (!src.w) break;
-        SDL_RenderCopy(renderer_, t, &src, &to);
+        const SDL_Rect rows{box.x1, y, w, std::min(kRows, box.y2 - y)};
+        // (Only the first read can fail, on a renderer that cannot read its target: nothing is
+        // written then, and the caller draws the renderer's own way.)
+        if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, blend_band_.data(), w * 4) != 0) return false;
+        blend_pixels(blend_band_.data(), static_cast<size_t>(w) * static_cast<size_t>(rows.h), rgb, a);
+        SDL_UpdateTexture(to, &rows, blend_band_.data(), w * 4);
     }
     return true;
 }
 
-void Gfx::drop_fill_bands() {
-    for (auto& kv : fill_bands_) SDL_DestroyTexture(kv.second);
-    fill_bands_.clear();
+PixelBox Gfx::fill_box(const SDL_FRect& dst, const PixelBox& clip) const {
+    // The pixels the renderer's own fill covers: its rectangle at whole pixels, within the clip.
+    Box box{static_cast<int>(dst.x), static_cast<int>(dst.y), 0, 0};
+    box.x2 = box.x1 + std::max(static_cast<int>(dst.w), 1);
+    box.y2 = box.y1 + std::max(static_cast<int>(dst.h), 1);
+    return meet(meet(box, Box{0, 0, w_, h_}), clip);
+}
+
+bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst) {
+    if (!software_ || !own_blends_) return false;
+    Box clip{0, 0, w_, h_};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer_, &c);
+        clip = Box{c.x, c.y, c.x + c.w, c.y + c.h};
+    }
+    return blend_rows(SDL_GetRenderTarget(renderer_), fill_box(dst, clip), r, g, b, a);
+}
+
+bool Gfx::cover_from_under(const DrawCmd& cover, const std::vector<Box>* regions) {
+    // The canvas is the picture under the cover with the cover blended over it: one pass that reads
+    // the one and writes the other, where a copy and then a blend would each pass over the screen.
+    if (!software_ || !own_blends_) return false;
+    const DrawCmd::Key& k = cover.key;
+    const Box covered = fill_box(SDL_FRect{k.dst[0], k.dst[1], k.dst[2], k.dst[3]}, cover.clip_or(Box{0, 0, w_, h_}));
+    const Box whole{0, 0, w_, h_};
+    const size_t count = regions ? regions->size() : 1;
+    // Only where the cover lies over every pixel drawn (it does over a whole screen).
+    for (size_t n = 0; n < count; ++n) {
+        const Box b = regions ? meet((*regions)[n], whole) : whole;
+        if (!b.empty() && !(b.x1 >= covered.x1 && b.y1 >= covered.y1 && b.x2 <= covered.x2 && b.y2 <= covered.y2))
+            return false;
+    }
+    SDL_SetRenderTarget(renderer_, under_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool done = true;
+    for (size_t n = 0; n < count && done; ++n) {
+        const Box b = regions ? meet((*regions)[n], whole) : whole;
+        done = blend_rows(canvas_, b, k.r, k.g, k.b, k.a);
+    }
+    SDL_SetRenderTarget(renderer_, canvas_);
+    return done;
 }
 
 void Gfx::run_list(const DrawList& l, size_t from, size_t to, const PixelBox* region, bool skip_hidden) {
@@ -322,10 +361,17 @@ void Gfx::flush_frame() {
         if (plan.under_draw)
             redrawn_under_px_ = draw_regions(C, 0, plan.split, plan.under_part ? &plan.under_regions : nullptr, C.clear);
     }
-    if (plan.from_under != FramePlan::None)
-        copy_regions(under_, canvas_, plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr);
+    size_t from = plan.from;
+    if (plan.from_under != FramePlan::None) {
+        const std::vector<Box>* in = plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr;
+        // A fade's cover is blended while the kept picture is copied, or after it.
+        if (plan.split && from == plan.split && cover_from_under(C.cmds[plan.split], in))
+            ++from;
+        else
+            copy_regions(under_, canvas_, in);
+    }
     SDL_SetRenderTarget(renderer_, canvas_);
-    redrawn_px_ = draw_regions(C, plan.from, nc, plan.part ? &plan.regions : nullptr, plan.clear);
+    redrawn_px_ = draw_regions(C, from, nc, plan.part ? &plan.regions : nullptr, plan.clear);
     // Given back once the cover has gone (its first frame without it may still copy from it): a
     // second full-screen picture is held only while a fade or an overlay's fade runs.
     if (!plan.split && under_ && ++under_idle_ > 1) {
@@ -396,7 +442,7 @@ void Gfx::drop_lists() {
     frames_.drop();
     if (under_) SDL_DestroyTexture(under_);
     under_ = nullptr;
-    drop_fill_bands();
+    blend_band_ = std::vector<uint32_t>();
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
 }
