@@ -317,7 +317,7 @@ private:
     PixelBox fill_box(const SDL_FRect& dst, const PixelBox& clip) const;
     bool software_ = false;  // the renderer draws with the CPU
     bool own_blends_ = true;
-    std::vector<uint32_t> blend_band_;  // rows being blended
+    SDL_Texture* blend_band_ = nullptr;  // rows being blended, as wide as the canvas
     std::vector<SDL_Texture*> retired_;
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).

@@ -185,17 +185,27 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
 
 namespace {
 
-// x / 255 for x up to 65535 in each 16-bit half of a word, both halves at once.
-uint32_t halves_by_255(uint32_t x) { return (x + ((x >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8 & 0x00FF00FFu; }
-
-// Colour `rgb` at opacity a laid over n opaque pixels, as the renderer blends a fill: each channel
-// becomes under * (255 - a) / 255 + colour * a / 255, both rounded down.
+// Colour `rgb` at opacity a laid over n pixels, as the renderer blends a fill: each channel becomes
+// under * (255 - a) / 255 + colour * a / 255 (the alpha under * (255 - a) / 255 + a), both products
+// rounded down. Byte by byte, sixteen at a time, so the compiler does them in vector registers.
 void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
     const uint32_t keep = 255 - a;
-    const uint32_t over = 0xFF000000u | halves_by_255((rgb & 0x00FF00FFu) * a) | halves_by_255((rgb >> 8 & 0x00FF00FFu) * a) << 8;
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t d = px[i];
-        px[i] = over + (halves_by_255((d & 0x00FF00FFu) * keep) | halves_by_255((d >> 8 & 0x00FF00FFu) * keep) << 8);
+    const auto by_255 = [](uint32_t x) { return (x + (x >> 8) + 1) >> 8; };  // x / 255 for x < 65535
+    const uint32_t over_px = a << 24 | by_255((rgb >> 16 & 0xFF) * a) << 16 | by_255((rgb >> 8 & 0xFF) * a) << 8 |
+                             by_255((rgb & 0xFF) * a);
+    uint8_t over[16];
+    for (int k = 0; k < 16; k += 4) std::memcpy(over + k, &over_px, 4);
+    auto* b = reinterpret_cast<uint8_t*>(px);
+    const size_t all = 4 * n;
+    size_t j = 0;
+    for (; j + 16 <= all; j += 16)
+        for (int k = 0; k < 16; ++k) {
+            const auto x = static_cast<uint16_t>(b[j + k] * keep);
+            b[j + k] = static_cast<uint8_t>(((x + (x >> 8) + 1) >> 8) + over[k]);
+        }
+    for (; j < all; ++j) {
+        const auto x = static_cast<uint16_t>(b[j] * keep);
+        b[j] = static_cast<uint8_t>(((x + (x >> 8) + 1) >> 8) + over[j & 3]);
     }
 }
 
@@ -203,21 +213,35 @@ void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
 
 bool Gfx::blend_rows(SDL_Texture* to, const Box& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // The software renderer blends a fill pixel by pixel in its slowest loop (five times slower
-    // than a copy): the rows are read into a band in memory, blended there and written back, at the
-    // speed of a copy. Read from the current target, written to `to` (the same one, or the canvas
-    // when a fade's cover is laid over the picture kept under it).
+    // than a copy): the rows are read into a band of memory, blended there and copied back. Read
+    // from the current target, written to `to` (the same one, or the canvas when a fade's cover is
+    // laid over the picture kept under it).
     constexpr int kRows = 32;
-    const int w = box.x2 - box.x1;
     if (box.empty()) return true;
-    blend_band_.resize(static_cast<size_t>(w) * kRows);
+    if (!blend_band_) {
+        blend_band_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, kRows);
+        if (!blend_band_) return false;
+        SDL_SetTextureBlendMode(blend_band_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* from = SDL_GetRenderTarget(renderer_);
     const uint32_t rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    const int w = box.x2 - box.x1;
     for (int y = box.y1; y < box.y2; y += kRows) {
-        const SDL_Rect rows{box.x1, y, w, std::min(kRows, box.y2 - y)};
-        // (Only the first read can fail, on a renderer that cannot read its target: nothing is
-        // written then, and the caller draws the renderer's own way.)
-        if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, blend_band_.data(), w * 4) != 0) return false;
-        blend_pixels(blend_band_.data(), static_cast<size_t>(w) * static_cast<size_t>(rows.h), rgb, a);
-        SDL_UpdateTexture(to, &rows, blend_band_.data(), w * 4);
+        const SDL_Rect rows{box.x1, y, w, std::min(kRows, box.y2 - y)}, band{0, 0, w, rows.h};
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(blend_band_, &band, &px, &pitch) != 0) return false;
+        // (Only the first band can fail, on a renderer that cannot read its target: nothing is
+        // drawn then, and the caller draws the renderer's own way.)
+        const bool read = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
+        if (read)
+            for (int row = 0; row < rows.h; ++row)
+                blend_pixels(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch), static_cast<size_t>(w), rgb, a);
+        SDL_UnlockTexture(blend_band_);
+        if (!read) return false;
+        if (to != from) SDL_SetRenderTarget(renderer_, to);
+        SDL_RenderCopy(renderer_, blend_band_, &band, &rows);
+        if (to != from) SDL_SetRenderTarget(renderer_, from);
     }
     return true;
 }
@@ -442,7 +466,8 @@ void Gfx::drop_lists() {
     frames_.drop();
     if (under_) SDL_DestroyTexture(under_);
     under_ = nullptr;
-    blend_band_ = std::vector<uint32_t>();
+    if (blend_band_) SDL_DestroyTexture(blend_band_);
+    blend_band_ = nullptr;
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
 }

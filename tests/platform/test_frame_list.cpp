@@ -538,8 +538,8 @@ TEST_F(FrameList, AnOpaqueShapeHidesWhatChangesUnderItAndItsEdgesStillBlend) {
 
 namespace {
 
-// A dialog as it fades: a cover of the whole canvas, and over it a box (a picture with rounded,
-// translucent edges) at the dialog's opacity.
+// A dialog as it fades: a cover of the whole canvas, and over it a box (a picture painted in code,
+// its rounded edges translucent) at the dialog's opacity.
 class Fader : public plat::Instance {
     BACCARAT_KIND(Fader, plat::Instance)
 public:
@@ -605,9 +605,10 @@ TEST_F(FrameList, AFadeFrameIsTheCoverBlendedOverTheKeptScreenWithTheBoxOverItAs
         plat::gfx().redraw_all();
         h.frame();
         EXPECT_EQ(apart(fading, picture()), 0);
-        // The box alone moves over a still cover: the canvas is drawn again where it was and is.
+        // The box alone moves over a still cover, to half a pixel and partly off the canvas: the
+        // canvas is drawn again where it was and where it is.
         plat::gfx().own_blends(true);
-        f->box_x = 200;
+        f->box_x = 501;
         h.frame();
         EXPECT_LT(plat::gfx().redrawn_pixels(), 360LL * 640 / 2);
         const std::vector<uint32_t> moved = picture();
