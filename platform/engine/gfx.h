@@ -317,7 +317,13 @@ private:
     PixelBox fill_box(const SDL_FRect& dst, const PixelBox& clip) const;
     bool software_ = false;  // the renderer draws with the CPU
     bool own_blends_ = true;
+    // A copy of a painted picture at an opacity done the software renderer's fast way (false: not
+    // done, nothing drawn).
+    bool blend_copy(SDL_Texture* t, const DrawCmd::Key& k);
+    static constexpr int kBandRows = 32;
+    bool band_texture();
     SDL_Texture* blend_band_ = nullptr;  // rows being blended, as wide as the canvas
+    std::vector<uint32_t> band_words_;   // a picture's rows, and their opacities, beside them
     std::vector<SDL_Texture*> retired_;
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).

@@ -157,7 +157,8 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
             SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(k.blend));
             SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
             SDL_SetTextureAlphaMod(tex, k.a);
-            if (k.op == DrawCmd::Copy) {
+            if (k.op == DrawCmd::Copy && blend_copy(tex, k)) {
+            } else if (k.op == DrawCmd::Copy) {
                 const SDL_Rect src{k.src[0], k.src[1], k.src[2], k.src[3]};
                 SDL_RenderCopyF(renderer_, tex, k.has_src ? &src : nullptr, &dst);
             } else {
@@ -209,25 +210,121 @@ void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
     }
 }
 
+// A picture's n pixels, with an alpha channel, laid at opacity m over n pixels as the renderer copies
+// it: the picture's alpha scaled by m / 255, its colour by that alpha, and each channel under it (its
+// alpha too) kept by (255 - alpha) / 255, every product rounded down. `scaled` is room for n words.
+// Each byte d = s * a / 255 + d * (255 - a) / 255, both products rounded down (restrict: no two
+// overlap, so the compiler does sixteen at a time).
+void blend_bytes(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t* __restrict a, size_t n) {
+    const auto one = [](uint8_t dd, uint8_t ss, uint8_t aa) {
+        const auto p = static_cast<uint16_t>(ss * aa), q = static_cast<uint16_t>(dd * (255 - aa));
+        return static_cast<uint8_t>(((p + (p >> 8) + 1) >> 8) + ((q + (q >> 8) + 1) >> 8));
+    };
+    size_t j = 0;
+    for (; j + 16 <= n; j += 16)
+        for (size_t k = j; k < j + 16; ++k) d[k] = one(d[k], s[k], a[k]);
+    for (; j < n; ++j) d[j] = one(d[j], s[j], a[j]);
+}
+
+// n pixels' alphas at opacity m / 255 into all four bytes of `a`'s words, and the pixels made opaque.
+void scale_alphas(uint8_t* __restrict s, uint8_t* __restrict a, size_t n, uint32_t m) {
+    constexpr size_t kAlpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+    const auto one = [&](size_t i) {
+        const auto x = static_cast<uint16_t>(s[4 * i + kAlpha] * m);
+        const auto sa = static_cast<uint8_t>((x + (x >> 8) + 1) >> 8);
+        a[4 * i] = a[4 * i + 1] = a[4 * i + 2] = a[4 * i + 3] = sa;
+        s[4 * i + kAlpha] = 0xFF;
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t k = i; k < i + 4; ++k) one(k);
+    for (; i < n; ++i) one(i);
+}
+
+void blend_picture(uint32_t* px, uint32_t* pic, uint32_t* scaled, size_t n, uint32_t m) {
+    // The picture made opaque blends its alpha byte to the alpha at the opacity: the blend is then
+    // the same for every byte.
+    scale_alphas(reinterpret_cast<uint8_t*>(pic), reinterpret_cast<uint8_t*>(scaled), n, m);
+    blend_bytes(reinterpret_cast<uint8_t*>(px), reinterpret_cast<const uint8_t*>(pic),
+                reinterpret_cast<const uint8_t*>(scaled), 4 * n);
+}
+
 }  // namespace
+
+bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
+    // A picture with an alpha channel copied at an opacity takes the software renderer's slowest
+    // loop (ten times a copy): a painted picture (one the renderer can read back) at its own size
+    // is blended here instead, band by band, as blend_rows blends a fill.
+    if (!software_ || !own_blends_ || k.blend != SDL_BLENDMODE_BLEND || k.a == 255) return false;
+    if (k.r != 255 || k.g != 255 || k.b != 255) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!target || SDL_QueryTexture(t, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_TARGET ||
+        format != SDL_PIXELFORMAT_ARGB8888 || !band_texture())
+        return false;
+    const SDL_Rect src = k.has_src ? SDL_Rect{k.src[0], k.src[1], k.src[2], k.src[3]} : SDL_Rect{0, 0, tw, th};
+    // The renderer places a copy at whole pixels, cut towards zero, and scales it unless the sizes
+    // then agree.
+    const int dx = static_cast<int>(k.dst[0]), dy = static_cast<int>(k.dst[1]);
+    if (static_cast<int>(k.dst[2]) != src.w || static_cast<int>(k.dst[3]) != src.h) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    Box clip{0, 0, w_, h_};
+    SDL_Rect c{0, 0, 0, 0};
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    if (had_clip) {
+        SDL_RenderGetClipRect(renderer_, &c);
+        clip = meet(clip, Box{c.x, c.y, c.x + c.w, c.y + c.h});
+    }
+    const Box box = meet(Box{dx, dy, dx + src.w, dy + src.h}, clip);
+    if (box.empty() || k.a == 0) return true;
+    const int w = box.x2 - box.x1;
+    const size_t band = static_cast<size_t>(w) * kBandRows;
+    band_words_.resize(2 * band);
+    bool done = true;
+    for (int y = box.y1; y < box.y2 && done; y += kBandRows) {
+        const SDL_Rect rows{box.x1, y, w, std::min(kBandRows, box.y2 - y)}, in_band{0, 0, w, rows.h};
+        const SDL_Rect from{src.x + box.x1 - dx, src.y + y - dy, rows.w, rows.h};
+        SDL_SetRenderTarget(renderer_, t);
+        done = SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_ARGB8888, band_words_.data(), w * 4) == 0;
+        SDL_SetRenderTarget(renderer_, target);
+        void* px = nullptr;
+        int pitch = 0;
+        // (Only the first band can fail to be read: nothing is drawn then.)
+        if (!done || SDL_LockTexture(blend_band_, &in_band, &px, &pitch) != 0) return false;
+        done = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
+        for (int row = 0; done && row < rows.h; ++row)
+            blend_picture(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch),
+                          band_words_.data() + static_cast<size_t>(row) * w, band_words_.data() + band,
+                          static_cast<size_t>(w), k.a);
+        SDL_UnlockTexture(blend_band_);
+        if (done) SDL_RenderCopy(renderer_, blend_band_, &in_band, &rows);
+    }
+    // A change of target drops the clip.
+    SDL_RenderSetClipRect(renderer_, had_clip ? &c : nullptr);
+    return done;
+}
+
+bool Gfx::band_texture() {
+    if (!blend_band_) {
+        blend_band_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, kBandRows);
+        if (blend_band_) SDL_SetTextureBlendMode(blend_band_, SDL_BLENDMODE_NONE);
+    }
+    return blend_band_ != nullptr;
+}
 
 bool Gfx::blend_rows(SDL_Texture* to, const Box& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // The software renderer blends a fill pixel by pixel in its slowest loop (five times slower
     // than a copy): the rows are read into a band of memory, blended there and copied back. Read
     // from the current target, written to `to` (the same one, or the canvas when a fade's cover is
     // laid over the picture kept under it).
-    constexpr int kRows = 32;
     if (box.empty()) return true;
-    if (!blend_band_) {
-        blend_band_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, kRows);
-        if (!blend_band_) return false;
-        SDL_SetTextureBlendMode(blend_band_, SDL_BLENDMODE_NONE);
-    }
+    if (!band_texture()) return false;
     SDL_Texture* from = SDL_GetRenderTarget(renderer_);
     const uint32_t rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
     const int w = box.x2 - box.x1;
-    for (int y = box.y1; y < box.y2; y += kRows) {
-        const SDL_Rect rows{box.x1, y, w, std::min(kRows, box.y2 - y)}, band{0, 0, w, rows.h};
+    for (int y = box.y1; y < box.y2; y += kBandRows) {
+        const SDL_Rect rows{box.x1, y, w, std::min(kBandRows, box.y2 - y)}, band{0, 0, w, rows.h};
         void* px = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(blend_band_, &band, &px, &pitch) != 0) return false;
@@ -468,6 +565,7 @@ void Gfx::drop_lists() {
     under_ = nullptr;
     if (blend_band_) SDL_DestroyTexture(blend_band_);
     blend_band_ = nullptr;
+    band_words_ = std::vector<uint32_t>();
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
 }
