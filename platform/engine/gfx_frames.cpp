@@ -157,13 +157,12 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
             SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(k.blend));
             SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
             SDL_SetTextureAlphaMod(tex, k.a);
-            if (k.op == DrawCmd::Copy && blend_copy(tex, k)) {
-            } else if (k.op == DrawCmd::Copy) {
-                const SDL_Rect src{k.src[0], k.src[1], k.src[2], k.src[3]};
-                SDL_RenderCopyF(renderer_, tex, k.has_src ? &src : nullptr, &dst);
-            } else {
+            if (k.op == DrawCmd::CopyEx) {
                 const SDL_FPoint centre{k.center[0], k.center[1]};
                 SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, k.angle, &centre, static_cast<SDL_RendererFlip>(k.flip));
+            } else if (!blend_copy(tex, k)) {
+                const SDL_Rect src{k.src[0], k.src[1], k.src[2], k.src[3]};
+                SDL_RenderCopyF(renderer_, tex, k.has_src ? &src : nullptr, &dst);
             }
             SDL_SetTextureBlendMode(tex, bm);
             SDL_SetTextureColorMod(tex, r, g, b);
@@ -186,39 +185,32 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
 
 namespace {
 
+// x / 255 rounded down, for x up to 255 * 255 (in 16 bits, so the compiler packs eight to a register).
+inline uint16_t by_255(uint16_t x) { return static_cast<uint16_t>((x + (x >> 8) + 1) >> 8); }
+inline uint16_t times(uint32_t a, uint32_t b) { return static_cast<uint16_t>(a * b); }
+
 // Colour `rgb` at opacity a laid over n pixels, as the renderer blends a fill: each channel becomes
 // under * (255 - a) / 255 + colour * a / 255 (the alpha under * (255 - a) / 255 + a), both products
 // rounded down. Byte by byte, sixteen at a time, so the compiler does them in vector registers.
 void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
     const uint32_t keep = 255 - a;
-    const auto by_255 = [](uint32_t x) { return (x + (x >> 8) + 1) >> 8; };  // x / 255 for x < 65535
-    const uint32_t over_px = a << 24 | by_255((rgb >> 16 & 0xFF) * a) << 16 | by_255((rgb >> 8 & 0xFF) * a) << 8 |
-                             by_255((rgb & 0xFF) * a);
+    const uint32_t over_px = a << 24 | by_255(times(rgb >> 16 & 0xFF, a)) << 16 | by_255(times(rgb >> 8 & 0xFF, a)) << 8 |
+                             by_255(times(rgb & 0xFF, a));
     uint8_t over[16];
     for (int k = 0; k < 16; k += 4) std::memcpy(over + k, &over_px, 4);
     auto* b = reinterpret_cast<uint8_t*>(px);
     const size_t all = 4 * n;
     size_t j = 0;
     for (; j + 16 <= all; j += 16)
-        for (int k = 0; k < 16; ++k) {
-            const auto x = static_cast<uint16_t>(b[j + k] * keep);
-            b[j + k] = static_cast<uint8_t>(((x + (x >> 8) + 1) >> 8) + over[k]);
-        }
-    for (; j < all; ++j) {
-        const auto x = static_cast<uint16_t>(b[j] * keep);
-        b[j] = static_cast<uint8_t>(((x + (x >> 8) + 1) >> 8) + over[j & 3]);
-    }
+        for (int k = 0; k < 16; ++k) b[j + k] = static_cast<uint8_t>(by_255(times(b[j + k], keep)) + over[k]);
+    for (; j < all; ++j) b[j] = static_cast<uint8_t>(by_255(times(b[j], keep)) + over[j & 3]);
 }
 
-// A picture's n pixels, with an alpha channel, laid at opacity m over n pixels as the renderer copies
-// it: the picture's alpha scaled by m / 255, its colour by that alpha, and each channel under it (its
-// alpha too) kept by (255 - alpha) / 255, every product rounded down. `scaled` is room for n words.
 // Each byte d = s * a / 255 + d * (255 - a) / 255, both products rounded down (restrict: no two
 // overlap, so the compiler does sixteen at a time).
 void blend_bytes(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t* __restrict a, size_t n) {
     const auto one = [](uint8_t dd, uint8_t ss, uint8_t aa) {
-        const auto p = static_cast<uint16_t>(ss * aa), q = static_cast<uint16_t>(dd * (255 - aa));
-        return static_cast<uint8_t>(((p + (p >> 8) + 1) >> 8) + ((q + (q >> 8) + 1) >> 8));
+        return static_cast<uint8_t>(by_255(times(ss, aa)) + by_255(times(dd, 255u - aa)));
     };
     size_t j = 0;
     for (; j + 16 <= n; j += 16)
@@ -230,8 +222,7 @@ void blend_bytes(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8
 void scale_alphas(uint8_t* __restrict s, uint8_t* __restrict a, size_t n, uint32_t m) {
     constexpr size_t kAlpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
     const auto one = [&](size_t i) {
-        const auto x = static_cast<uint16_t>(s[4 * i + kAlpha] * m);
-        const auto sa = static_cast<uint8_t>((x + (x >> 8) + 1) >> 8);
+        const auto sa = static_cast<uint8_t>(by_255(times(s[4 * i + kAlpha], m)));
         a[4 * i] = a[4 * i + 1] = a[4 * i + 2] = a[4 * i + 3] = sa;
         s[4 * i + kAlpha] = 0xFF;
     };
@@ -241,9 +232,12 @@ void scale_alphas(uint8_t* __restrict s, uint8_t* __restrict a, size_t n, uint32
     for (; i < n; ++i) one(i);
 }
 
+// A picture's n pixels, with an alpha channel, laid at opacity m over n pixels as the renderer copies
+// it: the picture's alpha scaled by m / 255, its colour by that alpha, and each channel under it (its
+// alpha too) kept by (255 - alpha) / 255, every product rounded down. The picture made opaque blends
+// its alpha byte to the alpha at the opacity, so the blend is the same for every byte. `pic` is
+// changed; `scaled` is room for n words.
 void blend_picture(uint32_t* px, uint32_t* pic, uint32_t* scaled, size_t n, uint32_t m) {
-    // The picture made opaque blends its alpha byte to the alpha at the opacity: the blend is then
-    // the same for every byte.
     scale_alphas(reinterpret_cast<uint8_t*>(pic), reinterpret_cast<uint8_t*>(scaled), n, m);
     blend_bytes(reinterpret_cast<uint8_t*>(px), reinterpret_cast<const uint8_t*>(pic),
                 reinterpret_cast<const uint8_t*>(scaled), 4 * n);
@@ -254,7 +248,9 @@ void blend_picture(uint32_t* px, uint32_t* pic, uint32_t* scaled, size_t n, uint
 bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
     // A picture with an alpha channel copied at an opacity takes the software renderer's slowest
     // loop (ten times a copy): a painted picture (one the renderer can read back) at its own size
-    // is blended here instead, band by band, as blend_rows blends a fill.
+    // is blended here instead, band by band, as blend_rows blends a fill. (Not a small one: the
+    // reads cost more there than they save.)
+    constexpr long long kLeast = 64 * 64;
     if (!software_ || !own_blends_ || k.blend != SDL_BLENDMODE_BLEND || k.a == 255) return false;
     if (k.r != 255 || k.g != 255 || k.b != 255) return false;
     Uint32 format = 0;
@@ -278,6 +274,7 @@ bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
     }
     const Box box = meet(Box{dx, dy, dx + src.w, dy + src.h}, clip);
     if (box.empty() || k.a == 0) return true;
+    if (box.area() < kLeast) return false;
     const int w = box.x2 - box.x1;
     const size_t band = static_cast<size_t>(w) * kBandRows;
     band_words_.resize(2 * band);
