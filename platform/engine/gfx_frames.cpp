@@ -185,8 +185,9 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
 
 namespace {
 
-// x / 255 rounded down, for x up to 255 * 255 (in 16 bits, so the compiler packs eight to a register).
-inline uint16_t by_255(uint16_t x) { return static_cast<uint16_t>((x + (x >> 8) + 1) >> 8); }
+// x / 255 rounded down, for x up to 255 * 255: in 16 bits, so the compiler packs eight to a register
+// and divides by a multiplication.
+inline uint16_t by_255(uint16_t x) { return static_cast<uint16_t>(x / 255); }
 inline uint16_t times(uint32_t a, uint32_t b) { return static_cast<uint16_t>(a * b); }
 
 // Colour `rgb` at opacity a laid over n pixels, as the renderer blends a fill: each channel becomes
