@@ -195,8 +195,8 @@ inline uint16_t times(uint32_t a, uint32_t b) { return static_cast<uint16_t>(a *
 // rounded down. Byte by byte, sixteen at a time, so the compiler does them in vector registers.
 void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
     const uint32_t keep = 255 - a;
-    const uint32_t over_px = a << 24 | by_255(times(rgb >> 16 & 0xFF, a)) << 16 | by_255(times(rgb >> 8 & 0xFF, a)) << 8 |
-                             by_255(times(rgb & 0xFF, a));
+    const uint32_t over_px = a << 24 | by_255(times(rgb >> 16 & 0xFF, a)) << 16 |
+                             by_255(times(rgb >> 8 & 0xFF, a)) << 8 | by_255(times(rgb & 0xFF, a));
     uint8_t over[16];
     for (int k = 0; k < 16; k += 4) std::memcpy(over + k, &over_px, 4);
     auto* b = reinterpret_cast<uint8_t*>(px);
@@ -331,7 +331,8 @@ bool Gfx::blend_rows(SDL_Texture* to, const Box& box, uint8_t r, uint8_t g, uint
         const bool read = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
         if (read)
             for (int row = 0; row < rows.h; ++row)
-                blend_pixels(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch), static_cast<size_t>(w), rgb, a);
+                blend_pixels(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch),
+                             static_cast<size_t>(w), rgb, a);
         SDL_UnlockTexture(blend_band_);
         if (!read) return false;
         if (to != from) SDL_SetRenderTarget(renderer_, to);
