@@ -1,5 +1,5 @@
 // The wall time from the app's start to its start menu, as a phone at 60 frames a second sees it:
-// the app runs headless on the software renderer, every frame paced to 1/60 s (--pace), from a
+// the app runs headless on the software renderer as on Android (its window takes the display's size), every frame paced to 1/60 s (--pace), from a
 // storage folder where the agreement was accepted (the splash is passed by). Run by hand:
 //   build/bench/time_to_menu [--sizes 480x854,1080x2400,1440x3200] [--runs 3]
 // Each run is a process of its own. Per run it prints the frame the start menu first runs in (it
@@ -66,9 +66,9 @@ bool run_once(const std::string& size, Run& out) {
         });
         plat::HostOptions o;
         std::string err;
-        const std::vector<std::string> args = {"--headless", "--pace",  "--seed",        "1",          "--display",
-                                               size,         "--storage", (dir / "store").string(), "--frames",
-                                               "140",        "--frame-times", log.string()};
+        const std::vector<std::string> args = {"--headless", "--pace", "--system", "android", "--seed", "1",
+                                               "--display", size, "--storage", (dir / "store").string(),
+                                               "--frames", "140", "--frame-times", log.string()};
         if (!plat::parse_host_options(args, o, err)) std::_Exit(2);
         const int code = plat::host_main(o, app::game_init, "FirstScreen");
         std::_Exit(code);
