@@ -1,8 +1,10 @@
 #include "shell/startup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 #include "shell/app_bar.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
@@ -95,6 +97,16 @@ void ob_views::create() {
 }
 
 // ---------------- logo ----------------
+
+void ask_ahead_for_the_logo() {
+    // The views the logo is drawn through (the initialiser sets them again, to the same), so the
+    // raster scale is the one its frame draws at.
+    adjust_view_portrait(720, 480, 854);
+    const double k = plat::gfx().raster_scale();
+    // Stretched over the whole view (see ob_splash::draw).
+    plat::rasterise_ahead_at("spr_logo", static_cast<int>(std::lround(720 * k)),
+                             static_cast<int>(std::lround(view_height() * k)));
+}
 
 void ob_splash::create() {
     alarm_set(0, 60);

@@ -195,10 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{plat::SystemType::Desktop, 2560, 1440, 480, 854, 720.0 * 854 / 480, 120, 0, 480,
                                    480}));
 
-// From the app's second frame on, the splash and the start menu draw only pictures made while the
-// logo stood: no frame rasterises a picture at a size nobody asked for ahead (a background drawn
-// scaled to the view, say), at phone sizes, on a first start and on a later one. The logo's own first
-// frame is the one frame that rasterises.
+// From the app's first frame on, the logo, the splash and the start menu draw only pictures made
+// ahead: no frame rasterises a picture at a size nobody asked for ahead (a background drawn scaled
+// to the view, say), at phone sizes, on a first start and on a later one. The logo is asked for as
+// the app starts, at the size its first frame stretches it to.
 struct AheadCase {
     int w, h;
     bool agreed;
@@ -218,7 +218,7 @@ TEST_P(FirstFrames, SplashAndStartMenuRasteriseNothingUnforeseen) {
     boot(s);
     h.frame();
     const long long first = plat::rasterised_unasked();
-    EXPECT_EQ(first - before, 1) << "the logo is drawn in the first frame, rasterised once at the size drawn";
+    EXPECT_EQ(first, before) << "the logo is drawn in the first frame from pixels made as the app started";
     auto unforeseen = [&](const char* where) {
         EXPECT_EQ(plat::rasterised_unasked(), first) << where << ", " << engine().screen_name() << " frame "
                                                      << engine().screen_frame();
