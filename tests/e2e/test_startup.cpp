@@ -252,6 +252,40 @@ INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
                                     (p.param.agreed ? "_later_start" : "_first_start");
                          });
 
+// The app bar stands on the splash and on the start menu alike: its pictures, painted in code for
+// the splash, are drawn again by the start menu's first frames, not painted anew (the start menu's
+// large background, made in its first frame, lets only the splash's large pictures go first).
+class BarAcrossScreens : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(BarAcrossScreens, TheStartMenuDrawsTheBarTheSplashPainted) {
+    Start s;
+    s.system = plat::SystemType::Android;
+    s.display_w = GetParam().first;
+    s.display_h = GetParam().second;
+    s.raster = true;
+    s.agreed = true;
+    boot(s);
+    ASSERT_TRUE(run_until_screen("SplashScreen", 100));
+    h.frame();
+    // From here on each painting of the bar's pictures is counted.
+    int painted = 0;
+    for (const char* name : {"spr_bar", "spr_bar_menu"}) {
+        auto* sp = const_cast<plat::Sprite*>(plat::sprite_get(name));
+        ASSERT_NE(sp, nullptr) << name << " is drawn by the splash";
+        ASSERT_TRUE(sp->painter) << name;
+        sp->painter = [&painted, paint = sp->painter](int f) {
+            ++painted;
+            paint(f);
+        };
+    }
+    ASSERT_TRUE(run_until_screen("StartMenu", 10));
+    h.frames(3);
+    EXPECT_EQ(painted, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, ::testing::Values(std::pair{1080, 2400}, std::pair{1440, 3200}),
+                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
+
 // A picture made ahead and never drawn is let go once the screens it may have been made for have
 // passed: kept through the screen it was asked on (a table's junket panel opens any time later) and
 // the two after it (the logo asks for the start menu's pictures), gone once the third after it has
