@@ -521,7 +521,8 @@ void rasterise_ahead_at(const std::string& name, int pw, int ph) {
 void rasterise_background_ahead(const std::string& screen, double view_scale) {
     const ScreenDef* def = engine().screen_def(screen);
     if (!def || def->background.empty()) return;
-    rasterise_ahead({def->background});
+    // Only at the size drawn: a background is never drawn at its own size, and pixels made at it were
+    // never taken (two full-screen pictures of the logo's second of worker time, at 1440 wide).
     rasterise_ahead({def->background}, def->background_scale, view_scale);
 }
 
