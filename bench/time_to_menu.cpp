@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/screens.h"
+#include "bench/split.h"
 #include "platform/engine/host.h"
 
 namespace fs = std::filesystem;
@@ -26,14 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> split(const std::string& s, char by) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string w; std::getline(in, w, by);)
-        if (!w.empty()) out.push_back(w);
-    return out;
-}
 
 struct Run {
     long long menu_frame = 0;   // the first frame run on the start menu
