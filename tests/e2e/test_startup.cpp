@@ -252,6 +252,43 @@ INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
                                     (p.param.agreed ? "_later_start" : "_first_start");
                          });
 
+// The disclaimer page's panel and texts are made in the splash's idle frames before it shows: the
+// frame that shows it paints no shape and no picture at a new size. Nothing made ahead shows early
+// (the splash's frames before are the same pixels as without it), and the page, once shown, is
+// drawn with what was made ahead.
+class DisclaimerAhead : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(DisclaimerAhead, TheFrameThatShowsTheDisclaimerPaintsNothing) {
+    Start s;
+    s.system = plat::SystemType::Android;
+    s.display_w = GetParam().first;
+    s.display_h = GetParam().second;
+    s.raster = true;
+    s.agreed = false;
+    boot(s);
+    ASSERT_TRUE(run_until_screen("SplashScreen", 100));
+    auto shown = [] {
+        int w = 0, hh = 0;
+        std::vector<uint32_t> rgb;
+        EXPECT_TRUE(plat::gfx().frame_pixels(w, hh, rgb));
+        return rgb;
+    };
+    std::vector<uint32_t> before;
+    for (int i = 0; i < 120 && !plat::instance_exists<shell::obj_disclaimer>(); ++i) {
+        h.frame();
+        // The splash's pictures have come to rest by frame 80: from there on every frame shows the
+        // same pixels, whatever is made meanwhile.
+        if (engine().screen_frame() == 80) before = shown();
+        if (engine().screen_frame() > 80 && !plat::instance_exists<shell::obj_disclaimer>())
+            EXPECT_TRUE(shown() == before) << "splash frame " << engine().screen_frame();
+    }
+    ASSERT_TRUE(plat::instance_exists<shell::obj_disclaimer>());
+    EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "the disclaimer's first frame painted its own shapes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, DisclaimerAhead, ::testing::Values(std::pair{1080, 2400}, std::pair{1440, 3200}),
+                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
+
 // The app bar stands on the splash and on the start menu alike: its pictures, painted in code for
 // the splash, are drawn again by the start menu's first frames, not painted anew (the start menu's
 // large background, made in its first frame, lets only the splash's large pictures go first).
