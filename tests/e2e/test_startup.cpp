@@ -256,16 +256,30 @@ INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
 // frame that shows it paints no shape and no picture at a new size. Nothing made ahead shows early
 // (the splash's frames before are the same pixels as without it), and the page, once shown, is
 // drawn with what was made ahead.
-class DisclaimerAhead : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+// A start drawn at a phone's size (the parameter), on Android, whose window takes the display's.
+class PhoneStart : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void boot_phone(bool agreed) {
+        Start s;
+        s.system = plat::SystemType::Android;
+        s.display_w = GetParam().first;
+        s.display_h = GetParam().second;
+        s.raster = true;
+        s.agreed = agreed;
+        boot(s);
+    }
+};
+
+std::string size_name(const ::testing::TestParamInfo<std::pair<int, int>>& p) {
+    return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
+}
+
+const auto kPhones = ::testing::Values(std::pair{1080, 2400}, std::pair{1440, 3200});
+
+class DisclaimerAhead : public PhoneStart {};
 
 TEST_P(DisclaimerAhead, TheFrameThatShowsTheDisclaimerPaintsNothing) {
-    Start s;
-    s.system = plat::SystemType::Android;
-    s.display_w = GetParam().first;
-    s.display_h = GetParam().second;
-    s.raster = true;
-    s.agreed = false;
-    boot(s);
+    boot_phone(false);
     ASSERT_TRUE(run_until_screen("SplashScreen", 100));
     auto shown = [] {
         int w = 0, hh = 0;
@@ -286,22 +300,15 @@ TEST_P(DisclaimerAhead, TheFrameThatShowsTheDisclaimerPaintsNothing) {
     EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "the disclaimer's first frame painted its own shapes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, DisclaimerAhead, ::testing::Values(std::pair{1080, 2400}, std::pair{1440, 3200}),
-                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
+INSTANTIATE_TEST_SUITE_P(Phones, DisclaimerAhead, kPhones, size_name);
 
 // The app bar stands on the splash and on the start menu alike: its pictures, painted in code for
 // the splash, are drawn again by the start menu's first frames, not painted anew (the start menu's
 // large background, made in its first frame, lets only the splash's large pictures go first).
-class BarAcrossScreens : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class BarAcrossScreens : public PhoneStart {};
 
 TEST_P(BarAcrossScreens, TheStartMenuDrawsTheBarTheSplashPainted) {
-    Start s;
-    s.system = plat::SystemType::Android;
-    s.display_w = GetParam().first;
-    s.display_h = GetParam().second;
-    s.raster = true;
-    s.agreed = true;
-    boot(s);
+    boot_phone(true);
     ASSERT_TRUE(run_until_screen("SplashScreen", 100));
     h.frame();
     // From here on each painting of the bar's pictures is counted.
@@ -320,8 +327,7 @@ TEST_P(BarAcrossScreens, TheStartMenuDrawsTheBarTheSplashPainted) {
     EXPECT_EQ(painted, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, ::testing::Values(std::pair{1080, 2400}, std::pair{1440, 3200}),
-                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
+INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, kPhones, size_name);
 
 // A picture made ahead and never drawn is let go once the screens it may have been made for have
 // passed: kept through the screen it was asked on (a table's junket panel opens any time later) and
