@@ -293,8 +293,9 @@ TEST_P(DisclaimerAhead, TheFrameThatShowsTheDisclaimerPaintsNothing) {
         // The splash's pictures have come to rest by frame 80: from there on every frame shows the
         // same pixels, whatever is made meanwhile.
         if (engine().screen_frame() == 80) before = shown();
-        if (engine().screen_frame() > 80 && !plat::instance_exists<shell::obj_disclaimer>())
+        if (engine().screen_frame() > 80 && !plat::instance_exists<shell::obj_disclaimer>()) {
             EXPECT_TRUE(shown() == before) << "splash frame " << engine().screen_frame();
+        }
     }
     ASSERT_TRUE(plat::instance_exists<shell::obj_disclaimer>());
     EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "the disclaimer's first frame painted its own shapes";
