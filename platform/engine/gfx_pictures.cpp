@@ -40,7 +40,7 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
     return true;
 }
 
-void Gfx::confirm_size(const void* source, int frame, int w, int h) {
+void Gfx::confirm_size(const Sprite& s, const void* source, int frame, int w, int h) {
     // A trial is of a picture at a size, not of one of its frames: a picture cycling through its
     // frames asks for each only once a cycle. Asked for at this size in a later frame than the one
     // its other frames were made in, they stay too.
@@ -48,7 +48,10 @@ void Gfx::confirm_size(const void* source, int frame, int w, int h) {
     for (auto it = scaled_.lower_bound(std::make_tuple(source, INT_MIN, INT_MIN, INT_MIN)); it != end; ++it) {
         Scaled& x = it->second;
         if (std::get<1>(it->first) == frame || std::get<2>(it->first) != w || std::get<3>(it->first) != h) continue;
-        if (x.on_trial && x.used != frame_tick_) x.on_trial = false;
+        if (x.on_trial && x.used != frame_tick_) {
+            x.on_trial = false;
+            if (source == &s) remember_picture(s, std::get<1>(it->first), w, h);
+        }
     }
 }
 
@@ -58,14 +61,17 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     const void* source = src ? static_cast<const void*>(src) : static_cast<const void*>(&s);
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(source, frame, w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
-    if (trials_) confirm_size(source, frame, w, h);
+    if (trials_) confirm_size(s, source, frame, w, h);
+    // A size asked for again in a later frame than the one it was made in is kept, and is one the
+    // screen draws (a size a picture only passed through is not).
+    if (!src && !fresh && e.on_trial && e.used != frame_tick_) remember_picture(s, frame, w, h);
     if (!make_cached(e, fresh)) return e.tex;
     if (!src) s.note_made_from_source();
     // A large picture made in a new screen's first frame: the sizes of the screen before that this
     // one has not asked for go first (the last frame's list, which only this frame's comparison
     // needs, with them: the frame is drawn in full), so the two screens' pictures never stand side
     // by side.
-    if (frame_tick_ == screen_since_ && 4LL * w * h >= static_cast<long long>(w_) * h_) {
+    if (!preparing_ && frame_tick_ == screen_since_ && 4LL * w * h >= static_cast<long long>(w_) * h_) {
         frames_.drop_last();
         drop_entries_if(scaled_, *this, [&](const Scaled& x) { return x.used < screen_since_; });
         free_retired();

@@ -95,6 +95,7 @@ public:
         std::string file;
         int pw = 0, ph = 0;
         uint64_t screen = 0;  // the screens built when it was asked for (not part of what it is)
+        bool foreseen = false;  // asked for a screen foreseen (not part of what it is)
         bool operator==(const Work& o) const { return file == o.file && pw == o.pw && ph == o.ph; }
     };
 
@@ -115,10 +116,13 @@ public:
             for (Work& w : work) {
                 // Asked again: kept for the screens of the later ask.
                 auto q = std::find(queue_.begin(), queue_.end(), w);
-                if (q != queue_.end()) q->screen = w.screen;
-                else if (busy_ && busy_work_ == w) busy_work_.screen = w.screen;
-                else if (Work* d = find_done(w)) d->screen = w.screen;
-                else queue_.push_back(std::move(w));
+                Work* had = q != queue_.end() ? &*q : busy_ && busy_work_ == w ? &busy_work_ : find_done(w);
+                if (had) {
+                    had->screen = w.screen;
+                    had->foreseen = w.foreseen;
+                } else {
+                    queue_.push_back(std::move(w));
+                }
             }
             if (!thread_.joinable() && !queue_.empty()) {
                 try {
@@ -158,15 +162,22 @@ public:
         return busy_ || !queue_.empty();
     }
 
+    bool made(const Work& w) {
+        std::lock_guard<std::mutex> l(m_);
+        return find_done(w) != nullptr;
+    }
+
     // Lets go of what was made and not taken, asked for before the screen `screen` was built.
     void drop_asked_before(uint64_t screen) {
+        drop_if([&](const Work& w) { return w.screen < screen; });
+    }
+
+    // Lets go of what was asked for a screen foreseen, made or still to make, and not taken.
+    void drop_foreseen() {
         std::lock_guard<std::mutex> l(m_);
-        auto passed = [&](const std::pair<Work, SDL_Surface*>& d) {
-            if (d.first.screen >= screen) return false;
-            SDL_FreeSurface(d.second);
-            return true;
-        };
-        done_.erase(std::remove_if(done_.begin(), done_.end(), passed), done_.end());
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [](const Work& w) { return w.foreseen; }),
+                     queue_.end());
+        drop_done_if([](const Work& w) { return w.foreseen; });
     }
 
     size_t untaken() {
@@ -184,6 +195,21 @@ public:
     }
 
 private:
+    template <class P>
+    void drop_if(P passed) {
+        std::lock_guard<std::mutex> l(m_);
+        drop_done_if(passed);
+    }
+    template <class P>
+    void drop_done_if(P passed) {
+        auto gone = [&](const std::pair<Work, SDL_Surface*>& d) {
+            if (!passed(d.first)) return false;
+            SDL_FreeSurface(d.second);
+            return true;
+        };
+        done_.erase(std::remove_if(done_.begin(), done_.end(), gone), done_.end());
+    }
+
     Work* find_done(const Work& w) {
         for (auto& d : done_)
             if (d.first == w) return &d.first;
@@ -258,6 +284,10 @@ bool Sprite::own_size_is(int pw, int ph, double k) const {
     return pw == pixels(width, k) && ph == pixels(height, k);
 }
 
+bool Sprite::has_frame_texture(int frame, double k) const {
+    return tex_scale_ == k && frame >= 0 && frame < static_cast<int>(tex_.size()) && tex_[static_cast<size_t>(frame)];
+}
+
 bool Sprite::has_texture_at(double k) const {
     return tex_scale_ == k && std::any_of(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
@@ -280,6 +310,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     } else {
         t = render(frame, pixels(width, k), pixels(height, k));
+        if (t) g.remember_picture(*this, frame, pixels(width, k), pixels(height, k));
     }
     return t;
 }
@@ -295,6 +326,7 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
         SDL_Surface* s = ahead().take({file, pw, ph}, asked);
         if (!s) {
             if (!asked) ++g_unasked_in_frames;
+            g.count_unforeseen();
             s = rasterise_svg(file, pw, ph);
         }
         if (s) {
@@ -306,6 +338,7 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
         // its pixels (the texts are rasterised at the size they have there).
         t = g.make_target(pw, ph);
         if (t) {
+            g.count_unforeseen();
             SDL_Texture* old = SDL_GetRenderTarget(r);
             SDL_Rect old_clip;
             SDL_RenderGetClipRect(r, &old_clip);
@@ -384,6 +417,11 @@ const Sprite* sprite_get(const std::string& name) {
     const Sprite* out = sp.get();
     reg[name] = std::move(sp);
     return out;
+}
+
+const Sprite* sprite_find(const std::string& name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second.get();
 }
 
 const Sprite* sprite_paint(const std::string& name, double w, double h, int frames, double ox, double oy,
@@ -506,6 +544,15 @@ void rasterise_background_ahead(const std::string& screen, double view_scale) {
     rasterise_ahead({def->background});
     rasterise_ahead({def->background}, def->background_scale, view_scale);
 }
+
+void rasterise_file_ahead(const std::string& file, int pw, int ph) {
+    Ahead::Work w{file, pw, ph, engine().screens_built(), true};
+    ahead().add({std::move(w)});
+}
+
+bool made_ahead(const std::string& file, int pw, int ph) { return ahead().made({file, pw, ph}); }
+
+void drop_foreseen_ahead() { ahead().drop_foreseen(); }
 
 bool rasterising_ahead() { return ahead().pending(); }
 
