@@ -416,15 +416,14 @@ bool IniFile::close() {
     return ok;
 }
 
-void IniFile::close_into(std::vector<SetFile>& files) {
-    if (!impl_) return;
-    if (impl_->dirty) {
-        files.push_back(SetFile{impl_->name, {}, [parts = file_parts(*impl_->parsed)] { return joined(parts); }});
-        // The caller writes the text with the others as one unit, which may yet fail: the next
-        // opening reads the file again.
-        impl_->parsed->version = 0;
-    }
+bool IniFile::close_with(std::vector<SetFile> files) {
+    const bool dirty = impl_ && impl_->dirty;
+    if (dirty) files.push_back(SetFile{impl_->name, {}, [parts = file_parts(*impl_->parsed)] { return joined(parts); }});
+    const bool ok = file_write_set_late(files);
+    // As for close(): the keys kept stand for the text the set wrote.
+    if (dirty) impl_->parsed->version = ok ? file_version(impl_->name) : 0;
     impl_.reset();
+    return ok;
 }
 
 }  // namespace plat

@@ -46,10 +46,11 @@ public:
     // Writes the file when anything was written since open(), then closes. False when that write
     // failed (the file on disk is then the one from before). Closing a closed file is a no-op.
     bool close();
-    // Closes without writing; when anything was written since open(), adds the file with its new
-    // text to `files`, for plat::file_write_set_late to store with other files as one unit (the
-    // text is joined when the set is carried out, from the keys as they stand now).
-    void close_into(std::vector<SetFile>& files);
+    // Writes the file, when anything was written since open(), together with `files` as one unit
+    // (plat::file_write_set_late: the file's text is joined when the set is carried out, from the
+    // keys as they stand now), then closes. False when that set was refused or failed; the keys
+    // kept then give way to the file on disk at the next opening.
+    bool close_with(std::vector<SetFile> files);
 
     // Test hook: files read and parsed since the program started.
     static long parse_count_for_tests();

@@ -203,17 +203,14 @@ void store_recorded_shoe(std::function<std::string()> png) {
     std::vector<plat::SetFile> files;
     if (png) files.push_back(plat::SetFile{g::img_filename, {}, std::move(png)});
     files.push_back(plat::SetFile{g::data_filename, p.scorecard, nullptr});
-    {
-        plat::IniFile ini;
-        ini.open(shell::kSettingsFile);
-        shell::write_run_setting(ini, shell::key::Cycles, p.run, p.cycles);
-        shell::write_run_setting(ini, shell::key::Date, p.run, p.date);
-        if (p.number > 0) shell::write_setting(ini, shell::key::Number, p.number);
-        ini.close_into(files);
-    }
     if (!p.report.empty()) files.push_back(plat::SetFile{g::summ1_filename, p.report, nullptr});
+    plat::IniFile ini;
+    ini.open(shell::kSettingsFile);
+    shell::write_run_setting(ini, shell::key::Cycles, p.run, p.cycles);
+    shell::write_run_setting(ini, shell::key::Date, p.run, p.date);
+    if (p.number > 0) shell::write_setting(ini, shell::key::Number, p.number);
     // A failed write is told by the storage layer (stderr and the app's notice); the run goes on.
-    (void)plat::file_write_set_late(files);
+    (void)ini.close_with(std::move(files));
 }
 
 void script_record_shoe() {

@@ -162,13 +162,15 @@ TEST_P(KeptIni, KeysWrittenInASetOfFilesAreKeptAsTheSetLands) {
         plat::IniFile ini;
         ini.open("Bug.ini");
         ini.write_real("S", "k", v);
-        ini.close_into(files);
-        return plat::file_write_set_late(files);
+        return ini.close_with(files);
     };
     ASSERT_TRUE(write_key("k", 1));
     ASSERT_EQ(read_key("k"), 1);
+    const long parses = plat::IniFile::parse_count_for_tests();
     ASSERT_TRUE(write_in_set(2));
     EXPECT_EQ(read_key("k"), 2);
+    // The keys kept stand for the text the set wrote: reading them again parses nothing.
+    EXPECT_EQ(plat::IniFile::parse_count_for_tests(), parses);
     EXPECT_EQ(on_disk("Bug.ini"), "[S]\nk = 2\n");
     EXPECT_EQ(on_disk("card.txt"), "scorecard");
     EXPECT_EQ(read_key("k"), 2);
