@@ -86,9 +86,11 @@ SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
     return s;
 }
 
-// SVG frames rasterised ahead of their first use by one worker thread, so that a frame asks only for
-// the upload of pixels made already. A frame that needs a picture the worker has not reached takes
-// it off the list and rasterises it itself; one the worker is busy with is waited for.
+// SVG frames rasterised ahead of their first use by a few worker threads, so that a frame asks only
+// for the upload of pixels made already. A frame that needs a picture no worker has reached takes
+// it off the list and rasterises it itself; one a worker is busy with is waited for. (A screen's
+// pictures that run through their frames are needed one frame each a frame: one worker alone falls
+// behind them.)
 class Ahead {
 public:
     struct Work {
@@ -106,7 +108,8 @@ public:
             stop_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
         for (auto& d : done_) SDL_FreeSurface(d.second);
     }
 
@@ -116,7 +119,8 @@ public:
             for (Work& w : work) {
                 // Asked again: kept for the screens of the later ask.
                 auto q = std::find(queue_.begin(), queue_.end(), w);
-                Work* had = q != queue_.end() ? &*q : busy_ && busy_work_ == w ? &busy_work_ : find_done(w);
+                auto b = std::find(busy_.begin(), busy_.end(), w);
+                Work* had = q != queue_.end() ? &*q : b != busy_.end() ? &*b : find_done(w);
                 if (had) {
                     had->screen = w.screen;
                     had->foreseen = w.foreseen;
@@ -124,11 +128,15 @@ public:
                     queue_.push_back(std::move(w));
                 }
             }
-            if (!thread_.joinable() && !queue_.empty()) {
+            // One worker more while there is work no idle one will take, up to three (one core is
+            // the frames').
+            const size_t most = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+            while (threads_.size() < most && queue_.size() > threads_.size() - busy_.size()) {
                 try {
-                    thread_ = std::thread([this] { run(); });
+                    threads_.emplace_back([this] { run(); });
                 } catch (const std::system_error&) {
-                    queue_.clear();  // rasterised at first use, as without the worker
+                    if (threads_.empty()) queue_.clear();  // rasterised at first use, as without workers
+                    break;
                 }
             }
         }
@@ -146,7 +154,7 @@ public:
             queue_.erase(q);
             return nullptr;
         }
-        idle_.wait(l, [&] { return !(busy_ && busy_work_ == w); });
+        idle_.wait(l, [&] { return std::find(busy_.begin(), busy_.end(), w) == busy_.end(); });
         for (auto it = done_.begin(); it != done_.end(); ++it)
             if (it->first == w) {
                 SDL_Surface* s = it->second;
@@ -159,7 +167,7 @@ public:
 
     bool pending() {
         std::lock_guard<std::mutex> l(m_);
-        return busy_ || !queue_.empty();
+        return !busy_.empty() || !queue_.empty();
     }
 
     bool made(const Work& w) {
@@ -189,7 +197,7 @@ public:
     void drop() {
         std::unique_lock<std::mutex> l(m_);
         queue_.clear();
-        idle_.wait(l, [&] { return !busy_; });
+        idle_.wait(l, [&] { return busy_.empty(); });
         for (auto& d : done_) SDL_FreeSurface(d.second);
         done_.clear();
     }
@@ -222,14 +230,16 @@ private:
         for (;;) {
             wake_.wait(l, [this] { return stop_ || !queue_.empty(); });
             if (stop_) return;
-            busy_work_ = std::move(queue_.front());
+            busy_.push_back(std::move(queue_.front()));
             queue_.pop_front();
-            busy_ = true;
+            const Work w = busy_.back();
             l.unlock();
-            SDL_Surface* s = rasterise_svg(busy_work_.file, busy_work_.pw, busy_work_.ph);
+            SDL_Surface* s = rasterise_svg(w.file, w.pw, w.ph);
             l.lock();
-            if (s) done_.emplace_back(busy_work_, s);
-            busy_ = false;
+            // Asked again while it was made: the later ask's screens.
+            const auto b = std::find(busy_.begin(), busy_.end(), w);
+            if (s) done_.emplace_back(*b, s);
+            busy_.erase(b);
             idle_.notify_all();
 
         }
@@ -239,9 +249,9 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<Work> queue_;
     std::vector<std::pair<Work, SDL_Surface*>> done_;
-    Work busy_work_;
-    bool busy_ = false, stop_ = false;
-    std::thread thread_;
+    std::vector<Work> busy_;  // being made
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
 };
 
 Ahead& ahead() {
