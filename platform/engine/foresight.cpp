@@ -117,6 +117,7 @@ void Gfx::prepare_foreseen(std::chrono::steady_clock::time_point until) {
                 }
             }
             prepare(m);
+            m.made = frame_tick_;
         }
         if (!m.text) prepared_.push_back(std::move(m));
     }
@@ -146,17 +147,26 @@ void Gfx::follow_foresight(bool new_screen) {
     }
     if (came || (!new_screen && frame_tick_ - foreseen_tick_ <= kForesightFrames)) return;
     // Another screen came, or the foreseen one did not: what was made for it goes (the textures with
-    // the new screen's let-go, or here when the screen stayed).
+    // the new screen's let-go, or here, when this screen has not drawn them since, if it stayed).
     drop_foreseen_ahead();
+    if (!new_screen)
+        for (const Made& m : prepared_) {
+            const Sprite* s = m.made ? sprite_find(m.name) : nullptr;
+            if (!s) continue;
+            if (s->own_size_is(m.w, m.h, raster_scale_)) {
+                s->drop_textures_unused_since(m.made + 1);
+            } else if (auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
+                       it != scaled_.end() && it->second.used <= m.made) {
+                retire_texture(it->second.tex);
+                scaled_.erase(it);
+            }
+        }
     to_prepare_.clear();
     prepared_.clear();
     foreseen_.clear();
-    if (!new_screen) {
-        const uint64_t since = frame_tick_ - kForesightFrames / 2;
-        drop_unused_since(scaled_, since, *this);
-        drop_sprite_textures_unused_since(since);
-    }
 }
+
+size_t Gfx::pictures_kept() const { return scaled_.size() + sprite_textures_kept(); }
 
 void Gfx::forget_foresight() {
     memory_.clear();

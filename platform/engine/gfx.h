@@ -241,6 +241,8 @@ public:
     void count_unforeseen() {
         if (!preparing_) ++unforeseen_;
     }
+    // Pictures kept at a size (copies at the sizes drawn, and the pictures' own textures).
+    size_t pictures_kept() const;
     // A picture made at w x h pixels from its source (SVG or painter) that the current screen keeps.
     void remember_picture(const Sprite& s, int frame, int w, int h);
 
@@ -376,6 +378,7 @@ private:
         std::string name;
         int frame = 0, w = 0, h = 0;
         uint32_t color = 0;
+        uint64_t made = 0;  // the frame it was made ahead in (0: it was kept already)
     };
     struct ScreenMemory {
         std::unordered_set<std::string> keys;
@@ -432,6 +435,11 @@ private:
     bool make_cached(Scaled& e, bool fresh);
     // Ends the trial of the other frames of a picture kept at w x h pixels, made in an earlier frame.
     void confirm_size(const Sprite& s, const void* source, int frame, int w, int h);
+    // Whether another frame of the picture is kept at w x h pixels (not on trial), asked for since the
+    // frame `since`.
+    bool other_frame_kept(const void* source, int frame, int w, int h, uint64_t since) const;
+    // Lets go of the sizes not drawn for a while.
+    void age_out_scaled();
     // A picture's frame at w x h pixels, made at that size and kept; null when only the renderer
     // can scale it.
     SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);

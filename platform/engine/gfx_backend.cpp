@@ -238,7 +238,7 @@ void Gfx::begin_frame(bool clear) {
     clip_[2] = w_;
     clip_[3] = h_;
     if (++frame_tick_ % 60 == 0) {
-        age_out(scaled_, frame_tick_, *this);
+        age_out_scaled();
         age_out(shapes_, frame_tick_, *this);
     }
     if (trials_) {

@@ -55,6 +55,30 @@ void Gfx::confirm_size(const Sprite& s, const void* source, int frame, int w, in
     }
 }
 
+bool Gfx::other_frame_kept(const void* source, int frame, int w, int h, uint64_t since) const {
+    const auto end = scaled_.upper_bound(std::make_tuple(source, INT_MAX, INT_MAX, INT_MAX));
+    for (auto it = scaled_.lower_bound(std::make_tuple(source, INT_MIN, INT_MIN, INT_MIN)); it != end; ++it)
+        if (std::get<1>(it->first) != frame && std::get<2>(it->first) == w && std::get<3>(it->first) == h &&
+            !it->second.on_trial && it->second.used >= since)
+            return true;
+    return false;
+}
+
+void Gfx::age_out_scaled() {
+    // A picture's frames at a size go together: a frame shown now and then (a button lit while it is
+    // pressed) stays while another frame at that size is drawn.
+    const uint64_t since = frame_tick_ > 120 ? frame_tick_ - 120 : 0;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const auto& [source, frame, w, h] = it->first;
+        if (it->second.used < since && !other_frame_kept(source, frame, w, h, since)) {
+            retire_texture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     // Kept by the texture it is scaled from, or by the picture it is made from.
@@ -66,6 +90,11 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     // screen draws (a size a picture only passed through is not).
     if (!src && !fresh && e.on_trial && e.used != frame_tick_) remember_picture(s, frame, w, h);
     if (!make_cached(e, fresh)) return e.tex;
+    // Another frame of a picture at a size it is kept at is no size passed through.
+    if (other_frame_kept(source, frame, w, h, 0)) {
+        e.on_trial = false;
+        if (!src) remember_picture(s, frame, w, h);
+    }
     if (!src) s.note_made_from_source();
     // A large picture made in a new screen's first frame: the sizes of the screen before that this
     // one has not asked for go first (the last frame's list, which only this frame's comparison

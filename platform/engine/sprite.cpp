@@ -98,6 +98,7 @@ public:
         int pw = 0, ph = 0;
         uint64_t screen = 0;  // the screens built when it was asked for (not part of what it is)
         bool foreseen = false;  // asked for a screen foreseen (not part of what it is)
+        bool dropped = false;   // let go while it was being made: freed when done
         bool operator==(const Work& o) const { return file == o.file && pw == o.pw && ph == o.ph; }
     };
 
@@ -124,13 +125,16 @@ public:
                 if (had) {
                     had->screen = w.screen;
                     had->foreseen = w.foreseen;
+                    had->dropped = false;
                 } else {
                     queue_.push_back(std::move(w));
                 }
             }
-            // One worker more while there is work no idle one will take, up to three (one core is
-            // the frames').
-            const size_t most = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+            // One worker more while there is work no idle one will take: for a screen foreseen (its
+            // leave path gives it a few frames) up to three, one core being the frames'; otherwise
+            // one (each worker keeps memory of its own for what it rasterises).
+            const bool soon = std::any_of(queue_.begin(), queue_.end(), [](const Work& q) { return q.foreseen; });
+            const size_t most = soon ? std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4) - 1 : 1;
             while (threads_.size() < most && queue_.size() > threads_.size() - busy_.size()) {
                 try {
                     threads_.emplace_back([this] { run(); });
@@ -186,6 +190,8 @@ public:
         queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [](const Work& w) { return w.foreseen; }),
                      queue_.end());
         drop_done_if([](const Work& w) { return w.foreseen; });
+        for (Work& w : busy_)
+            if (w.foreseen) w.dropped = true;
     }
 
     size_t untaken() {
@@ -238,7 +244,8 @@ private:
             l.lock();
             // Asked again while it was made: the later ask's screens.
             const auto b = std::find(busy_.begin(), busy_.end(), w);
-            if (s) done_.emplace_back(*b, s);
+            if (s && b->dropped) SDL_FreeSurface(s);
+            else if (s) done_.emplace_back(*b, s);
             busy_.erase(b);
             idle_.notify_all();
 
@@ -521,6 +528,13 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
 void drop_sprite_textures_unused_since(uint64_t tick) {
     for (auto& kv : registry())
         if (kv.second) kv.second->drop_textures_unused_since(tick);
+}
+
+size_t sprite_textures_kept() {
+    size_t n = 0;
+    for (auto& kv : registry())
+        if (kv.second) n += kv.second->textures_kept();
+    return n;
 }
 
 void drop_all_sprite_textures() {

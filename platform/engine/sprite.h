@@ -1,6 +1,7 @@
 // Pictures with frames: loaded from our SVG art in assets/sprites, painted in code, or loaded from a
 // PNG at run time. Sizes and origins are in room units; the pixels are made at the display's scale.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     void note_made_from_source() const { made_from_source_ = true; }
     // Whether any frame's texture is made at raster scale k.
     bool has_texture_at(double k) const;
+    size_t textures_kept() const {
+        return static_cast<size_t>(std::count_if(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; }));
+    }
     // Whether the frame's texture is made at raster scale k.
     bool has_frame_texture(int frame, double k) const;
     // Counts its textures as asked for in the frame `tick` (a foreseen screen has come: what was
@@ -116,6 +120,9 @@ size_t rasterised_ahead_untaken();
 // adds to it drew a picture at a size its screen did not foresee, and waited for the rasteriser.
 long long rasterised_unasked();
 
+// The frames' textures the pictures by name hold now (their own size; copies at other sizes are
+// Gfx's).
+size_t sprite_textures_kept();
 void drop_all_sprite_textures();
 // Lets go of the textures of the pictures by name not asked for since the frame `tick`.
 void drop_sprite_textures_unused_since(uint64_t tick);
