@@ -41,16 +41,6 @@ protected:
         engine().set_spare_until(std::chrono::hours(1));
     }
     void tap_entry(int n) { h.tap(360, g::y0 + shell::kMenuEntries[n - 1].dy + 42); }
-    void tap_gui(double gx, double gy) {
-        double rx, ry;
-        engine().gui_to_room(gx, gy, rx, ry);
-        h.tap(rx, ry);
-    }
-    void tap_menu_button() {
-        double zx, zy, zw, zh;
-        shell::ob_bar::menu_zone(zx, zy, zw, zh);
-        tap_gui(zx + zw / 2, zy + zh / 2);
-    }
     void tap_menu_row(int k) {
         double zx, zy, zw, zh;
         shell::ob_submenu::row_zone(k, zx, zy, zw, zh);
