@@ -221,7 +221,7 @@ public:
     double last_draw_ms() const { return draw_ms_; }
     // A frame makes pictures of a screen foreseen (Engine::foresee_screen) while it has used less
     // than this of its time; tests that count what frames make give all the time there is.
-    static constexpr std::chrono::microseconds kSpareUntil{8000};
+    static constexpr std::chrono::microseconds kSpareUntil{6000};
     void set_spare_until(std::chrono::microseconds t) { spare_until_ = t; }
 
     // Instances.

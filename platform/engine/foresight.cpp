@@ -97,7 +97,10 @@ void Gfx::foresee(const std::string& screen) {
 }
 
 void Gfx::prepare_foreseen(std::chrono::steady_clock::time_point until) {
-    if (!renderer_ || !drawing() || to_prepare_.empty()) return;
+    // Not in the frame the leave path began in (foresee runs in its events, before its drawing counts
+    // it): it has its own work (a fade's first frame draws the whole screen), and the workers have
+    // only just begun.
+    if (!renderer_ || !drawing() || to_prepare_.empty() || frame_tick_ <= foreseen_tick_ + 1) return;
     // Painted as inside a frame (onto pictures of their own); the canvas's clip is the next frame's.
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
