@@ -96,13 +96,23 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
         if (!src) remember_picture(s, frame, w, h);
     }
     if (!src) s.note_made_from_source();
-    // A large picture made in a new screen's first frame: the sizes of the screen before that this
-    // one has not asked for go first (the last frame's list, which only this frame's comparison
-    // needs, with them: the frame is drawn in full), so the two screens' pictures never stand side
-    // by side.
-    if (!preparing_ && frame_tick_ == screen_since_ && 4LL * w * h >= static_cast<long long>(w_) * h_) {
+    // A large picture made in a new screen's first frame: the large sizes of the screen before
+    // that this one has not asked for go first (the last frame's list, which only this frame's
+    // comparison needs, with them: the frame is drawn in full), so the two screens' large pictures
+    // never stand side by side. The small ones wait for the end of the frame, when those this
+    // screen drew too stay (the app bar's, which the splash and the start menu both draw, would
+    // otherwise be painted again in the same frame).
+    const auto large = [&](int pw, int ph) { return 4LL * pw * ph >= static_cast<long long>(w_) * h_; };
+    if (!preparing_ && frame_tick_ == screen_since_ && large(w, h)) {
         frames_.drop_last();
-        drop_entries_if(scaled_, *this, [&](const Scaled& x) { return x.used < screen_since_; });
+        for (auto x = scaled_.begin(); x != scaled_.end();) {
+            if (x->second.used < screen_since_ && large(std::get<2>(x->first), std::get<3>(x->first))) {
+                retire_texture(x->second.tex);
+                x = scaled_.erase(x);
+            } else {
+                ++x;
+            }
+        }
         free_retired();
     }
     painted_px_ += static_cast<long long>(w) * h;
