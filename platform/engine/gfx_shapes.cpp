@@ -177,11 +177,12 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
     // triangles left there: shading every pixel of a mat's ground took about 20 ms of a mat's 60 at
     // 1440 x 3200, with a renderer made for each shape.
     const uint32_t argb = shaded_on_clear(to_color(color, alpha));
-    if (sx_ == sy_ && !painting_.empty()) {
-        // Inside a picture being painted (painted once, then copied) its rectangles are filled
-        // straight into that picture, where a picture of its own would have been placed: a
+    if (sx_ == sy_ && !painting_.empty() && software_) {
+        // Inside a picture being painted (painted once, then copied) by the CPU, its rectangles are
+        // filled straight into that picture, where a picture of its own would have been placed: a
         // picture of its size made, converted and blended in cost a mat about 30 ms at 1440 x 3200
-        // (its outline alone a whole mat's size of clear pixels).
+        // (its outline alone a whole mat's size of clear pixels). A GPU blends such a copy for
+        // next to nothing, and rounds a fill's blend otherwise than the CPU's copy did.
         const int ox = static_cast<int>(static_cast<float>(l)), oy = static_cast<int>(static_cast<float>(t));
         const Uint8 a = static_cast<Uint8>(argb >> 24);
         SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
@@ -280,33 +281,30 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         char key[160];
         std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d|%.3f", pw, ph, sw, sh, top & 0xFFFFFF,
                       bottom & 0xFFFFFF, a.a, rr);
-        // A gradient is one colour a row, the colour at the row's middle, written straight into its
-        // picture over the pixels it covers: a square-cornered one over the whole pixels of its width
-        // and height (the pixels two shaded triangles gave), a rounded one over each row's span of
-        // the exact rounded shape (as a rounded rectangle is filled). Shading a full-screen ground
-        // pixel by pixel took about 100 ms at 1440 x 3200 in the frame that first drew it, the
-        // practice screen's rounded method panel about 38.
-        const int cols = static_cast<int>(std::floor(sw)), rows = static_cast<int>(std::floor(sh));
-        SDL_Texture* tex = cached_surface(key, pw, ph, [&](SDL_Surface* surf) {
-            auto* px = static_cast<uint8_t*>(surf->pixels);
-            for (int y = 0; y < ph; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(px + static_cast<ptrdiff_t>(y) * surf->pitch);
-                const SDL_Color c = at(y + 0.5, 0, sh);
-                // (A rounded one was shaded by the renderer: the same pixels as its triangles left.)
-                const uint32_t argb = rr > 0 ? shaded_on_clear(c)
-                                             : static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
-                                                   static_cast<uint32_t>(c.g) << 8 | c.b;
-                int from = 0, to = 0;
-                if (rr <= 0) to = y < rows ? cols : 0;
-                else if (!row_span(y + 0.5, 0, 0, sw, sh, rr, from, to)) from = to = 0;
-                from = std::clamp(from, 0, pw), to = std::clamp(to, from, pw);
-                std::fill(row, row + from, 0u);
-                std::fill(row + from, row + to, argb);
-                std::fill(row + to, row + pw, 0u);
+        if (rr <= 0) {
+            // A square-cornered gradient is one colour a row, the colour at the row's middle, over
+            // the whole pixels its width and height cover (the pixels two shaded triangles gave):
+            // its rows are written straight into the picture. Shading a full-screen ground pixel by
+            // pixel took about 100 ms at 1440 x 3200 in the frame that first drew it.
+            const int cols = static_cast<int>(std::floor(sw)), rows = static_cast<int>(std::floor(sh));
+            SDL_Texture* tex = cached_surface(key, pw, ph, [&](SDL_Surface* surf) {
+                auto* px = static_cast<uint8_t*>(surf->pixels);
+                for (int y = 0; y < ph; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(px + static_cast<ptrdiff_t>(y) * surf->pitch);
+                    const SDL_Color c = at(y + 0.5, 0, sh);
+                    const uint32_t argb = y < rows ? (static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                                                      static_cast<uint32_t>(c.g) << 8 | c.b)
+                                                   : 0;
+                    std::fill(row, row + cols, argb);
+                    std::fill(row + cols, row + pw, 0u);
+                }
+                return true;
+            });
+            if (tex) {
+                blit(tex, x1, y1, pw, ph);
+                return;
             }
-            return true;
-        });
-        if (tex) {
+        } else if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
             blit(tex, x1, y1, pw, ph);
             return;
         }
