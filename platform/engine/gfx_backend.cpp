@@ -251,10 +251,10 @@ void Gfx::begin_frame(bool clear) {
     if (engine().screen_name() != screen_seen_) {
         screen_seen_ = engine().screen_name();
         screen_since_ = frame_tick_;
+        left_behind_ = true;
+        made_in_first_ = 0;
     } else if (frame_tick_ == screen_since_ + 1) {
-        drop_unused_since(scaled_, screen_since_, *this);
-        drop_unused_since(shapes_, screen_since_, *this);
-        drop_sprite_textures_unused_since(screen_since_);
+        if (left_behind_) drop_left_behind();
         drop_untaken_ahead();
     }
     // A copy not yet made is gone until this frame's room layer ends.

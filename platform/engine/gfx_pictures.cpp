@@ -52,6 +52,36 @@ void Gfx::confirm_size(const void* source, int frame, int w, int h) {
     }
 }
 
+void Gfx::making(int w, int h) {
+    if (!left_behind_ || frame_tick_ != screen_since_) return;
+    made_in_first_ += static_cast<long long>(w) * h;
+    if (4 * made_in_first_ < static_cast<long long>(w_) * h_) return;
+    // The last frame's list goes with them (only this frame's comparison needs it: the frame is
+    // drawn in full), so their textures are destroyed now, not once that list is gone.
+    frames_.drop_last();
+    drop_left_behind();
+    free_retired();
+}
+
+void Gfx::drop_left_behind() {
+    left_behind_ = false;
+    drop_unused_since(scaled_, screen_since_, *this);
+    drop_unused_since(shapes_, screen_since_, *this);
+    drop_sprite_textures_unused_since(screen_since_);
+}
+
+long long Gfx::picture_pixels_held() const {
+    auto pixels = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        return t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0 ? static_cast<long long>(w) * h : 0LL;
+    };
+    long long n = sprite_texture_pixels();
+    for (const auto& kv : scaled_) n += pixels(kv.second.tex);
+    for (const auto& kv : shapes_) n += pixels(kv.second.tex);
+    for (const auto& kv : text_cache_) n += pixels(kv.second.tex);
+    return n;
+}
+
 SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     // Kept by the texture it is scaled from, or by the picture it is made from.
@@ -61,15 +91,7 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     if (trials_) confirm_size(source, frame, w, h);
     if (!make_cached(e, fresh)) return e.tex;
     if (!src) s.note_made_from_source();
-    // A large picture made in a new screen's first frame: the sizes of the screen before that this
-    // one has not asked for go first (the last frame's list, which only this frame's comparison
-    // needs, with them: the frame is drawn in full), so the two screens' pictures never stand side
-    // by side.
-    if (frame_tick_ == screen_since_ && 4LL * w * h >= static_cast<long long>(w_) * h_) {
-        frames_.drop_last();
-        drop_entries_if(scaled_, *this, [&](const Scaled& x) { return x.used < screen_since_; });
-        free_retired();
-    }
+    making(w, h);
     painted_px_ += static_cast<long long>(w) * h;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
     // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are

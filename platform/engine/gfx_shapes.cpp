@@ -28,6 +28,7 @@ SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::
     auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
     Scaled& e = it->second;
     if (!make_cached(e, fresh)) return e.tex;
+    making(w, h);
     painted_px_ += static_cast<long long>(w) * h;
     // Painted by the software renderer into a picture of its own, then handed to the renderer in
     // use: every renderer shows a shape with the very same edge pixels.

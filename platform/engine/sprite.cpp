@@ -258,6 +258,14 @@ bool Sprite::own_size_is(int pw, int ph, double k) const {
     return pw == pixels(width, k) && ph == pixels(height, k);
 }
 
+long long Sprite::texture_pixels() const {
+    long long n = 0;
+    int w = 0, h = 0;
+    for (SDL_Texture* t : tex_)
+        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) n += static_cast<long long>(w) * h;
+    return n;
+}
+
 bool Sprite::has_texture_at(double k) const {
     return tex_scale_ == k && std::any_of(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
@@ -279,6 +287,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         t = SDL_CreateTextureFromSurface(g.renderer(), surface.get());
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     } else {
+        g.making(pixels(width, k), pixels(height, k));
         t = render(frame, pixels(width, k), pixels(height, k));
     }
     return t;
@@ -475,6 +484,13 @@ void drop_sprite_textures_unused_since(uint64_t tick) {
         if (kv.second) kv.second->drop_textures_unused_since(tick);
 }
 
+long long sprite_texture_pixels() {
+    long long n = 0;
+    for (const auto& kv : registry())
+        if (kv.second) n += kv.second->texture_pixels();
+    return n;
+}
+
 void drop_all_sprite_textures() {
     ahead().drop();
     for (auto& kv : registry())
@@ -503,7 +519,8 @@ void rasterise_ahead(const std::vector<std::string>& names, double scale, double
 void rasterise_background_ahead(const std::string& screen, double view_scale) {
     const ScreenDef* def = engine().screen_def(screen);
     if (!def || def->background.empty()) return;
-    rasterise_ahead({def->background});
+    // Only at the size its views draw it: drawn scaled, it is made from its SVG at that size, so a
+    // copy at its own size would be a full-screen picture made and never taken.
     rasterise_ahead({def->background}, def->background_scale, view_scale);
 }
 

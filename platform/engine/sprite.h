@@ -44,6 +44,8 @@ public:
     void note_made_from_source() const { made_from_source_ = true; }
     // Whether any frame's texture is made at raster scale k.
     bool has_texture_at(double k) const;
+    // Pixels of its frames' textures at their own size.
+    long long texture_pixels() const;
 
 private:
     void drop_own_textures() const;
@@ -88,8 +90,7 @@ bool png_chunks_whole(const std::string& bytes);
 // (its port over its width). Call it while the screen stands idle ahead of the screens that use
 // them (the logo, the splash). Does nothing without a renderer or with drawing off.
 void rasterise_ahead(const std::vector<std::string>& names, double scale = 1, double view_scale = 1);
-// The same for the background of the named screen, at the size its views draw it (and at its own
-// size, which the scaled copy is made beside).
+// The same for the background of the named screen, at the size its views draw it (only there).
 void rasterise_background_ahead(const std::string& screen, double view_scale = 1);
 // Whether the worker has pictures still to make.
 bool rasterising_ahead();
@@ -101,6 +102,8 @@ size_t rasterised_ahead_untaken();
 // adds to it drew a picture at a size its screen did not foresee, and waited for the rasteriser.
 long long rasterised_unasked();
 
+// Pixels of every picture's own textures.
+long long sprite_texture_pixels();
 void drop_all_sprite_textures();
 // Lets go of the textures of the pictures by name not asked for since the frame `tick`.
 void drop_sprite_textures_unused_since(uint64_t tick);
