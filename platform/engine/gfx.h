@@ -368,6 +368,7 @@ private:
         SDL_Texture* tex;
         uint64_t used;
         bool on_trial = false;  // made in frame `used`, not yet asked for in a later one
+        bool gui = false;       // last drawn in the GUI layer
     };
     // By source (the texture scaled, or the Sprite made anew), frame, width and height.
     std::map<std::tuple<const void*, int, int, int>, Scaled> scaled_;
@@ -379,8 +380,10 @@ private:
     uint64_t screen_since_ = 0;
     // Pixels made in the new screen's first frame while the last screen's pictures are still kept.
     long long made_in_first_ = 0;
-    bool left_behind_ = false;  // the last screen's pictures not yet let go
-    void drop_left_behind();
+    bool left_behind_ = false;  // the first frame has not let the last screen's pictures go yet
+    // Lets go of what the screen drawn since screen_since_ has not drawn (sparing what was last
+    // drawn in the GUI layer when asked).
+    void drop_left_behind(bool spare_gui);
     bool trials_ = false;  // some entry is on trial
     // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);

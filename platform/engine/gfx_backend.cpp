@@ -254,7 +254,7 @@ void Gfx::begin_frame(bool clear) {
         left_behind_ = true;
         made_in_first_ = 0;
     } else if (frame_tick_ == screen_since_ + 1) {
-        if (left_behind_) drop_left_behind();
+        drop_left_behind(false);
         drop_untaken_ahead();
     }
     // A copy not yet made is gone until this frame's room layer ends.

@@ -35,6 +35,7 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
     // frame after it was made (an animated scale), it is let go, so such sizes do not fill the cache.
     if (!fresh && e.on_trial && e.used != frame_tick_) e.on_trial = false;
     e.used = frame_tick_;
+    e.gui = engine().drawing_gui();
     if (e.tex) return false;
     e.on_trial = trials_ = true;
     return true;
@@ -56,18 +57,21 @@ void Gfx::making(int w, int h) {
     if (!left_behind_ || frame_tick_ != screen_since_) return;
     made_in_first_ += static_cast<long long>(w) * h;
     if (4 * made_in_first_ < static_cast<long long>(w_) * h_) return;
+    left_behind_ = false;
     // The last frame's list goes with them (only this frame's comparison needs it: the frame is
-    // drawn in full), so their textures are destroyed now, not once that list is gone.
+    // drawn in full), so their textures are destroyed now, not once that list is gone. The GUI
+    // layer is drawn after the room's: what the last screen drew there (the app bar every screen
+    // has) may yet be drawn in this frame, and goes in the next if not.
     frames_.drop_last();
-    drop_left_behind();
+    drop_left_behind(true);
     free_retired();
 }
 
-void Gfx::drop_left_behind() {
-    left_behind_ = false;
-    drop_unused_since(scaled_, screen_since_, *this);
-    drop_unused_since(shapes_, screen_since_, *this);
-    drop_sprite_textures_unused_since(screen_since_);
+void Gfx::drop_left_behind(bool spare_gui) {
+    const auto gone = [&](const Scaled& e) { return e.used < screen_since_ && !(spare_gui && e.gui); };
+    drop_entries_if(scaled_, *this, gone);
+    drop_entries_if(shapes_, *this, gone);
+    drop_sprite_textures_unused_since(screen_since_, spare_gui);
 }
 
 long long Gfx::picture_pixels_held() const {

@@ -248,9 +248,9 @@ void Sprite::drop_own_textures() const {
     tex_scale_ = 0;
 }
 
-void Sprite::drop_textures_unused_since(uint64_t tick) const {
+void Sprite::drop_textures_unused_since(uint64_t tick, bool spare_gui) const {
     // Its copies made at other sizes have uses of their own (see Gfx::begin_frame).
-    if (!tex_.empty() && used_ < tick) drop_own_textures();
+    if (!tex_.empty() && used_ < tick && !(spare_gui && gui_)) drop_own_textures();
 }
 
 bool Sprite::own_size_is(int pw, int ph, double k) const {
@@ -279,6 +279,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         tex_scale_ = k;
     }
     used_ = g.frame_tick();
+    gui_ = engine().drawing_gui();
     if (tex_.empty()) tex_.assign(static_cast<size_t>(frame_count()), nullptr);
     if (frame < 0 || frame >= static_cast<int>(tex_.size())) return nullptr;
     SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
@@ -479,9 +480,9 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
     return sp;
 }
 
-void drop_sprite_textures_unused_since(uint64_t tick) {
+void drop_sprite_textures_unused_since(uint64_t tick, bool spare_gui) {
     for (auto& kv : registry())
-        if (kv.second) kv.second->drop_textures_unused_since(tick);
+        if (kv.second) kv.second->drop_textures_unused_since(tick, spare_gui);
 }
 
 long long sprite_texture_pixels() {

@@ -35,8 +35,9 @@ public:
 
     ~Sprite();
     void drop_textures() const;
-    // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick).
-    void drop_textures_unused_since(uint64_t tick) const;
+    // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick),
+    // unless last asked for in the GUI layer and `spare_gui`.
+    void drop_textures_unused_since(uint64_t tick, bool spare_gui = false) const;
     // Whether pw x ph pixels is the size of its texture at raster scale k.
     bool own_size_is(int pw, int ph, double k) const;
     // A copy of it was made at another size from its source (see Gfx::scaled_copy): it is let go
@@ -52,6 +53,7 @@ private:
     mutable std::vector<SDL_Texture*> tex_;
     mutable double tex_scale_ = 0;
     mutable uint64_t used_ = 0;  // the frame a texture was last asked for
+    mutable bool gui_ = false;   // last asked for in the GUI layer
     mutable bool made_from_source_ = false;
 };
 
@@ -105,7 +107,8 @@ long long rasterised_unasked();
 // Pixels of every picture's own textures.
 long long sprite_texture_pixels();
 void drop_all_sprite_textures();
-// Lets go of the textures of the pictures by name not asked for since the frame `tick`.
-void drop_sprite_textures_unused_since(uint64_t tick);
+// Lets go of the textures of the pictures by name not asked for since the frame `tick` (sparing
+// those last asked for in the GUI layer when `spare_gui`).
+void drop_sprite_textures_unused_since(uint64_t tick, bool spare_gui = false);
 
 }  // namespace plat
