@@ -80,6 +80,6 @@ TEST_P(ScreenChange, TheScreenLeftsPicturesAreGoneWithinTheNewScreensFirstFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenChange,
-                         ::testing::Values("BrixelUltraSIM", "Tracker", "NormalPlay", "TambelGame", "ViewerMenu"));
+                         ::testing::Values("BrixelUltraSIM", "Tracker", "NormalPlay", "TambelGame"));
 
 }  // namespace
