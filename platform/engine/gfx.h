@@ -211,6 +211,9 @@ public:
     // Pixels of shapes and of pictures at a new size painted (rasterised) in the last frame drawn:
     // what a frame pays beyond its copies and blends.
     long long painted_pixels() const { return painted_px_; }
+    // Triangles shaded pixel by pixel by the renderer since start-up (shapes painted, geometry drawn
+    // outside a frame's list): a large shape painted so pays for every pixel it covers.
+    long long shaded_triangles() const { return shaded_triangles_; }
     // While on, each frame drawn only in part is checked against the same list drawn in full;
     // differing frames are counted (a test of the comparison, slow).
     void verify_partial_frames(bool on) {
@@ -295,7 +298,7 @@ private:
     SDL_Surface* read_whole_frame();
     // Every draw onto the canvas between begin_frame and end_frame, and the last frame's.
     FrameList frames_;
-    long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0;
+    long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0, shaded_triangles_ = 0;
     bool verify_ = false;
     int verify_failures_ = 0;
     long long verified_frames_ = 0;
@@ -394,6 +397,8 @@ private:
     SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);
     // A shape painted at w x h pixels and kept.
     SDL_Texture* cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint);
+    // The same cache, the picture's pixels written by `fill` (false: nothing made).
+    SDL_Texture* cached_surface(const std::string& key, int w, int h, const std::function<bool(SDL_Surface*)>& fill);
     void drop_scaled();
     // Copies a texture at whole pixels, unscaled.
     void blit(SDL_Texture* t, double x, double y, int w, int h);

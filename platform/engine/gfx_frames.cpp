@@ -130,6 +130,7 @@ void Gfx::put_fill(const SDL_FRect& r) {
 
 void Gfx::put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni) {
     if (!listing_now()) {
+        shaded_triangles_ += ni / 3;
         SDL_RenderGeometry(renderer_, nullptr, v, nv, idx, ni);
         return;
     }

@@ -24,18 +24,11 @@ bool opaque_pixels(const SDL_Surface* s) {
 }  // namespace
 
 SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
-    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
-    auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
-    Scaled& e = it->second;
-    if (!make_cached(e, fresh)) return e.tex;
-    making(w, h);
-    painted_px_ += static_cast<long long>(w) * h;
-    // Painted by the software renderer into a picture of its own, then handed to the renderer in
-    // use: every renderer shows a shape with the very same edge pixels.
-    SDL_Texture* tex = nullptr;
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* soft = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
-    if (soft) {
+    return cached_surface(key, w, h, [&](SDL_Surface* surf) {
+        // Painted by the software renderer into a picture of its own, then handed to the renderer in
+        // use: every renderer shows a shape with the very same edge pixels.
+        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surf);
+        if (!soft) return false;
         const double ox = ox_, oy = oy_, sx = sx_, sy = sy_, px = px_, py = py_;
         ox_ = oy_ = px_ = py_ = 0;
         sx_ = sy_ = 1;
@@ -46,6 +39,20 @@ SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::
         renderer_ = real;
         ox_ = ox, oy_ = oy, sx_ = sx, sy_ = sy, px_ = px, py_ = py;
         SDL_DestroyRenderer(soft);
+        return true;
+    });
+}
+
+SDL_Texture* Gfx::cached_surface(const std::string& key, int w, int h, const std::function<bool(SDL_Surface*)>& fill) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
+    auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
+    Scaled& e = it->second;
+    if (!make_cached(e, fresh)) return e.tex;
+    making(w, h);
+    painted_px_ += static_cast<long long>(w) * h;
+    SDL_Texture* tex = nullptr;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surf && fill(surf)) {
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
         // A shape with no translucent pixel (an opaque bar or band) is copied without blending: the
         // same pixels, on the renderer's fast path, and the frame list draws nothing under it.
@@ -229,7 +236,30 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         char key[160];
         std::snprintf(key, sizeof key, "g|%d|%d|%.3f|%.3f|%06x|%06x|%d|%.3f", pw, ph, sw, sh, top & 0xFFFFFF,
                       bottom & 0xFFFFFF, a.a, rr);
-        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
+        if (rr <= 0) {
+            // A square-cornered gradient is one colour a row, the colour at the row's middle, over
+            // the whole pixels its width and height cover (the pixels two shaded triangles gave):
+            // its rows are written straight into the picture. Shading a full-screen ground pixel by
+            // pixel took about 100 ms at 1440 x 3200 in the frame that first drew it.
+            const int cols = static_cast<int>(std::floor(sw)), rows = static_cast<int>(std::floor(sh));
+            SDL_Texture* tex = cached_surface(key, pw, ph, [&](SDL_Surface* surf) {
+                auto* px = static_cast<uint8_t*>(surf->pixels);
+                for (int y = 0; y < ph; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(px + static_cast<ptrdiff_t>(y) * surf->pitch);
+                    const SDL_Color c = at(y + 0.5, 0, sh);
+                    const uint32_t argb = y < rows ? (static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                                                      static_cast<uint32_t>(c.g) << 8 | c.b)
+                                                   : 0;
+                    std::fill(row, row + cols, argb);
+                    std::fill(row + cols, row + pw, 0u);
+                }
+                return true;
+            });
+            if (tex) {
+                blit(tex, x1, y1, pw, ph);
+                return;
+            }
+        } else if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
             blit(tex, x1, y1, pw, ph);
             return;
         }

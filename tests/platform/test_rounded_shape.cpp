@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/host.h"
+#include "tests/common/half_scale_canvas.h"
 
 using plat::engine;
 
@@ -43,8 +44,6 @@ double outside(double x, double y, double x1, double y1, double x2, double y2, d
 }
 
 TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
-    static bool sdl = plat::init_platform_headless();
-    ASSERT_TRUE(sdl);
     constexpr double kScale = 2;  // 1440 pixels for the room's 720 units
     const Shape shapes[] = {
         {"a dialog's frame", 40.5, 300.25, 680.5, 700.75, 26, true, 3},
@@ -55,15 +54,8 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
     };
     for (const Shape& sh : shapes) {
         SCOPED_TRACE(sh.name);
-        engine().reset();
-        engine().raster = true;
-        engine().views[0] = plat::View{true, 0, 0, 720, 1280, 0, 0, 720, 1280};
-        std::string err;
-        plat::gfx().shutdown();
-        ASSERT_TRUE(plat::gfx().init_headless(1440, 2560, err)) << err;
-        plat::gfx().set_raster_scale(kScale);
-        engine().window_w = 1440;
-        engine().window_h = 2560;
+        start_canvas(720, 1280, kScale);
+        if (HasFatalFailure()) return;
         ShapePainter* p = nullptr;
         engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<ShapePainter>(0, 0); }, {}, "", 1, 0});
         engine().start("A");
