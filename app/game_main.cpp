@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/storage.h"
 #include "shell/screens.h"
+#include "shell/startup.h"
 #include "simulators/record.h"
 #include "simulators/screens.h"
 #include "tables/screens.h"
@@ -14,6 +15,8 @@ namespace app {
 
 void game_init() {
     plat::Engine& e = plat::engine();
+    // The logo takes longest to make of all the first frame draws: begun before everything else.
+    shell::ask_ahead_for_the_logo();
     // What a kill left in the storage folder: a set of writes cut short (finished from its journal,
     // so the junket's two balances and a shoe's record are whole), temporaries of cut-short writes,
     // and run deletions cut short (finished now, so no scorecard of a deleted run stays behind).

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/screens.h"
+#include "bench/split.h"
 #include "platform/engine/host.h"
 
 namespace fs = std::filesystem;
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSessions = fs::path(BACCARAT_REPLAY_DIR) / "sessions";
-
-std::vector<std::string> split(const std::string& s, char by) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string w; std::getline(in, w, by);)
-        if (!w.empty()) out.push_back(w);
-    return out;
-}
 
 // The "#!" words of a session file.
 std::vector<std::string> start_words(const fs::path& play) {

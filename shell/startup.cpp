@@ -1,8 +1,10 @@
 #include "shell/startup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 #include "shell/app_bar.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
@@ -96,6 +98,16 @@ void ob_views::create() {
 
 // ---------------- logo ----------------
 
+void ask_ahead_for_the_logo() {
+    // The views the logo is drawn through (the initialiser sets them again, to the same), so the
+    // raster scale is the one its frame draws at.
+    adjust_view_portrait(720, 480, 854);
+    const double k = plat::gfx().raster_scale();
+    // Stretched over the whole view (see ob_splash::draw).
+    plat::rasterise_ahead_at("spr_logo", static_cast<int>(std::lround(720 * k)),
+                             static_cast<int>(std::lround(view_height() * k)));
+}
+
 void ob_splash::create() {
     alarm_set(0, 60);
     alarm_set(2, 1);  // once the views (and so the raster scale) are set up
@@ -164,8 +176,13 @@ void obj_splash_ctrl::alarm(int n) {
     }
 }
 
-void obj_splash_ctrl::draw() {
-    if (!disclaimer_shown) return;
+namespace {
+
+// Right of every view, by a whole power of two: what is drawn there is made at its size (the shapes
+// and texts of the cache, which keep no place) and shows nothing.
+constexpr double kOffView = 65536;
+
+void draw_splash_names(double dx) {
     plat::TextStyle st;
     st.face = plat::Face::SerifBold;
     st.size = 30;
@@ -173,14 +190,89 @@ void obj_splash_ctrl::draw() {
     st.valign = plat::VAlign::Middle;
     st.color = 0x000000;
     st.alpha = 0.55;
-    plat::gfx().text(362, g::y0 + 83, kAppName, st);  // a soft shadow under the name
+    plat::gfx().text(dx + 362, g::y0 + 83, kAppName, st);  // a soft shadow under the name
     st.color = 0xF5D77A;
     st.alpha = 1;
-    plat::gfx().text(360, g::y0 + 80, kAppName, st);
+    plat::gfx().text(dx + 360, g::y0 + 80, kAppName, st);
     st.face = plat::Face::Sans;
     st.size = 13;
     st.color = 0xC9CED6;
-    plat::gfx().text(360, splash_places().maker_y, kMakerName, st);
+    plat::gfx().text(dx + 360, splash_places().maker_y, kMakerName, st);
+}
+
+void draw_run_label(double x, double y) {
+    plat::TextStyle st;
+    st.face = plat::Face::SansBold;
+    st.size = 22;
+    // White: dark letters hardly stand out from the button's darker green.
+    st.color = 0xFFFFFF;
+    st.halign = plat::HAlign::Center;
+    st.valign = plat::VAlign::Middle;
+    plat::gfx().text(x, y, "I AGREE - RUN", st);
+}
+
+// The panel's fill, and its gold frame unless only the fill is asked for.
+void draw_disclaimer_panel(double dx, double y, bool framed = true) {
+    plat::Gfx& gx = plat::gfx();
+    const SplashPlaces p = splash_places();
+    gx.round_rect(dx + 22, y - 170, dx + 698, p.panel_bottom, 18, 0x0B1626, 0.86);
+    if (framed) gx.round_rect(dx + 22, y - 170, dx + 698, p.panel_bottom, 18, 0xD4AF37, 0.9, true, 2);
+}
+
+// The top of the run button, where the disclaimer's text ends; before the button is made, where it
+// will stand.
+double run_button_top() {
+    double l = 0, t = 0, r = 0, b = 0;
+    if (const auto* run = plat::instance_first<obj_run_app>())
+        if (run->bounds(l, t, r, b)) return t;
+    const plat::Sprite* sp = plat::sprite_get("spr_run_app");
+    return sp ? splash_places().run_y - sp->origin_y : splash_places().run_y - 40;
+}
+
+void draw_disclaimer_text(double dx, double y) {
+    plat::Gfx& gx = plat::gfx();
+    plat::TextStyle st;
+    st.face = plat::Face::SansBold;
+    st.size = 16;
+    st.color = 0xF2EEE3;
+    st.halign = plat::HAlign::Center;
+    // The text ends above the run button: smaller type (and closer lines) until it does.
+    const double room = run_button_top() - 8 - (y - 84);
+    double sep = 27;
+    for (int i = 0; i < 30; ++i) {
+        const double lines = static_cast<double>(gx.wrap(kDisclaimer, 620, st).size());
+        if (sep * (lines - 1) + gx.text_height("Ag", st) <= room) break;
+        st.scale *= 0.96;
+        sep = 27 * st.scale;
+    }
+    gx.text_ext(dx + 360, y - 84, kDisclaimer, sep, 620, st);
+}
+
+// The disclaimer page's shapes and texts, made in the splash's last idle frames before it shows, a
+// part a frame (the panel's fill, its frame, the text, the names and the run button's label), so
+// the frame that shows it only copies them. Drawn off the view every frame from then on, as what a
+// frame made and the next did not ask for again is let go. (Not while draws are recorded: the
+// layout checks see only what is on the screen.)
+void make_disclaimer_ahead() {
+    if (plat::gfx().recording_draws()) return;
+    const long long part = static_cast<long long>(plat::engine().screen_frame()) - 85;
+    const double y = g::y0 + 312;  // where obj_splash_ctrl places the disclaimer
+    if (part >= 0) draw_disclaimer_panel(kOffView, y, part >= 1);
+    if (part >= 2) draw_disclaimer_text(kOffView, y);
+    if (part >= 3) {
+        draw_splash_names(kOffView);
+        draw_run_label(kOffView + 360, splash_places().run_y);
+    }
+}
+
+}  // namespace
+
+void obj_splash_ctrl::draw() {
+    if (!disclaimer_shown) {
+        if (g::agreement != 1) make_disclaimer_ahead();
+        return;
+    }
+    draw_splash_names(0);
 }
 
 SplashPlaces splash_places() {
@@ -222,30 +314,8 @@ void obj_splash4::create() {
 }
 
 void obj_disclaimer::draw() {
-    plat::Gfx& gx = plat::gfx();
-    const SplashPlaces p = splash_places();
-    gx.round_rect(22, y - 170, 698, p.panel_bottom, 18, 0x0B1626, 0.86);
-    gx.round_rect(22, y - 170, 698, p.panel_bottom, 18, 0xD4AF37, 0.9, true, 2);
-    plat::TextStyle st;
-    st.face = plat::Face::SansBold;
-    st.size = 16;
-    st.color = 0xF2EEE3;
-    st.halign = plat::HAlign::Center;
-    // The text ends above the run button: smaller type (and closer lines) until it does.
-    double bottom = p.run_y - 40;
-    if (const auto* run = plat::instance_first<obj_run_app>()) {
-        double l = 0, t = 0, r = 0, b = 0;
-        if (run->bounds(l, t, r, b)) bottom = t;
-    }
-    const double room = bottom - 8 - (y - 84);
-    double sep = 27;
-    for (int i = 0; i < 30; ++i) {
-        const double lines = static_cast<double>(gx.wrap(kDisclaimer, 620, st).size());
-        if (sep * (lines - 1) + gx.text_height("Ag", st) <= room) break;
-        st.scale *= 0.96;
-        sep = 27 * st.scale;
-    }
-    gx.text_ext(360, y - 84, kDisclaimer, sep, 620, st);
+    draw_disclaimer_panel(0, y);
+    draw_disclaimer_text(0, y);
 }
 
 void obj_disclaimer_box::create() {
@@ -270,14 +340,7 @@ void obj_run_app::alarm(int n) {
 
 void obj_run_app::draw() {
     draw_self();
-    plat::TextStyle st;
-    st.face = plat::Face::SansBold;
-    st.size = 22;
-    // White: dark letters hardly stand out from the button's darker green.
-    st.color = 0xFFFFFF;
-    st.halign = plat::HAlign::Center;
-    st.valign = plat::VAlign::Middle;
-    plat::gfx().text(x, y, "I AGREE - RUN", st);
+    draw_run_label(x, y);
 }
 
 // ---------------- start menu loader ----------------

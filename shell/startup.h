@@ -42,6 +42,10 @@ public:
 };
 
 // The logo, shown stretched over the view for 60 frames, then a fade to the splash screen.
+// Starts making the logo, the app's first picture, on the picture worker at the size its frame
+// draws it: called first thing at start-up, so the rest of the start-up runs beside it.
+void ask_ahead_for_the_logo();
+
 class ob_splash : public plat::Instance {
     BACCARAT_KIND(ob_splash, plat::Instance)
 public:

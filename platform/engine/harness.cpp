@@ -74,7 +74,7 @@ void Harness::frames(long long n) {
         if (frame_log) frame_log->before_frame();
         engine().run_frame();
         if (frame_log) frame_log->after_frame();
-        if (pace_while_ahead && rasterising_ahead())
+        if (pace || (pace_while_ahead && rasterising_ahead()))
             std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
         advance_clock_override(1.0 / 60.0);
         if (after_frame) after_frame();

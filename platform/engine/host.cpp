@@ -311,6 +311,7 @@ int run_headless(const HostOptions& o, FrameLog& frame_log) {
     hz.frame_limit = o.frames;
     hz.frame_log = &frame_log;
     hz.pace_while_ahead = true;
+    hz.pace = o.pace;
     if (!o.play_file.empty()) {
         std::ifstream f(o.play_file);
         if (!f) {

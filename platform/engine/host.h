@@ -30,6 +30,7 @@ struct HostOptions {
     bool start_date_set = false;
     double start_date = 0;  // headless: the clock's start (date-time value)
     std::string frame_times;  // the frame log's file (empty: none)
+    bool pace = false;  // headless: every frame lasts at least 1/60 s of the wall clock, as on a display
 };
 
 // The frame log: one line a frame, "FRAME SCREEN LOGIC_MS DRAW_MS" (the engine's frame count once
@@ -96,6 +97,9 @@ public:
     // While pictures are rasterised ahead, a frame lasts 1/60 s of the clock, as it does on a
     // display: the worker gets the idle time a phone gives it (the app run headless sets it).
     bool pace_while_ahead = false;
+    // Every frame lasts at least 1/60 s of the clock: the wall time to a screen is what a display
+    // running at 60 frames a second would take to reach it.
+    bool pace = false;
     bool stopped() const;
 };
 

@@ -137,6 +137,8 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions& o, st
             o.headless = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--pace") {
+            o.pace = true;
         } else if (a == "--write-log") {
             if (!value(o.write_log)) return false;
         } else if (a == "--exit-at-write-step") {

@@ -83,6 +83,15 @@ SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
             SDL_FreeSurface(exact);
         }
     }
+    // In the pixel order the renderers' textures take first: made into a texture it is then copied
+    // as it is, not converted pixel by pixel inside the frame that uses it (about 15 ms for a
+    // background at 1440 wide on the software renderer). Made ahead, the conversion is the worker's.
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(s);
+            s = argb;
+        }
+    }
     return s;
 }
 
@@ -517,11 +526,20 @@ void rasterise_ahead(const std::vector<std::string>& names, double scale, double
     ahead().add(std::move(work));
 }
 
+void rasterise_ahead_at(const std::string& name, int pw, int ph) {
+    if (!gfx().renderer() || !engine().raster || pw <= 0 || ph <= 0) return;
+    const Sprite* sp = sprite_get(name);
+    if (!sp) return;
+    std::vector<Ahead::Work> work;
+    for (const std::string& file : sp->svg_files) work.push_back({file, pw, ph, engine().screens_built()});
+    ahead().add(std::move(work));
+}
+
 void rasterise_background_ahead(const std::string& screen, double view_scale) {
     const ScreenDef* def = engine().screen_def(screen);
     if (!def || def->background.empty()) return;
-    // Only at the size its views draw it: drawn scaled, it is made from its SVG at that size, so a
-    // copy at its own size would be a full-screen picture made and never taken.
+    // Only at the size drawn: a background is never drawn at its own size, and pixels made at it were
+    // never taken (two full-screen pictures of the logo's second of worker time, at 1440 wide).
     rasterise_ahead({def->background}, def->background_scale, view_scale);
 }
 

@@ -92,7 +92,9 @@ bool png_chunks_whole(const std::string& bytes);
 // (its port over its width). Call it while the screen stands idle ahead of the screens that use
 // them (the logo, the splash). Does nothing without a renderer or with drawing off.
 void rasterise_ahead(const std::vector<std::string>& names, double scale = 1, double view_scale = 1);
-// The same for the background of the named screen, at the size its views draw it (only there).
+// The same for a picture drawn at pw x ph pixels (a picture stretched to fill the canvas).
+void rasterise_ahead_at(const std::string& name, int pw, int ph);
+// The same for the background of the named screen, at the size its views draw it.
 void rasterise_background_ahead(const std::string& screen, double view_scale = 1);
 // Whether the worker has pictures still to make.
 bool rasterising_ahead();

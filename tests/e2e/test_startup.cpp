@@ -195,10 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{plat::SystemType::Desktop, 2560, 1440, 480, 854, 720.0 * 854 / 480, 120, 0, 480,
                                    480}));
 
-// From the app's second frame on, the splash and the start menu draw only pictures made while the
-// logo stood: no frame rasterises a picture at a size nobody asked for ahead (a background drawn
-// scaled to the view, say), at phone sizes, on a first start and on a later one. The logo's own first
-// frame is the one frame that rasterises.
+// From the app's first frame on, the logo, the splash and the start menu draw only pictures made
+// ahead: no frame rasterises a picture at a size nobody asked for ahead (a background drawn scaled
+// to the view, say), at phone sizes, on a first start and on a later one. The logo is asked for as
+// the app starts, at the size its first frame stretches it to.
 struct AheadCase {
     int w, h;
     bool agreed;
@@ -218,7 +218,7 @@ TEST_P(FirstFrames, SplashAndStartMenuRasteriseNothingUnforeseen) {
     boot(s);
     h.frame();
     const long long first = plat::rasterised_unasked();
-    EXPECT_EQ(first - before, 1) << "the logo is drawn in the first frame, rasterised once at the size drawn";
+    EXPECT_EQ(first, before) << "the logo is drawn in the first frame from pixels made as the app started";
     auto unforeseen = [&](const char* where) {
         EXPECT_EQ(plat::rasterised_unasked(), first) << where << ", " << engine().screen_name() << " frame "
                                                      << engine().screen_frame();
@@ -251,6 +251,84 @@ INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
                              return std::to_string(p.param.w) + "x" + std::to_string(p.param.h) +
                                     (p.param.agreed ? "_later_start" : "_first_start");
                          });
+
+// The disclaimer page's panel and texts are made in the splash's idle frames before it shows: the
+// frame that shows it paints no shape and no picture at a new size. Nothing made ahead shows early
+// (the splash's frames before are the same pixels as without it), and the page, once shown, is
+// drawn with what was made ahead.
+// A start drawn at a phone's size (the parameter), on Android, whose window takes the display's.
+class PhoneStart : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void boot_phone(bool agreed) {
+        Start s;
+        s.system = plat::SystemType::Android;
+        s.display_w = GetParam().first;
+        s.display_h = GetParam().second;
+        s.raster = true;
+        s.agreed = agreed;
+        boot(s);
+    }
+};
+
+std::string size_name(const ::testing::TestParamInfo<std::pair<int, int>>& p) {
+    return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
+}
+
+const auto kPhones = ::testing::Values(std::pair{1080, 2400}, std::pair{1440, 3200});
+
+class DisclaimerAhead : public PhoneStart {};
+
+TEST_P(DisclaimerAhead, TheFrameThatShowsTheDisclaimerPaintsNothing) {
+    boot_phone(false);
+    ASSERT_TRUE(run_until_screen("SplashScreen", 100));
+    auto shown = [] {
+        int w = 0, hh = 0;
+        std::vector<uint32_t> rgb;
+        EXPECT_TRUE(plat::gfx().frame_pixels(w, hh, rgb));
+        return rgb;
+    };
+    std::vector<uint32_t> before;
+    for (int i = 0; i < 120 && !plat::instance_exists<shell::obj_disclaimer>(); ++i) {
+        h.frame();
+        // The splash's pictures have come to rest by frame 80: from there on every frame shows the
+        // same pixels, whatever is made meanwhile.
+        if (engine().screen_frame() == 80) before = shown();
+        if (engine().screen_frame() > 80 && !plat::instance_exists<shell::obj_disclaimer>()) {
+            EXPECT_TRUE(shown() == before) << "splash frame " << engine().screen_frame();
+        }
+    }
+    ASSERT_TRUE(plat::instance_exists<shell::obj_disclaimer>());
+    EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "the disclaimer's first frame painted its own shapes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, DisclaimerAhead, kPhones, size_name);
+
+// The app bar stands on the splash and on the start menu alike: its pictures, painted in code for
+// the splash, are drawn again by the start menu's first frames, not painted anew (the start menu's
+// large background, made in its first frame, lets only the splash's large pictures go first).
+class BarAcrossScreens : public PhoneStart {};
+
+TEST_P(BarAcrossScreens, TheStartMenuDrawsTheBarTheSplashPainted) {
+    boot_phone(true);
+    ASSERT_TRUE(run_until_screen("SplashScreen", 100));
+    h.frame();
+    // From here on each painting of the bar's pictures is counted.
+    int painted = 0;
+    for (const char* name : {"spr_bar", "spr_bar_menu"}) {
+        auto* sp = const_cast<plat::Sprite*>(plat::sprite_get(name));
+        ASSERT_NE(sp, nullptr) << name << " is drawn by the splash";
+        ASSERT_TRUE(sp->painter) << name;
+        sp->painter = [&painted, paint = sp->painter](int f) {
+            ++painted;
+            paint(f);
+        };
+    }
+    ASSERT_TRUE(run_until_screen("StartMenu", 10));
+    h.frames(3);
+    EXPECT_EQ(painted, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, kPhones, size_name);
 
 // A picture made ahead and never drawn is let go once the screens it may have been made for have
 // passed: kept through the screen it was asked on (a table's junket panel opens any time later) and

@@ -640,11 +640,13 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
 TEST(Options, ParsesTheHeadlessOptions) {
     plat::HostOptions o;
     std::string err;
+    ASSERT_TRUE(plat::parse_host_options({"--headless"}, o, err)) << err;
+    EXPECT_FALSE(o.pace) << "headless frames run as fast as they can unless --pace is given";
     ASSERT_TRUE(plat::parse_host_options({"--headless", "--storage", "/tmp/x", "--seed", "7", "--frames", "90",
-                                          "--display", "1080x2400", "--system", "android", "--trace"},
+                                          "--display", "1080x2400", "--system", "android", "--trace", "--pace"},
                                          o, err))
         << err;
-    EXPECT_TRUE(o.headless && o.trace && o.seed_set && o.display_set);
+    EXPECT_TRUE(o.headless && o.trace && o.seed_set && o.display_set && o.pace);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.display_w, 1080);
