@@ -304,7 +304,10 @@ void ob_bar::key_press(const plat::KeyEvent& k) {
         fade_in(this, 3);
         return;
     }
-    if (!back_target(plat::engine().screen_name()).empty()) fade_in(this, 4);
+    const std::string to = back_target(plat::engine().screen_name());
+    if (to.empty()) return;
+    fade_in(this, 4);
+    plat::engine().foresee_screen(to);
 }
 
 void ob_bar::alarm(int n) {

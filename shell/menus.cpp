@@ -202,7 +202,10 @@ void ob_submenu::step() {
 
 void ob_submenu::act(int row) {
     switch (row) {
-        case 0: fade_in(this, home); break;
+        case 0:
+            fade_in(this, home);
+            plat::engine().foresee_screen("StartMenu");
+            break;
         case 1: fade_in(this, options_open() ? resume : options); break;
         case 2:
         case 3:

@@ -104,7 +104,11 @@ void obj_show_stats::step() {
     image_index = pressed == 1 ? 1 : 0;
 }
 
-void obj_show_stats::tap_hold() { pressed = 1; }
+void obj_show_stats::tap_hold() {
+    // The start menu is made ahead while the finger is down; a release off the button lets it go.
+    if (pressed == 0) plat::engine().foresee_screen("StartMenu");
+    pressed = 1;
+}
 
 void obj_show_stats::global_release() {
     if (pressed == 1) plat::engine().goto_screen("StartMenu");

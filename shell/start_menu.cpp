@@ -81,6 +81,7 @@ void obj_start_ctrl::begin_step() {
     plat::Engine& e = plat::engine();
     if (!e.touch_released()) return;
     const double my = e.mouse_y();
+    const int had = goto_;
     // Only the height counts; where bands overlap, the entry tested last wins.
     for (plat::Instance* i : e.of_kind(ob_menu_parent::static_kind())) {
         auto* m = static_cast<ob_menu_parent*>(i);
@@ -89,6 +90,7 @@ void obj_start_ctrl::begin_step() {
             goto_ = m->number;
         }
     }
+    if (goto_ != had && goto_ >= 1 && goto_ <= 7) e.foresee_screen(kMenuEntries[goto_ - 1].screen);
 }
 
 void obj_start_ctrl::alarm(int n) {

@@ -333,7 +333,10 @@ void obj_speed_button::tap_press() {
     if (439 < px && px < 494) chosen = 1;
     else if (497 < px && px < 572) chosen = 2;
     else if (580 < px && px < 626) chosen = 3;
-    else if (635 < px && px < 691) shell::fade_in(this, 2);
+    else if (635 < px && px < 691) {
+        shell::fade_in(this, 2);
+        plat::engine().foresee_screen("BrixelUltraSIM");
+    }
     if (chosen != 0) {
         g::speed_sim = chosen;
         apply_sim_speed(chosen);

@@ -224,6 +224,7 @@ void ob_viewer_ob::step() { image_index = held_over(*this) ? 1 : 0; }
 void ob_viewer_ob::tap_release() {
     shell::play_sound(shell::snd::click);
     shell::fade_in(this, 0);
+    plat::engine().foresee_screen("ViewerMenu");
 }
 
 void ob_viewer_ob::alarm(int n) {

@@ -350,6 +350,7 @@ void ob_trash::alarm(int n) {
         case 1:
             if (const ob_viewer* p = page_of()) delete_run_scorecards(static_cast<double>(p->run));
             shell::fade_in(this, 0);
+            plat::engine().foresee_screen("ViewerMenu");
             break;
         case 0:
             g::viewer_deleted_msg = 1;
@@ -368,6 +369,7 @@ void ob_back_brixel::create() {
 void ob_back_brixel::act() {
     shell::play_sound(shell::snd::click);
     shell::fade_in(this, 0);
+    plat::engine().foresee_screen("ViewerMenu");
 }
 void ob_back_brixel::alarm(int n) {
     if (n == 0) plat::engine().goto_screen("ViewerMenu");

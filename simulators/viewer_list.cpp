@@ -135,6 +135,7 @@ void ob_viewer_menu::step() {
                 g::cycles_scoreboard = row.cycles;
                 shell::play_sound(shell::snd::click);
                 shell::fade_in(this, 0);
+                plat::engine().foresee_screen("BrixelViewer");
             }
         }
     }
@@ -239,6 +240,7 @@ void ob_close_history::tap_release() {
     image_index = 0;
     shell::play_sound(shell::snd::click);
     shell::fade_in(this, 0);
+    plat::engine().foresee_screen("BrixelUltraSIM");
 }
 
 void ob_close_history::alarm(int n) {

@@ -426,6 +426,7 @@ void obj_junket_rtn::tap_press() {
     pressed_ = true;
     shell::play_sound(shell::snd::click);
     image_speed = 0.2;
+    plat::engine().foresee_screen("StartMenu");
 }
 
 void obj_junket_rtn::animation_end() {
@@ -445,6 +446,7 @@ void obj_rtn_to_menu2::tap_press() {
     pressed_ = true;
     shell::play_sound(shell::snd::click);
     image_speed = 0.3;
+    plat::engine().foresee_screen("StartMenu");
     if (g::mode == "Junket") {
         // The pair as one unit: the fund alone would stand beside a wallet of another moment.
         const core::stored_money st = core::ledger_money_to_store(ledger());

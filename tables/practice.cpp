@@ -331,6 +331,7 @@ void ob_dialog::step() {
             } else if (b == 1) {
                 e.debug("Option: Main Screen");
                 shell::fade_in(this, 3);
+                e.foresee_screen("StartMenu");
             } else {
                 e.debug("Option: Refill, New Shoe");
                 shell::fade_in(this, 4);

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -218,6 +219,10 @@ public:
     // drawing, and a change of screen after it) and its drawing (the draw events and the canvas).
     double last_logic_ms() const { return logic_ms_; }
     double last_draw_ms() const { return draw_ms_; }
+    // A frame makes pictures of a screen foreseen (Engine::foresee_screen) while it has used less
+    // than this of its time; tests that count what frames make give all the time there is.
+    static constexpr std::chrono::microseconds kSpareUntil{6000};
+    void set_spare_until(std::chrono::microseconds t) { spare_until_ = t; }
 
     // Instances.
     template <class T>
@@ -258,6 +263,9 @@ public:
 
     // Screens.
     void goto_screen(const std::string& name);
+    // A leave path towards the screen has started (a fade, then goto_screen): the pictures it drew
+    // when it was last shown are made ahead, in the spare time of the frames until it comes.
+    void foresee_screen(const std::string& name);
     void goto_next_screen();
     void restart_screen();
     void end_game();
@@ -382,6 +390,7 @@ private:
     uint64_t frame_ = 0, screen_start_frame_ = 0, next_id_ = 1, screens_built_ = 0;
     double delta_ = 1.0 / 60.0;
     double logic_ms_ = 0, draw_ms_ = 0;
+    std::chrono::microseconds spare_until_ = kSpareUntil;
     bool in_gui_ = false;
     int current_view_ = 0;
     const Instance* drawing_ = nullptr;

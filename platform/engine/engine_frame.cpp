@@ -136,6 +136,9 @@ void Engine::run_frame() {
 
     const Clock::time_point t1 = Clock::now();
     draw_phase();
+    // The spare time of the frame makes pictures of a screen foreseen.
+    Gfx& g = gfx();
+    if (g.has_foreseen()) g.prepare_foreseen(t0 + spare_until_);
     const Clock::time_point t2 = Clock::now();
     draw_ms_ = ms(t1, t2);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/gfx.h"
+
 namespace plat {
 
 void Engine::add_screen(ScreenDef def) {
@@ -67,6 +69,7 @@ void Engine::reset() {
     keys_down_.clear();
     keys_up_.clear();
     views = {};
+    spare_until_ = kSpareUntil;
 }
 
 void Engine::goto_screen(const std::string& name) {
@@ -76,6 +79,11 @@ void Engine::goto_screen(const std::string& name) {
     }
     pending_ = name;
     pending_change_ = true;
+}
+
+void Engine::foresee_screen(const std::string& name) {
+    // A screen restarted keeps its pictures.
+    if (name != current_ && screen_index(name) >= 0) gfx().foresee(name);
 }
 
 void Engine::goto_next_screen() {

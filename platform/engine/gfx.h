@@ -15,13 +15,16 @@
 // the screen copy and the draw records are in the canvas's own pixels; only the pictures of the
 // whole frame (frame_pixels, save_frame_png) and the output cover the display.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -230,6 +233,30 @@ public:
     // A picture is kept under a translucent cover of the canvas.
     bool keeps_under_cover() const { return under_ != nullptr; }
 
+    // Foresight. What each screen had to make while it was drawn is remembered for the app's life:
+    // its SVG and painted pictures at the pixel sizes drawn (a size a picture only passed through
+    // is not kept), and the texts made in its first frames. When a leave path starts towards a
+    // screen, `foresee` has its pictures made ahead: the SVG frames by the worker, and on this
+    // thread, in the spare time of the frames before and after it comes (prepare_foreseen), its
+    // painted pictures and texts and the upload of the worker's pixels. So a screen entered again
+    // draws its first frames from ready textures. What was made for a screen that does not come is
+    // let go within a couple of seconds.
+    void foresee(const std::string& screen);
+    // Makes foreseen pictures one at a time while the clock is before `until`.
+    void prepare_foreseen(std::chrono::steady_clock::time_point until);
+    bool has_foreseen() const { return !to_prepare_.empty(); }
+    // Pictures made inside frames since the program started that no foresight had made ready: SVG
+    // frames rasterised, pictures painted in code, texts made (tests keep it still over the first
+    // frames of a screen entered again).
+    long long made_unforeseen() const { return unforeseen_; }
+    void count_unforeseen() {
+        if (!preparing_) ++unforeseen_;
+    }
+    // Pictures kept at a size (copies at the sizes drawn, and the pictures' own textures).
+    size_t pictures_kept() const;
+    // A picture made at w x h pixels from its source (SVG or painter) that the current screen keeps.
+    void remember_picture(const Sprite& s, int frame, int w, int h);
+
     // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
     // (the list starts anew with each frame; painting a picture in code is not recorded).
     void record_draws(bool on) {
@@ -351,6 +378,40 @@ private:
     // measured every frame to be fitted and centred, and a text's width in one font never changes).
     std::unordered_map<uint64_t, std::unordered_map<std::string, int>> widths_;
     uint64_t text_tick_ = 0;
+    // The key of a text in text_cache_, and a text made into it (at its font, in its colour).
+    static std::string text_key(Face face, int px, uint32_t color, const std::string& s);
+    SDL_Texture* make_text(void* font, std::string key, const std::string& s, uint32_t color, int& w, int& h);
+
+    // Foresight (foresight.cpp): what a screen made, by screen (a picture: its name, frame and pixel
+    // size; a text: the text, its face, pixel size and colour).
+    struct Made {
+        bool text = false;
+        std::string name;
+        int frame = 0, w = 0, h = 0;
+        uint32_t color = 0;
+        uint64_t made = 0;  // the frame it was made ahead in (0: it was kept already)
+    };
+    struct ScreenMemory {
+        std::unordered_set<std::string> keys;
+        std::vector<Made> pictures, texts;
+    };
+    std::unordered_map<std::string, ScreenMemory> memory_;
+    void remember(Made m);
+    void remember_text(Face face, int px, uint32_t color, const std::string& s);
+    // Whether the picture or text is ready (a texture at that size).
+    bool ready(const Made& m);
+    void prepare(const Made& m);
+    // At each frame: the foreseen screen came (what was made for it counts as its own), another
+    // came, or it has not come for a while (what was made for it is let go).
+    void follow_foresight(bool new_screen);
+    // Forgets what every screen made, and any foresight under way.
+    void forget_foresight();
+    std::string foreseen_;
+    std::deque<Made> to_prepare_;
+    std::vector<Made> prepared_;
+    uint64_t foreseen_tick_ = 0;
+    bool preparing_ = false;
+    long long unforeseen_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;
     bool moving_ = false;  // within sprite_moving
@@ -391,7 +452,12 @@ private:
     // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);
     // Ends the trial of the other frames of a picture kept at w x h pixels, made in an earlier frame.
-    void confirm_size(const void* source, int frame, int w, int h);
+    void confirm_size(const Sprite& s, const void* source, int frame, int w, int h);
+    // Whether another frame of the picture is kept at w x h pixels (not on trial), asked for since the
+    // frame `since`.
+    bool other_frame_kept(const void* source, int frame, int w, int h, uint64_t since) const;
+    // Lets go of the sizes not drawn for a while.
+    void age_out_scaled();
     // A picture's frame at w x h pixels, made at that size and kept; null when only the renderer
     // can scale it.
     SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);

@@ -111,6 +111,7 @@ void Gfx::shutdown() {
         SDL_Log("%lld frames drawn in part matched the whole frame", verified_frames_);
     drop_lists();
     drop_scaled();
+    forget_foresight();
     for (auto& kv : text_cache_) SDL_DestroyTexture(kv.second.tex);
     text_cache_.clear();
     wrap_cache_.clear();
@@ -216,6 +217,8 @@ void Gfx::set_raster_scale(double s) {
     if (s <= 0) s = 1;
     if (std::fabs(s - raster_scale_) < 1e-9) return;
     raster_scale_ = s;
+    // What the screens drew was at the old scale.
+    forget_foresight();
     drop_scaled();
     drop_all_sprite_textures();
 }
@@ -235,7 +238,7 @@ void Gfx::begin_frame(bool clear) {
     clip_[2] = w_;
     clip_[3] = h_;
     if (++frame_tick_ % 60 == 0) {
-        age_out(scaled_, frame_tick_, *this);
+        age_out_scaled();
         age_out(shapes_, frame_tick_, *this);
     }
     if (trials_) {
@@ -248,7 +251,8 @@ void Gfx::begin_frame(bool clear) {
     // The pictures of a screen left behind are let go once the new screen has drawn its first
     // frame: every size kept, and every picture's own texture, not asked for since it came (a
     // screen come back to makes them again).
-    if (engine().screen_name() != screen_seen_) {
+    const bool new_screen = engine().screen_name() != screen_seen_;
+    if (new_screen) {
         screen_seen_ = engine().screen_name();
         screen_since_ = frame_tick_;
         left_behind_ = true;
@@ -257,6 +261,7 @@ void Gfx::begin_frame(bool clear) {
         drop_left_behind(false);
         drop_untaken_ahead();
     }
+    follow_foresight(new_screen);
     // A copy not yet made is gone until this frame's room layer ends.
     if (surf_lazy_) {
         surf_lazy_ = false;

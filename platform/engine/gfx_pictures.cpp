@@ -41,7 +41,7 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
     return true;
 }
 
-void Gfx::confirm_size(const void* source, int frame, int w, int h) {
+void Gfx::confirm_size(const Sprite& s, const void* source, int frame, int w, int h) {
     // A trial is of a picture at a size, not of one of its frames: a picture cycling through its
     // frames asks for each only once a cycle. Asked for at this size in a later frame than the one
     // its other frames were made in, they stay too.
@@ -49,12 +49,40 @@ void Gfx::confirm_size(const void* source, int frame, int w, int h) {
     for (auto it = scaled_.lower_bound(std::make_tuple(source, INT_MIN, INT_MIN, INT_MIN)); it != end; ++it) {
         Scaled& x = it->second;
         if (std::get<1>(it->first) == frame || std::get<2>(it->first) != w || std::get<3>(it->first) != h) continue;
-        if (x.on_trial && x.used != frame_tick_) x.on_trial = false;
+        if (x.on_trial && x.used != frame_tick_) {
+            x.on_trial = false;
+            if (source == &s) remember_picture(s, std::get<1>(it->first), w, h);
+        }
+    }
+}
+
+bool Gfx::other_frame_kept(const void* source, int frame, int w, int h, uint64_t since) const {
+    const auto end = scaled_.upper_bound(std::make_tuple(source, INT_MAX, INT_MAX, INT_MAX));
+    for (auto it = scaled_.lower_bound(std::make_tuple(source, INT_MIN, INT_MIN, INT_MIN)); it != end; ++it)
+        if (std::get<1>(it->first) != frame && std::get<2>(it->first) == w && std::get<3>(it->first) == h &&
+            !it->second.on_trial && it->second.used >= since)
+            return true;
+    return false;
+}
+
+void Gfx::age_out_scaled() {
+    // A picture's frames at a size go together: a frame shown now and then (a button lit while it is
+    // pressed) stays while another frame at that size is drawn.
+    const uint64_t since = frame_tick_ > 120 ? frame_tick_ - 120 : 0;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const auto& [source, frame, w, h] = it->first;
+        if (it->second.used < since && !other_frame_kept(source, frame, w, h, since)) {
+            retire_texture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
 void Gfx::making(int w, int h) {
-    if (!left_behind_ || frame_tick_ != screen_since_) return;
+    // (Not while pictures foreseen for the screens ahead are made: they are not this screen's.)
+    if (preparing_ || !left_behind_ || frame_tick_ != screen_since_) return;
     made_in_first_ += static_cast<long long>(w) * h;
     if (4 * made_in_first_ < static_cast<long long>(w_) * h_) return;
     left_behind_ = false;
@@ -92,8 +120,16 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     const void* source = src ? static_cast<const void*>(src) : static_cast<const void*>(&s);
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(source, frame, w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
-    if (trials_) confirm_size(source, frame, w, h);
+    if (trials_) confirm_size(s, source, frame, w, h);
+    // A size asked for again in a later frame than the one it was made in is kept, and is one the
+    // screen draws (a size a picture only passed through is not).
+    if (!src && !fresh && e.on_trial && e.used != frame_tick_) remember_picture(s, frame, w, h);
     if (!make_cached(e, fresh)) return e.tex;
+    // Another frame of a picture at a size it is kept at is no size passed through.
+    if (other_frame_kept(source, frame, w, h, 0)) {
+        e.on_trial = false;
+        if (!src) remember_picture(s, frame, w, h);
+    }
     if (!src) s.note_made_from_source();
     making(w, h);
     painted_px_ += static_cast<long long>(w) * h;

@@ -40,21 +40,13 @@ void* Gfx::font(Face f, int px) {
     return font;
 }
 
-SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w, int& h, double& unit_scale) {
-    unit_scale = sx_;
-    const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
-    TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
-    if (!f || s.empty()) return nullptr;
+std::string Gfx::text_key(Face face, int px, uint32_t color, const std::string& s) {
     char head[48];
-    std::snprintf(head, sizeof head, "%d|%d|%06x|", static_cast<int>(st.face), px, st.color & 0xFFFFFF);
-    std::string key = head + s;
-    auto it = text_cache_.find(key);
-    if (it != text_cache_.end()) {
-        it->second.used = ++text_tick_;
-        w = it->second.w;
-        h = it->second.h;
-        return it->second.tex;
-    }
+    std::snprintf(head, sizeof head, "%d|%d|%06x|", static_cast<int>(face), px, color & 0xFFFFFF);
+    return head + s;
+}
+
+SDL_Texture* Gfx::make_text(void* font, std::string key, const std::string& s, uint32_t color, int& w, int& h) {
     if (text_cache_.size() > 600) {
         // Drop the older half.
         std::vector<std::pair<uint64_t, std::string>> by_age;
@@ -65,9 +57,10 @@ SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w
             text_cache_.erase(by_age[i].second);
         }
     }
+    count_unforeseen();
     // The colour is baked in: the copy then needs no colour modulation.
-    const SDL_Color ink = to_color(st.color, 1);
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), ink);
+    const SDL_Color ink = to_color(color, 1);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font), s.c_str(), ink);
     if (!surf) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
     w = surf->w;
@@ -75,7 +68,26 @@ SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w
     SDL_FreeSurface(surf);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    text_cache_[key] = CachedText{t, w, h, ++text_tick_};
+    text_cache_[std::move(key)] = CachedText{t, w, h, ++text_tick_};
+    return t;
+}
+
+SDL_Texture* Gfx::text_texture(const std::string& s, const TextStyle& st, int& w, int& h, double& unit_scale) {
+    unit_scale = sx_;
+    const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
+    TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px));
+    if (!f || s.empty()) return nullptr;
+    std::string key = text_key(st.face, px, st.color, s);
+    auto it = text_cache_.find(key);
+    if (it != text_cache_.end()) {
+        it->second.used = ++text_tick_;
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.tex;
+    }
+    SDL_Texture* t = make_text(f, std::move(key), s, st.color, w, h);
+    // A text painted into a picture is made again with the picture.
+    if (t && painting_.empty()) remember_text(st.face, px, st.color, s);
     return t;
 }
 

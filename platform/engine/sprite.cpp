@@ -95,15 +95,19 @@ SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
     return s;
 }
 
-// SVG frames rasterised ahead of their first use by one worker thread, so that a frame asks only for
-// the upload of pixels made already. A frame that needs a picture the worker has not reached takes
-// it off the list and rasterises it itself; one the worker is busy with is waited for.
+// SVG frames rasterised ahead of their first use by a few worker threads, so that a frame asks only
+// for the upload of pixels made already. A frame that needs a picture no worker has reached takes
+// it off the list and rasterises it itself; one a worker is busy with is waited for. (A screen's
+// pictures that run through their frames are needed one frame each a frame: one worker alone falls
+// behind them.)
 class Ahead {
 public:
     struct Work {
         std::string file;
         int pw = 0, ph = 0;
         uint64_t screen = 0;  // the screens built when it was asked for (not part of what it is)
+        bool foreseen = false;  // asked for a screen foreseen (not part of what it is)
+        bool dropped = false;   // let go while it was being made: freed when done
         bool operator==(const Work& o) const { return file == o.file && pw == o.pw && ph == o.ph; }
     };
 
@@ -114,7 +118,8 @@ public:
             stop_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
         for (auto& d : done_) SDL_FreeSurface(d.second);
     }
 
@@ -124,16 +129,27 @@ public:
             for (Work& w : work) {
                 // Asked again: kept for the screens of the later ask.
                 auto q = std::find(queue_.begin(), queue_.end(), w);
-                if (q != queue_.end()) q->screen = w.screen;
-                else if (busy_ && busy_work_ == w) busy_work_.screen = w.screen;
-                else if (Work* d = find_done(w)) d->screen = w.screen;
-                else queue_.push_back(std::move(w));
+                auto b = std::find(busy_.begin(), busy_.end(), w);
+                Work* had = q != queue_.end() ? &*q : b != busy_.end() ? &*b : find_done(w);
+                if (had) {
+                    had->screen = w.screen;
+                    had->foreseen = w.foreseen;
+                    had->dropped = false;
+                } else {
+                    queue_.push_back(std::move(w));
+                }
             }
-            if (!thread_.joinable() && !queue_.empty()) {
+            // One worker more while there is work no idle one will take: for a screen foreseen (its
+            // leave path gives it a few frames) up to three, one core being the frames'; otherwise
+            // one (each worker keeps memory of its own for what it rasterises).
+            const bool soon = std::any_of(queue_.begin(), queue_.end(), [](const Work& q) { return q.foreseen; });
+            const size_t most = soon ? std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4) - 1 : 1;
+            while (threads_.size() < most && queue_.size() > threads_.size() - busy_.size()) {
                 try {
-                    thread_ = std::thread([this] { run(); });
+                    threads_.emplace_back([this] { run(); });
                 } catch (const std::system_error&) {
-                    queue_.clear();  // rasterised at first use, as without the worker
+                    if (threads_.empty()) queue_.clear();  // rasterised at first use, as without workers
+                    break;
                 }
             }
         }
@@ -151,7 +167,7 @@ public:
             queue_.erase(q);
             return nullptr;
         }
-        idle_.wait(l, [&] { return !(busy_ && busy_work_ == w); });
+        idle_.wait(l, [&] { return std::find(busy_.begin(), busy_.end(), w) == busy_.end(); });
         for (auto it = done_.begin(); it != done_.end(); ++it)
             if (it->first == w) {
                 SDL_Surface* s = it->second;
@@ -164,18 +180,27 @@ public:
 
     bool pending() {
         std::lock_guard<std::mutex> l(m_);
-        return busy_ || !queue_.empty();
+        return !busy_.empty() || !queue_.empty();
+    }
+
+    bool made(const Work& w) {
+        std::lock_guard<std::mutex> l(m_);
+        return find_done(w) != nullptr;
     }
 
     // Lets go of what was made and not taken, asked for before the screen `screen` was built.
     void drop_asked_before(uint64_t screen) {
+        drop_if([&](const Work& w) { return w.screen < screen; });
+    }
+
+    // Lets go of what was asked for a screen foreseen, made or still to make, and not taken.
+    void drop_foreseen() {
         std::lock_guard<std::mutex> l(m_);
-        auto passed = [&](const std::pair<Work, SDL_Surface*>& d) {
-            if (d.first.screen >= screen) return false;
-            SDL_FreeSurface(d.second);
-            return true;
-        };
-        done_.erase(std::remove_if(done_.begin(), done_.end(), passed), done_.end());
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [](const Work& w) { return w.foreseen; }),
+                     queue_.end());
+        drop_done_if([](const Work& w) { return w.foreseen; });
+        for (Work& w : busy_)
+            if (w.foreseen) w.dropped = true;
     }
 
     size_t untaken() {
@@ -187,12 +212,27 @@ public:
     void drop() {
         std::unique_lock<std::mutex> l(m_);
         queue_.clear();
-        idle_.wait(l, [&] { return !busy_; });
+        idle_.wait(l, [&] { return busy_.empty(); });
         for (auto& d : done_) SDL_FreeSurface(d.second);
         done_.clear();
     }
 
 private:
+    template <class P>
+    void drop_if(P passed) {
+        std::lock_guard<std::mutex> l(m_);
+        drop_done_if(passed);
+    }
+    template <class P>
+    void drop_done_if(P passed) {
+        auto gone = [&](const std::pair<Work, SDL_Surface*>& d) {
+            if (!passed(d.first)) return false;
+            SDL_FreeSurface(d.second);
+            return true;
+        };
+        done_.erase(std::remove_if(done_.begin(), done_.end(), gone), done_.end());
+    }
+
     Work* find_done(const Work& w) {
         for (auto& d : done_)
             if (d.first == w) return &d.first;
@@ -205,14 +245,17 @@ private:
         for (;;) {
             wake_.wait(l, [this] { return stop_ || !queue_.empty(); });
             if (stop_) return;
-            busy_work_ = std::move(queue_.front());
+            busy_.push_back(std::move(queue_.front()));
             queue_.pop_front();
-            busy_ = true;
+            const Work w = busy_.back();
             l.unlock();
-            SDL_Surface* s = rasterise_svg(busy_work_.file, busy_work_.pw, busy_work_.ph);
+            SDL_Surface* s = rasterise_svg(w.file, w.pw, w.ph);
             l.lock();
-            if (s) done_.emplace_back(busy_work_, s);
-            busy_ = false;
+            // Asked again while it was made: the later ask's screens.
+            const auto b = std::find(busy_.begin(), busy_.end(), w);
+            if (s && b->dropped) SDL_FreeSurface(s);
+            else if (s) done_.emplace_back(*b, s);
+            busy_.erase(b);
             idle_.notify_all();
 
         }
@@ -222,9 +265,9 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<Work> queue_;
     std::vector<std::pair<Work, SDL_Surface*>> done_;
-    Work busy_work_;
-    bool busy_ = false, stop_ = false;
-    std::thread thread_;
+    std::vector<Work> busy_;  // being made
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
 };
 
 Ahead& ahead() {
@@ -275,6 +318,10 @@ long long Sprite::texture_pixels() const {
     return n;
 }
 
+bool Sprite::has_frame_texture(int frame, double k) const {
+    return tex_scale_ == k && frame >= 0 && frame < static_cast<int>(tex_.size()) && tex_[static_cast<size_t>(frame)];
+}
+
 bool Sprite::has_texture_at(double k) const {
     return tex_scale_ == k && std::any_of(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
@@ -299,6 +346,7 @@ SDL_Texture* Sprite::texture(int frame) const {
     } else {
         g.making(pixels(width, k), pixels(height, k));
         t = render(frame, pixels(width, k), pixels(height, k));
+        if (t) g.remember_picture(*this, frame, pixels(width, k), pixels(height, k));
     }
     return t;
 }
@@ -314,6 +362,7 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
         SDL_Surface* s = ahead().take({file, pw, ph}, asked);
         if (!s) {
             if (!asked) ++g_unasked_in_frames;
+            g.count_unforeseen();
             s = rasterise_svg(file, pw, ph);
         }
         if (s) {
@@ -325,6 +374,7 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
         // its pixels (the texts are rasterised at the size they have there).
         t = g.make_target(pw, ph);
         if (t) {
+            g.count_unforeseen();
             SDL_Texture* old = SDL_GetRenderTarget(r);
             SDL_Rect old_clip;
             SDL_RenderGetClipRect(r, &old_clip);
@@ -403,6 +453,11 @@ const Sprite* sprite_get(const std::string& name) {
     const Sprite* out = sp.get();
     reg[name] = std::move(sp);
     return out;
+}
+
+const Sprite* sprite_find(const std::string& name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second.get();
 }
 
 const Sprite* sprite_paint(const std::string& name, double w, double h, int frames, double ox, double oy,
@@ -501,6 +556,13 @@ long long sprite_texture_pixels() {
     return n;
 }
 
+size_t sprite_textures_kept() {
+    size_t n = 0;
+    for (auto& kv : registry())
+        if (kv.second) n += kv.second->textures_kept();
+    return n;
+}
+
 void drop_all_sprite_textures() {
     ahead().drop();
     for (auto& kv : registry())
@@ -542,6 +604,15 @@ void rasterise_background_ahead(const std::string& screen, double view_scale) {
     // never taken (two full-screen pictures of the logo's second of worker time, at 1440 wide).
     rasterise_ahead({def->background}, def->background_scale, view_scale);
 }
+
+void rasterise_file_ahead(const std::string& file, int pw, int ph) {
+    Ahead::Work w{file, pw, ph, engine().screens_built(), true};
+    ahead().add({std::move(w)});
+}
+
+bool made_ahead(const std::string& file, int pw, int ph) { return ahead().made({file, pw, ph}); }
+
+void drop_foreseen_ahead() { ahead().drop_foreseen(); }
 
 bool rasterising_ahead() { return ahead().pending(); }
 

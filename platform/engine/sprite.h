@@ -1,6 +1,7 @@
 // Pictures with frames: loaded from our SVG art in assets/sprites, painted in code, or loaded from a
 // PNG at run time. Sizes and origins are in room units; the pixels are made at the display's scale.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,16 @@ public:
     bool has_texture_at(double k) const;
     // Pixels of its frames' textures at their own size.
     long long texture_pixels() const;
+    size_t textures_kept() const {
+        return static_cast<size_t>(std::count_if(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; }));
+    }
+    // Whether the frame's texture is made at raster scale k.
+    bool has_frame_texture(int frame, double k) const;
+    // Counts its textures as asked for in the frame `tick` (a foreseen screen has come: what was
+    // made ahead for it stays as if it had drawn it).
+    void mark_used(uint64_t tick) const {
+        if (used_ < tick) used_ = tick;
+    }
 
 private:
     void drop_own_textures() const;
@@ -61,6 +72,8 @@ private:
 // comes from assets/sprites/origins.txt ("name x y" lines; "center" for the middle); default top-left.
 // Null when no such art exists.
 const Sprite* sprite_get(const std::string& name);
+// The picture registered under the name (loaded or painted), or null; loads nothing.
+const Sprite* sprite_find(const std::string& name);
 // Registers a sprite painted in code; replaces one of the same name.
 const Sprite* sprite_paint(const std::string& name, double w, double h, int frames, double ox, double oy,
                            std::function<void(int)> painter);
@@ -96,6 +109,12 @@ void rasterise_ahead(const std::vector<std::string>& names, double scale = 1, do
 void rasterise_ahead_at(const std::string& name, int pw, int ph);
 // The same for the background of the named screen, at the size its views draw it.
 void rasterise_background_ahead(const std::string& screen, double view_scale = 1);
+// Asks the worker for one SVG file at pw x ph pixels, for a screen foreseen (see Gfx::foresee);
+// made_ahead tells, without waiting, whether its pixels are ready to take. What is not taken goes
+// with drop_foreseen_ahead (the screen did not come) or with the screens that pass.
+void rasterise_file_ahead(const std::string& file, int pw, int ph);
+bool made_ahead(const std::string& file, int pw, int ph);
+void drop_foreseen_ahead();
 // Whether the worker has pictures still to make.
 bool rasterising_ahead();
 // Lets go of the pictures made ahead and not taken whose screens have passed (called once a screen
@@ -108,6 +127,9 @@ long long rasterised_unasked();
 
 // Pixels of every picture's own textures.
 long long sprite_texture_pixels();
+// The frames' textures the pictures by name hold now (their own size; copies at other sizes are
+// Gfx's).
+size_t sprite_textures_kept();
 void drop_all_sprite_textures();
 // Lets go of the textures of the pictures by name not asked for since the frame `tick` (sparing
 // those last asked for in the GUI layer when `spare_gui`).

@@ -11,6 +11,7 @@
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
 #include "platform/random.h"
+#include "shell/app_bar.h"
 #include "platform/storage.h"
 #include "tables/visit_ledger.h"
 
@@ -102,6 +103,18 @@ void GameTest::drag(double x1, double y1, double x2, double y2, int steps) {
     h.press(x1, y1);
     for (int k = 1; k <= steps; ++k) h.move(x1 + (x2 - x1) * k / steps, y1 + (y2 - y1) * k / steps);
     h.release(x2, y2);
+}
+
+void GameTest::tap_gui(double gx, double gy) {
+    double rx, ry;
+    plat::engine().gui_to_room(gx, gy, rx, ry);
+    h.tap(rx, ry);
+}
+
+void GameTest::tap_menu_button() {
+    double zx, zy, zw, zh;
+    shell::ob_bar::menu_zone(zx, zy, zw, zh);
+    tap_gui(zx + zw / 2, zy + zh / 2);
 }
 
 std::string GameTest::read_storage(const std::string& name) const {

@@ -35,6 +35,9 @@ protected:
 
     // A drag (room units): the finger goes down, moves to the end in `steps` frames, and is lifted.
     void drag(double x1, double y1, double x2, double y2, int steps = 10);
+    // A tap at a point of the GUI layer (its pixels), and on the app bar's menu button.
+    void tap_gui(double gx, double gy);
+    void tap_menu_button();
 
     // The test sets money globals by hand (a picture, a layout at given amounts): the check that
     // they equal the table's ledger after every frame is off for the rest of the test.

@@ -272,16 +272,6 @@ protected:
     }
 
     // ---- the ways out ----
-    void tap_gui(double gx, double gy) {
-        double rx, ry;
-        plat::engine().gui_to_room(gx, gy, rx, ry);
-        h.tap(rx, ry);
-    }
-    void tap_menu_button() {
-        double zx, zy, zw, zh;
-        shell::ob_bar::menu_zone(zx, zy, zw, zh);
-        tap_gui(zx + zw / 2, zy + zh / 2);
-    }
     void tap_row(int k) {
         double zx, zy, zw, zh;
         shell::ob_submenu::row_zone(k, zx, zy, zw, zh);

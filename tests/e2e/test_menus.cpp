@@ -34,16 +34,6 @@ protected:
         settlements = 0;
         shell::bar_hook_set().script_game_end = [this] { ++settlements; };
     }
-    void tap_gui(double gx, double gy) {
-        double rx, ry;
-        engine().gui_to_room(gx, gy, rx, ry);
-        h.tap(rx, ry);
-    }
-    void tap_menu_button() {
-        double zx, zy, zw, zh;
-        shell::ob_bar::menu_zone(zx, zy, zw, zh);
-        tap_gui(zx + zw / 2, zy + zh / 2);
-    }
     // A tap at a point of row k, `dy` bar units below the top of its zone.
     void tap_row(int k, double dy = 48) {
         double zx, zy, zw, zh;

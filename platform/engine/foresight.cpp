@@ -1,0 +1,181 @@
+// Gfx's foresight: each screen's pictures remembered as it makes them, and made ahead of the screen
+// when a leave path starts towards it (see Gfx::foresee).
+#include <SDL.h>
+
+#include "platform/engine/gfx.h"
+#include "platform/engine/gfx_internal.h"
+#include "platform/engine/sprite.h"
+
+namespace plat {
+namespace {
+
+// A screen's lists stop growing here: texts that change (money, counts) would pile up.
+constexpr size_t kMostPictures = 400, kMostTexts = 200;
+// The texts a screen makes in its first frames are its own; later ones come and go with what it
+// shows, and the text cache keeps the recent ones.
+constexpr uint64_t kFirstFrames = 10;
+// The frames a foreseen screen may take to come before what was made for it is let go.
+constexpr uint64_t kForesightFrames = 120;
+
+}  // namespace
+
+void Gfx::remember(Made m) {
+    // Made ahead for another screen: not this one's.
+    if (preparing_) return;
+    const std::string& screen = engine().screen_name();
+    if (screen.empty()) return;
+    ScreenMemory& mem = memory_[screen];
+    std::vector<Made>& list = m.text ? mem.texts : mem.pictures;
+    if (list.size() >= (m.text ? kMostTexts : kMostPictures)) return;
+    std::string key = std::string(m.text ? "t|" : "p|") + std::to_string(m.frame) + "|" + std::to_string(m.w) + "|" +
+                      std::to_string(m.h) + "|" + std::to_string(m.color) + "|" + m.name;
+    if (!mem.keys.insert(std::move(key)).second) return;
+    list.push_back(std::move(m));
+}
+
+void Gfx::remember_picture(const Sprite& s, int frame, int w, int h) {
+    // Only a picture found by its name can be made again from its source.
+    if ((s.svg_files.empty() && !s.painter) || sprite_find(s.name) != &s) return;
+    remember({false, s.name, frame, w, h, 0});
+}
+
+void Gfx::remember_text(Face face, int px, uint32_t color, const std::string& s) {
+    if (frame_tick_ - screen_since_ >= kFirstFrames) return;
+    remember({true, s, static_cast<int>(face), px, 0, color & 0xFFFFFF});
+}
+
+bool Gfx::ready(const Made& m) {
+    if (m.text) return text_cache_.count(text_key(static_cast<Face>(m.frame), m.w, m.color, m.name)) != 0;
+    const Sprite* s = sprite_find(m.name);
+    if (!s || m.frame >= s->frame_count()) return true;  // nothing to make
+    if (s->own_size_is(m.w, m.h, raster_scale_)) return s->has_frame_texture(m.frame, raster_scale_);
+    const auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
+    return it != scaled_.end() && it->second.tex;
+}
+
+void Gfx::prepare(const Made& m) {
+    if (m.text) {
+        int w = 0, h = 0;
+        if (void* f = font(static_cast<Face>(m.frame), m.w))
+            make_text(f, text_key(static_cast<Face>(m.frame), m.w, m.color, m.name), m.name, m.color, w, h);
+        return;
+    }
+    const Sprite* s = sprite_find(m.name);
+    if (!s || m.frame >= s->frame_count()) return;
+    if (s->own_size_is(m.w, m.h, raster_scale_)) {
+        s->texture(m.frame);
+        return;
+    }
+    scaled_copy(*s, m.frame, nullptr, m.w, m.h);
+    // A size the screen draws, not one on trial.
+    const auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
+    if (it != scaled_.end()) it->second.on_trial = false;
+}
+
+void Gfx::foresee(const std::string& screen) {
+    if (!renderer_ || !drawing()) return;
+    if (!foreseen_.empty()) drop_foreseen_ahead();
+    to_prepare_.clear();
+    prepared_.clear();
+    foreseen_ = screen;
+    foreseen_tick_ = frame_tick_;
+    const auto it = memory_.find(screen);
+    if (it == memory_.end()) return;
+    for (const Made& m : it->second.pictures) {
+        // Kept already (this screen draws it too): it stays for the one to come.
+        if (ready(m)) {
+            prepared_.push_back(m);
+            continue;
+        }
+        const Sprite* s = sprite_find(m.name);
+        if (!s->svg_files.empty())
+            rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h);
+        to_prepare_.push_back(m);
+    }
+    for (const Made& m : it->second.texts)
+        if (!ready(m)) to_prepare_.push_back(m);
+}
+
+void Gfx::prepare_foreseen(std::chrono::steady_clock::time_point until) {
+    // Not in the frame the leave path began in (foresee runs in its events, before its drawing counts
+    // it): it has its own work (a fade's first frame draws the whole screen), and the workers have
+    // only just begun.
+    if (!renderer_ || !drawing() || to_prepare_.empty() || frame_tick_ <= foreseen_tick_ + 1) return;
+    // Painted as inside a frame (onto pictures of their own); the canvas's clip is the next frame's.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    preparing_ = true;
+    // Each one at most once a frame: an SVG frame the worker has not reached waits for a later one.
+    for (size_t n = to_prepare_.size(); n > 0 && !to_prepare_.empty() && std::chrono::steady_clock::now() < until; --n) {
+        Made m = std::move(to_prepare_.front());
+        to_prepare_.pop_front();
+        if (!ready(m)) {
+            const Sprite* s = m.text ? nullptr : sprite_find(m.name);
+            if (s && !s->svg_files.empty()) {
+                const std::string& file = s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()];
+                // Not made yet: later, while the worker still has work; taken already or failed: done.
+                if (!made_ahead(file, m.w, m.h)) {
+                    if (rasterising_ahead()) to_prepare_.push_back(std::move(m));
+                    continue;
+                }
+            }
+            prepare(m);
+            m.made = frame_tick_;
+        }
+        if (!m.text) prepared_.push_back(std::move(m));
+    }
+    preparing_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+}
+
+void Gfx::follow_foresight(bool new_screen) {
+    if (foreseen_.empty()) return;
+    const bool came = engine().screen_name() == foreseen_;
+    if (new_screen && came) {
+        // What was made ahead for it counts as drawn in its first frame, so the let-go of what a new
+        // screen has not asked for keeps it; the rest goes on being made in its spare time.
+        for (const Made& m : prepared_) {
+            const Sprite* s = sprite_find(m.name);
+            if (!s) continue;
+            if (s->own_size_is(m.w, m.h, raster_scale_)) {
+                s->mark_used(frame_tick_);
+            } else if (auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
+                       it != scaled_.end()) {
+                it->second.used = frame_tick_;
+            }
+        }
+        prepared_.clear();
+        return;
+    }
+    if (came || (!new_screen && frame_tick_ - foreseen_tick_ <= kForesightFrames)) return;
+    // Another screen came, or the foreseen one did not: what was made for it goes (the textures with
+    // the new screen's let-go, or here, when this screen has not drawn them since, if it stayed).
+    drop_foreseen_ahead();
+    if (!new_screen)
+        for (const Made& m : prepared_) {
+            const Sprite* s = m.made ? sprite_find(m.name) : nullptr;
+            if (!s) continue;
+            if (s->own_size_is(m.w, m.h, raster_scale_)) {
+                s->drop_textures_unused_since(m.made + 1);
+            } else if (auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
+                       it != scaled_.end() && it->second.used <= m.made) {
+                retire_texture(it->second.tex);
+                scaled_.erase(it);
+            }
+        }
+    to_prepare_.clear();
+    prepared_.clear();
+    foreseen_.clear();
+}
+
+size_t Gfx::pictures_kept() const { return scaled_.size() + sprite_textures_kept(); }
+
+void Gfx::forget_foresight() {
+    memory_.clear();
+    to_prepare_.clear();
+    prepared_.clear();
+    foreseen_.clear();
+}
+
+}  // namespace plat

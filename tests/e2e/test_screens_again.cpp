@@ -1,0 +1,168 @@
+// A screen entered again draws its first frames from pictures made ahead: each screen remembers
+// what it made while it was drawn, and a leave path that starts towards it (the start menu's
+// entries, Back through the bar, Home in the app menu) has it made in the frames before it comes.
+// Counted by Gfx::made_unforeseen (SVG frames rasterised, pictures painted in code, texts made
+// inside a frame that no foresight made ready).
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "game_fixture.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
+#include "shell/app_bar.h"
+#include "shell/globals.h"
+#include "shell/menus.h"
+#include "shell/routines.h"
+#include "shell/start_menu.h"
+
+using plat::engine;
+
+namespace {
+
+struct AgainCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+};
+
+void PrintTo(const AgainCase& c, std::ostream* os) { *os << c.screen; }
+
+class Foresight : public GameTest {
+protected:
+    void start_at_phone_size() {
+        Start s;
+        s.system = plat::SystemType::Android;
+        s.display_w = 1080;
+        s.display_h = 2400;
+        s.raster = true;
+        boot_to_start_menu(s);
+        // What the frames have time to make is a matter for the benchmarks: here every frame has
+        // all the time there is, so what is counted is what no foresight asked for.
+        engine().set_spare_until(std::chrono::hours(1));
+    }
+    void tap_entry(int n) { h.tap(360, g::y0 + shell::kMenuEntries[n - 1].dy + 42); }
+    void tap_menu_row(int k) {
+        double zx, zy, zw, zh;
+        shell::ob_submenu::row_zone(k, zx, zy, zw, zh);
+        tap_gui(zx + zw / 2, zy + zh / 2);
+    }
+    // The start menu, then the casino table past the shoe's cut and burn, settled.
+    void at_the_casino_after_the_menu() {
+        start_at_phone_size();
+        h.frames(40);
+        tap_entry(3);
+        ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+        table_ready();
+    }
+    void table_ready() {
+        // The set-up step's lowest stake, then the shoe's cut and burn.
+        h.frames(300);
+        h.tap(400, 220);
+        for (int i = 0; i < 2000 && !plat::instance_exists<shell::obj_show_stats>(); ++i) h.frame();
+        ASSERT_TRUE(plat::instance_exists<shell::obj_show_stats>()) << "the table is set";
+        h.frames(60);
+    }
+    // Runs the screen's first frames (the menu's entries show each of their frames within 8) and
+    // says which of them made something unforeseen.
+    void expect_first_frames_ready(const std::string& screen, int frames, const char* visit) {
+        ASSERT_EQ(engine().screen_name(), screen) << visit;
+        const long long before = plat::gfx().made_unforeseen();
+        for (int i = 0; i < frames; ++i) {
+            const long long was = plat::gfx().made_unforeseen();
+            h.frame();
+            EXPECT_EQ(plat::gfx().made_unforeseen(), was)
+                << visit << ": " << screen << " frame " << engine().screen_frame() << " made a picture";
+        }
+        EXPECT_EQ(plat::gfx().made_unforeseen(), before) << visit;
+    }
+};
+
+class ScreensAgain : public Foresight, public ::testing::WithParamInterface<AgainCase> {};
+
+// Start menu -> a mode -> Back -> the start menu -> the mode again: the start menu's and the mode's
+// first frames, entered again, make nothing.
+TEST_P(ScreensAgain, FirstFramesOfAScreenEnteredAgainMakeNothing) {
+    const AgainCase c = GetParam();
+    start_at_phone_size();
+    h.frames(40);
+    tap_entry(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    h.frames(60);
+    h.back();
+    ASSERT_TRUE(run_until_screen("StartMenu", 60)) << "Back from " << c.screen;
+    expect_first_frames_ready("StartMenu", 30, "back from the mode");
+    tap_entry(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    expect_first_frames_ready(c.screen, 30, "the mode again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScreensAgain,
+                         ::testing::Values(AgainCase{1, "Tracker"}, AgainCase{2, "AdvisoryPlay"},
+                                           AgainCase{3, "NormalPlay"}, AgainCase{5, "TambelGame"},
+                                           AgainCase{6, "JunketPlay"}, AgainCase{7, "BrixelUltraSIM"}));
+
+// The other ways back to the start menu from a table: Home in the app menu, and the table's own
+// back-to-menu button.
+TEST_F(Foresight, HomeAndTheTablesMenuButtonComeBackToAStartMenuMadeAhead) {
+    at_the_casino_after_the_menu();
+    tap_menu_button();
+    h.frames(10);
+    ASSERT_NE(plat::instance_first<shell::ob_submenu>(), nullptr);
+    tap_menu_row(0);
+    ASSERT_TRUE(run_until_screen("StartMenu", 60)) << "Home from the app menu";
+    expect_first_frames_ready("StartMenu", 30, "home from the app menu");
+
+    tap_entry(3);
+    ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+    table_ready();
+    ASSERT_TRUE(h.tap_on("obj_show_stats"));
+    ASSERT_TRUE(run_until_screen("StartMenu", 60)) << "the table's button";
+    expect_first_frames_ready("StartMenu", 30, "the table's back-to-menu button");
+}
+
+// A foresight whose screen does not come (the finger leaves the button before it is lifted) lets
+// go of what it made: within the frames it waits, the table holds what it held before, and no
+// picture made ahead is left untaken.
+TEST_F(Foresight, WhatWasMadeForAScreenThatDidNotComeIsLetGo) {
+    at_the_casino_after_the_menu();
+    const plat::Instance* button = plat::instance_first<shell::obj_show_stats>();
+    ASSERT_NE(button, nullptr);
+    const double x = button->x, y = button->y;
+    size_t kept = 0, untaken = 0;
+    // Twice: the first time, what the table itself draws for a press (the button lit) is made too.
+    for (const bool first : {true, false}) {
+        kept = plat::gfx().pictures_kept(), untaken = plat::rasterised_ahead_untaken();
+        h.press(x, y);
+        h.frame();
+        // The workers' pixels, then the frames that take them.
+        for (int i = 0; i < 2000 && plat::rasterising_ahead(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        h.frames(10);
+        if (!first) {
+            EXPECT_GT(plat::gfx().pictures_kept(), kept + 10) << "the start menu is made ahead while the finger is down";
+        }
+        h.move(x, y + 300);
+        h.release(x, y + 300);
+        h.frames(150);
+        ASSERT_EQ(engine().screen_name(), "NormalPlay");
+    }
+    EXPECT_EQ(plat::gfx().pictures_kept(), kept);
+    EXPECT_EQ(plat::rasterised_ahead_untaken(), untaken);
+}
+
+// A dialog opened a second time, long after the first, at a table entered again: its pictures and
+// texts are still there, or made ahead with the table's.
+TEST_F(Foresight, TheAppMenuOpenedTwiceMakesNothingTheSecondTime) {
+    at_the_casino_after_the_menu();
+    tap_menu_button();
+    h.frames(30);
+    tap_menu_button();
+    h.frames(200);
+    ASSERT_EQ(plat::instance_first<shell::ob_submenu>(), nullptr);
+    const long long before = plat::gfx().made_unforeseen();
+    tap_menu_button();
+    h.frames(30);
+    EXPECT_NE(plat::instance_first<shell::ob_submenu>(), nullptr);
+    EXPECT_EQ(plat::gfx().made_unforeseen(), before) << "the app menu opened again";
+}
+
+}  // namespace
