@@ -225,6 +225,9 @@ public:
         verified_frames_ = 0;
     }
     int partial_frame_failures() const { return verify_failures_; }
+    // On the software renderer translucent fills, a fade's cover among them, are blended in a loop
+    // of our own, to the same pixels as the renderer's (off: by the renderer; tests compare the two).
+    void own_blends(bool on) { own_blends_ = on; }
     // Frames checked so (since the check was turned on).
     long long partial_frames_checked() const { return verified_frames_; }
     // Canvas pixels the last frame drew into the picture kept under a translucent cover (see
@@ -340,12 +343,25 @@ private:
     // Copies the regions (null: all) of one canvas-sized texture into the same place of another.
     void copy_regions(SDL_Texture* from, SDL_Texture* to, const std::vector<PixelBox>* regions);
     void check_partial_frame(const DrawList& l);
-    // A translucent fill of the canvas done the software renderer's fast way (false: not done).
+    // A translucent fill of the current target done the software renderer's fast way (false: not
+    // done, draw it the renderer's way).
     bool blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst);
-    void paint_band(SDL_Texture* t, uint8_t r, uint8_t g, uint8_t b);
-    void drop_fill_bands();
+    // The canvas in the regions (null: all of it) as the picture under a fade's cover with the cover
+    // blended over it, in one pass (false: not done, nothing drawn).
+    bool cover_from_under(const DrawCmd& cover, const std::vector<PixelBox>* regions);
+    // The box's pixels of the current target with a colour blended over them, written into `to`.
+    bool blend_rows(SDL_Texture* to, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    // The pixels a fill of dst covers, within the clip and the canvas.
+    PixelBox fill_box(const SDL_FRect& dst, const PixelBox& clip) const;
     bool software_ = false;  // the renderer draws with the CPU
-    std::unordered_map<uint32_t, SDL_Texture*> fill_bands_;  // by colour, as wide as the canvas
+    bool own_blends_ = true;
+    // A copy of a painted picture at an opacity done the software renderer's fast way (false: not
+    // done, nothing drawn).
+    bool blend_copy(SDL_Texture* t, const DrawCmd::Key& k);
+    static constexpr int kBandRows = 32;
+    bool band_texture();
+    SDL_Texture* blend_band_ = nullptr;  // rows being blended, as wide as the canvas
+    std::vector<uint32_t> band_words_;   // a picture's rows, and their opacities, beside them
     std::vector<SDL_Texture*> retired_;
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).

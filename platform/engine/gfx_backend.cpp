@@ -223,13 +223,6 @@ void Gfx::set_raster_scale(double s) {
     drop_all_sprite_textures();
 }
 
-void Gfx::paint_band(SDL_Texture* t, uint8_t r, uint8_t g, uint8_t b) {
-    paint_into(renderer_, t, [&] {
-        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
-        SDL_RenderClear(renderer_);
-    });
-}
-
 void Gfx::begin_frame(bool clear) {
     if (!renderer_ || !drawing()) return;
     records_.clear();

@@ -158,12 +158,12 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
             SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(k.blend));
             SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
             SDL_SetTextureAlphaMod(tex, k.a);
-            if (k.op == DrawCmd::Copy) {
-                const SDL_Rect src{k.src[0], k.src[1], k.src[2], k.src[3]};
-                SDL_RenderCopyF(renderer_, tex, k.has_src ? &src : nullptr, &dst);
-            } else {
+            if (k.op == DrawCmd::CopyEx) {
                 const SDL_FPoint centre{k.center[0], k.center[1]};
                 SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, k.angle, &centre, static_cast<SDL_RendererFlip>(k.flip));
+            } else if (!blend_copy(tex, k)) {
+                const SDL_Rect src{k.src[0], k.src[1], k.src[2], k.src[3]};
+                SDL_RenderCopyF(renderer_, tex, k.has_src ? &src : nullptr, &dst);
             }
             SDL_SetTextureBlendMode(tex, bm);
             SDL_SetTextureColorMod(tex, r, g, b);
@@ -184,48 +184,207 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
     }
 }
 
-bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst) {
-    // The software renderer blends a fill pixel by pixel in its slowest loop, but an opaque
-    // picture without alpha channel copied with an opacity in its fast one (about five times
-    // faster, within two levels of the same colour): a fade's cover is copied from a band of its
-    // colour, band after band.
-    if (!software_) return false;
-    constexpr int kRows = 32;
-    const uint32_t key = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-    auto it = fill_bands_.find(key);
-    if (it == fill_bands_.end()) {
-        if (fill_bands_.size() >= 8) drop_fill_bands();
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w_, kRows);
-        if (!t) return false;
-        paint_band(t, r, g, b);
-        it = fill_bands_.emplace(key, t).first;
-    }
-    SDL_Texture* t = it->second;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, a);
-    // The pixels the renderer's own fill covers: its rectangle at whole pixels, within the clip.
-    Box box{static_cast<int>(dst.x), static_cast<int>(dst.y), 0, 0};
-    box.x2 = box.x1 + std::max(static_cast<int>(dst.w), 1);
-    box.y2 = box.y1 + std::max(static_cast<int>(dst.h), 1);
-    box = meet(box, Box{0, 0, w_, h_});
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect c;
+namespace {
+
+// x / 255 rounded down, for x up to 255 * 255: in 16 bits, so the compiler packs eight to a register
+// and divides by a multiplication.
+inline uint16_t by_255(uint16_t x) { return static_cast<uint16_t>(x / 255); }
+inline uint16_t times(uint32_t a, uint32_t b) { return static_cast<uint16_t>(a * b); }
+
+// Colour `rgb` at opacity a laid over n pixels, as the renderer blends a fill: each channel becomes
+// under * (255 - a) / 255 + colour * a / 255 (the alpha under * (255 - a) / 255 + a), both products
+// rounded down. Byte by byte, sixteen at a time, so the compiler does them in vector registers.
+void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
+    const uint32_t keep = 255 - a;
+    const uint32_t over_px = a << 24 | by_255(times(rgb >> 16 & 0xFF, a)) << 16 |
+                             by_255(times(rgb >> 8 & 0xFF, a)) << 8 | by_255(times(rgb & 0xFF, a));
+    uint8_t over[16];
+    for (int k = 0; k < 16; k += 4) std::memcpy(over + k, &over_px, 4);
+    auto* b = reinterpret_cast<uint8_t*>(px);
+    const size_t all = 4 * n;
+    size_t j = 0;
+    for (; j + 16 <= all; j += 16)
+        for (int k = 0; k < 16; ++k) b[j + k] = static_cast<uint8_t>(by_255(times(b[j + k], keep)) + over[k]);
+    for (; j < all; ++j) b[j] = static_cast<uint8_t>(by_255(times(b[j], keep)) + over[j & 3]);
+}
+
+// Each byte d = s * a / 255 + d * (255 - a) / 255, both products rounded down (restrict: no two
+// overlap, so the compiler does sixteen at a time).
+void blend_bytes(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t* __restrict a, size_t n) {
+    const auto one = [](uint8_t dd, uint8_t ss, uint8_t aa) {
+        return static_cast<uint8_t>(by_255(times(ss, aa)) + by_255(times(dd, 255u - aa)));
+    };
+    size_t j = 0;
+    for (; j + 16 <= n; j += 16)
+        for (size_t k = j; k < j + 16; ++k) d[k] = one(d[k], s[k], a[k]);
+    for (; j < n; ++j) d[j] = one(d[j], s[j], a[j]);
+}
+
+// n pixels' alphas at opacity m / 255 into all four bytes of `a`'s words, and the pixels made opaque.
+void scale_alphas(uint8_t* __restrict s, uint8_t* __restrict a, size_t n, uint32_t m) {
+    constexpr size_t kAlpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+    const auto one = [&](size_t i) {
+        const auto sa = static_cast<uint8_t>(by_255(times(s[4 * i + kAlpha], m)));
+        a[4 * i] = a[4 * i + 1] = a[4 * i + 2] = a[4 * i + 3] = sa;
+        s[4 * i + kAlpha] = 0xFF;
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t k = i; k < i + 4; ++k) one(k);
+    for (; i < n; ++i) one(i);
+}
+
+// A picture's n pixels, with an alpha channel, laid at opacity m over n pixels as the renderer copies
+// it: the picture's alpha scaled by m / 255, its colour by that alpha, and each channel under it (its
+// alpha too) kept by (255 - alpha) / 255, every product rounded down. The picture made opaque blends
+// its alpha byte to the alpha at the opacity, so the blend is the same for every byte. `pic` is
+// changed; `scaled` is room for n words.
+void blend_picture(uint32_t* px, uint32_t* pic, uint32_t* scaled, size_t n, uint32_t m) {
+    scale_alphas(reinterpret_cast<uint8_t*>(pic), reinterpret_cast<uint8_t*>(scaled), n, m);
+    blend_bytes(reinterpret_cast<uint8_t*>(px), reinterpret_cast<const uint8_t*>(pic),
+                reinterpret_cast<const uint8_t*>(scaled), 4 * n);
+}
+
+}  // namespace
+
+bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
+    // A picture with an alpha channel copied at an opacity takes the software renderer's slowest
+    // loop (ten times a copy): a painted picture (one the renderer can read back) at its own size
+    // is blended here instead, band by band, as blend_rows blends a fill. (Not a small one: the
+    // reads cost more there than they save.)
+    constexpr long long kLeast = 64 * 64;
+    if (!software_ || !own_blends_ || k.blend != SDL_BLENDMODE_BLEND || k.a == 255) return false;
+    if (k.r != 255 || k.g != 255 || k.b != 255) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!target || SDL_QueryTexture(t, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_TARGET ||
+        format != SDL_PIXELFORMAT_ARGB8888 || !band_texture())
+        return false;
+    const SDL_Rect src = k.has_src ? SDL_Rect{k.src[0], k.src[1], k.src[2], k.src[3]} : SDL_Rect{0, 0, tw, th};
+    // The renderer places a copy at whole pixels, cut towards zero, and scales it unless the sizes
+    // then agree.
+    const int dx = static_cast<int>(k.dst[0]), dy = static_cast<int>(k.dst[1]);
+    if (static_cast<int>(k.dst[2]) != src.w || static_cast<int>(k.dst[3]) != src.h) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    Box clip{0, 0, w_, h_};
+    SDL_Rect c{0, 0, 0, 0};
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    if (had_clip) {
         SDL_RenderGetClipRect(renderer_, &c);
-        box = meet(box, Box{c.x, c.y, c.x + c.w, c.y + c.h});
+        clip = meet(clip, Box{c.x, c.y, c.x + c.w, c.y + c.h});
     }
-    for (int y = box.y1; y < box.y2; y += kRows) {
-        const int rows = std::min(kRows, box.y2 - y);
-        const SDL_Rect src{0, 0, box.x2 - box.x1, rows}, to{box.x1, y, box.x2 - box.x1, rows};
-        if (!src.w) break;
-        SDL_RenderCopy(renderer_, t, &src, &to);
+    const Box box = meet(Box{dx, dy, dx + src.w, dy + src.h}, clip);
+    if (box.empty() || k.a == 0) return true;
+    if (box.area() < kLeast) return false;
+    const int w = box.x2 - box.x1;
+    const size_t band = static_cast<size_t>(w) * kBandRows;
+    band_words_.resize(2 * band);
+    bool done = true;
+    for (int y = box.y1; y < box.y2 && done; y += kBandRows) {
+        const SDL_Rect rows{box.x1, y, w, std::min(kBandRows, box.y2 - y)}, in_band{0, 0, w, rows.h};
+        const SDL_Rect from{src.x + box.x1 - dx, src.y + y - dy, rows.w, rows.h};
+        SDL_SetRenderTarget(renderer_, t);
+        done = SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_ARGB8888, band_words_.data(), w * 4) == 0;
+        SDL_SetRenderTarget(renderer_, target);
+        void* px = nullptr;
+        int pitch = 0;
+        // (Only the first band can fail to be read: nothing is drawn then.)
+        if (!done || SDL_LockTexture(blend_band_, &in_band, &px, &pitch) != 0) return false;
+        done = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
+        for (int row = 0; done && row < rows.h; ++row)
+            blend_picture(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch),
+                          band_words_.data() + static_cast<size_t>(row) * w, band_words_.data() + band,
+                          static_cast<size_t>(w), k.a);
+        SDL_UnlockTexture(blend_band_);
+        if (done) SDL_RenderCopy(renderer_, blend_band_, &in_band, &rows);
+    }
+    // A change of target drops the clip.
+    SDL_RenderSetClipRect(renderer_, had_clip ? &c : nullptr);
+    return done;
+}
+
+bool Gfx::band_texture() {
+    if (!blend_band_) {
+        blend_band_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, kBandRows);
+        if (blend_band_) SDL_SetTextureBlendMode(blend_band_, SDL_BLENDMODE_NONE);
+    }
+    return blend_band_ != nullptr;
+}
+
+bool Gfx::blend_rows(SDL_Texture* to, const Box& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    // The software renderer blends a fill pixel by pixel in its slowest loop (five times slower
+    // than a copy): the rows are read into a band of memory, blended there and copied back. Read
+    // from the current target, written to `to` (the same one, or the canvas when a fade's cover is
+    // laid over the picture kept under it).
+    if (box.empty()) return true;
+    if (!band_texture()) return false;
+    SDL_Texture* from = SDL_GetRenderTarget(renderer_);
+    const uint32_t rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    const int w = box.x2 - box.x1;
+    for (int y = box.y1; y < box.y2; y += kBandRows) {
+        const SDL_Rect rows{box.x1, y, w, std::min(kBandRows, box.y2 - y)}, band{0, 0, w, rows.h};
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(blend_band_, &band, &px, &pitch) != 0) return false;
+        // (Only the first band can fail, on a renderer that cannot read its target: nothing is
+        // drawn then, and the caller draws the renderer's own way.)
+        const bool read = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
+        if (read)
+            for (int row = 0; row < rows.h; ++row)
+                blend_pixels(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch),
+                             static_cast<size_t>(w), rgb, a);
+        SDL_UnlockTexture(blend_band_);
+        if (!read) return false;
+        if (to != from) SDL_SetRenderTarget(renderer_, to);
+        SDL_RenderCopy(renderer_, blend_band_, &band, &rows);
+        if (to != from) SDL_SetRenderTarget(renderer_, from);
     }
     return true;
 }
 
-void Gfx::drop_fill_bands() {
-    for (auto& kv : fill_bands_) SDL_DestroyTexture(kv.second);
-    fill_bands_.clear();
+PixelBox Gfx::fill_box(const SDL_FRect& dst, const PixelBox& clip) const {
+    // The pixels the renderer's own fill covers: its rectangle at whole pixels, within the clip.
+    Box box{static_cast<int>(dst.x), static_cast<int>(dst.y), 0, 0};
+    box.x2 = box.x1 + std::max(static_cast<int>(dst.w), 1);
+    box.y2 = box.y1 + std::max(static_cast<int>(dst.h), 1);
+    return meet(meet(box, Box{0, 0, w_, h_}), clip);
+}
+
+bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst) {
+    if (!software_ || !own_blends_) return false;
+    Box clip{0, 0, w_, h_};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer_, &c);
+        clip = Box{c.x, c.y, c.x + c.w, c.y + c.h};
+    }
+    return blend_rows(SDL_GetRenderTarget(renderer_), fill_box(dst, clip), r, g, b, a);
+}
+
+bool Gfx::cover_from_under(const DrawCmd& cover, const std::vector<Box>* regions) {
+    // The canvas is the picture under the cover with the cover blended over it: one pass that reads
+    // the one and writes the other, where a copy and then a blend would each pass over the screen.
+    if (!software_ || !own_blends_) return false;
+    const DrawCmd::Key& k = cover.key;
+    const Box covered = fill_box(SDL_FRect{k.dst[0], k.dst[1], k.dst[2], k.dst[3]}, cover.clip_or(Box{0, 0, w_, h_}));
+    const Box whole{0, 0, w_, h_};
+    const size_t count = regions ? regions->size() : 1;
+    // Only where the cover lies over every pixel drawn (it does over a whole screen).
+    for (size_t n = 0; n < count; ++n) {
+        const Box b = regions ? meet((*regions)[n], whole) : whole;
+        if (!b.empty() && !(b.x1 >= covered.x1 && b.y1 >= covered.y1 && b.x2 <= covered.x2 && b.y2 <= covered.y2))
+            return false;
+    }
+    SDL_SetRenderTarget(renderer_, under_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool done = true;
+    for (size_t n = 0; n < count && done; ++n) {
+        const Box b = regions ? meet((*regions)[n], whole) : whole;
+        done = blend_rows(canvas_, b, k.r, k.g, k.b, k.a);
+    }
+    SDL_SetRenderTarget(renderer_, canvas_);
+    return done;
 }
 
 void Gfx::run_list(const DrawList& l, size_t from, size_t to, const PixelBox* region, bool skip_hidden) {
@@ -323,10 +482,17 @@ void Gfx::flush_frame() {
         if (plan.under_draw)
             redrawn_under_px_ = draw_regions(C, 0, plan.split, plan.under_part ? &plan.under_regions : nullptr, C.clear);
     }
-    if (plan.from_under != FramePlan::None)
-        copy_regions(under_, canvas_, plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr);
+    size_t from = plan.from;
+    if (plan.from_under != FramePlan::None) {
+        const std::vector<Box>* in = plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr;
+        // A fade's cover is blended while the kept picture is copied, or after it.
+        if (plan.split && from == plan.split && cover_from_under(C.cmds[plan.split], in))
+            ++from;
+        else
+            copy_regions(under_, canvas_, in);
+    }
     SDL_SetRenderTarget(renderer_, canvas_);
-    redrawn_px_ = draw_regions(C, plan.from, nc, plan.part ? &plan.regions : nullptr, plan.clear);
+    redrawn_px_ = draw_regions(C, from, nc, plan.part ? &plan.regions : nullptr, plan.clear);
     // Given back once the cover has gone (its first frame without it may still copy from it): a
     // second full-screen picture is held only while a fade or an overlay's fade runs.
     if (!plan.split && under_ && ++under_idle_ > 1) {
@@ -397,7 +563,9 @@ void Gfx::drop_lists() {
     frames_.drop();
     if (under_) SDL_DestroyTexture(under_);
     under_ = nullptr;
-    drop_fill_bands();
+    if (blend_band_) SDL_DestroyTexture(blend_band_);
+    blend_band_ = nullptr;
+    band_words_ = std::vector<uint32_t>();
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
 }

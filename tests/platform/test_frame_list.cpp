@@ -2,6 +2,7 @@
 // the same pixels as the frame drawn in full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -296,25 +297,30 @@ TEST_F(FrameList, WhatChangesUnderAnOpaqueCoverShowsOnceTheCoverFades) {
     EXPECT_EQ(px(75, 75), 0x00FF00u);
 }
 
+// Expected colours from the blend's formula, per channel: under * (1 - a) + over * a.
+uint32_t blended(uint32_t under, uint32_t over, double a) {
+    uint32_t out = 0;
+    for (int sh : {16, 8, 0}) {
+        const double u = (under >> sh) & 0xFF, o = (over >> sh) & 0xFF;
+        out |= static_cast<uint32_t>(std::lround(u * (1 - a) + o * a)) << sh;
+    }
+    return out;
+}
+
+// The most levels any channel of two colours lies apart.
+int levels_apart(uint32_t got, uint32_t want) {
+    int most = 0;
+    for (int sh : {16, 8, 0})
+        most = std::max(most, std::abs(static_cast<int>((got >> sh) & 0xFF) - static_cast<int>((want >> sh) & 0xFF)));
+    return most;
+}
+
 TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAndNoOther) {
-    // Expected colours from the blend's own formula: ground * (1 - a) + colour * a, per channel.
     struct Case {
         uint32_t colour;
         double alpha;
     };
-    const auto blend = [](uint32_t under, uint32_t over, double a) {
-        uint32_t out = 0;
-        for (int sh : {16, 8, 0}) {
-            const double u = (under >> sh) & 0xFF, o = (over >> sh) & 0xFF;
-            out |= static_cast<uint32_t>(std::lround(u * (1 - a) + o * a)) << sh;
-        }
-        return out;
-    };
-    const auto near = [](uint32_t got, uint32_t want) {
-        for (int sh : {16, 8, 0})
-            if (std::abs(static_cast<int>((got >> sh) & 0xFF) - static_cast<int>((want >> sh) & 0xFF)) > 2) return false;
-        return true;
-    };
+    const auto near = [](uint32_t got, uint32_t want) { return levels_apart(got, want) <= 2; };
     for (const Case c : {Case{0xFFFFFF, 0.5}, Case{0x000000, 0.2}, Case{0xC03020, 0.9}, Case{0x05070A, 0.05}}) {
         SCOPED_TRACE(c.alpha);
         SetUp();
@@ -325,7 +331,7 @@ TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAnd
         b->colour = c.colour;
         b->opacity = c.alpha;
         h.frame();
-        const uint32_t want = blend(kGround, c.colour, c.alpha);
+        const uint32_t want = blended(kGround, c.colour, c.alpha);
         for (const auto& [x, y] : {std::pair{20, 400}, std::pair{339, 400}, std::pair{250, 474}, std::pair{339, 474}})
             EXPECT_TRUE(near(px(x, y), want)) << x << "," << y << ": " << std::hex << px(x, y) << " for " << want;
         for (const auto& [x, y] : {std::pair{19, 420}, std::pair{340, 420}, std::pair{250, 399}, std::pair{250, 475}})
@@ -335,7 +341,7 @@ TEST_F(FrameList, ATranslucentFillBlendsItsColourOverEveryPixelOfItsRectangleAnd
         h.frame();
         s.a->image_index = 1;
         h.frame();
-        EXPECT_TRUE(near(px(75, 435), blend(0x00FF00, c.colour, c.alpha))) << std::hex << px(75, 435);
+        EXPECT_TRUE(near(px(75, 435), blended(0x00FF00, c.colour, c.alpha))) << std::hex << px(75, 435);
         EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
         TearDown();
     }
@@ -536,6 +542,76 @@ TEST_F(FrameList, AnOpaqueShapeHidesWhatChangesUnderItAndItsEdgesStillBlend) {
 }
 
 namespace {
+
+// A dialog as it fades: a cover of the whole canvas, and over it a box (a picture painted in code,
+// its rounded edges translucent) at the dialog's opacity.
+class Fader : public plat::Instance {
+    BACCARAT_KIND(Fader, plat::Instance)
+public:
+    double opacity = 0.1, shown = 0.1;
+    uint32_t colour = 0x000000;
+    double box_x = 160;
+    void draw() override {
+        plat::gfx().rect(-10, -10, 730, 1290, colour, opacity);
+        const plat::Sprite* box = plat::sprite_paint("fl_box", 400, 300, 1, 0, 0, [](int) {
+            plat::gfx().round_rect(0, 0, 400, 300, 40, 0x2060C0, 1);
+        });
+        plat::gfx().sprite(*box, 0, box_x, 500, 1, 1, 0, 0xFFFFFF, shown);
+    }
+};
+
+TEST_F(FrameList, AFadeFrameIsTheCoverBlendedOverTheKeptScreenWithTheBoxOverItAsTheRendererDrawsIt) {
+    struct Case {
+        uint32_t colour;
+        double opacity;
+    };
+    // Two frames alike but for the pixels more than two levels apart.
+    const auto apart = [&](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        long n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += levels_apart(a[i], b[i]) > 2;
+        return n + static_cast<long>(a.size() != b.size());
+    };
+    for (const Case c : {Case{0x000000, 0.66}, Case{0x000000, 0.05}, Case{0x05070A, 0.85}, Case{0xC03020, 0.4},
+                         Case{0xFFFFFF, 1.0 / 255}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour << std::dec << " at " << c.opacity);
+        SetUp();
+        Fader* f = plat::instance_create<Fader>(0, 0);
+        f->depth = -100;
+        f->colour = c.colour;
+        h.frame();
+        ASSERT_TRUE(plat::gfx().keeps_under_cover());
+        // A frame of the fade: the kept screen is not drawn again, the cover and the box change.
+        f->opacity = c.opacity;
+        f->shown = 0.7;
+        h.frame();
+        EXPECT_EQ(plat::gfx().redrawn_under_pixels(), 0);
+        const std::vector<uint32_t> fading = picture();
+        EXPECT_LE(levels_apart(px(300, 500), blended(kGround, c.colour, c.opacity)), 2) << std::hex << px(300, 500);
+        EXPECT_LE(levels_apart(px(75, 75), blended(0xFF0000, c.colour, c.opacity)), 2) << std::hex << px(75, 75);
+        EXPECT_LE(levels_apart(px(200, 380), blended(blended(kGround, c.colour, c.opacity), 0x2060C0, 0.7)), 3)
+            << "the box over the cover: " << std::hex << px(200, 380);
+        // The same frame drawn in full, the cover blended by the renderer itself.
+        plat::gfx().own_blends(false);
+        plat::gfx().redraw_all();
+        h.frame();
+        EXPECT_EQ(apart(fading, picture()), 0);
+        // The box alone moves over a still cover, to half a pixel and partly off the canvas: the
+        // canvas is drawn again where it was and where it is.
+        plat::gfx().own_blends(true);
+        f->box_x = 501;
+        h.frame();
+        EXPECT_LT(plat::gfx().redrawn_pixels(), 360LL * 640 / 2);
+        const std::vector<uint32_t> moved = picture();
+        EXPECT_LE(levels_apart(px(85, 325), blended(kGround, c.colour, c.opacity)), 2) << "where the box was";
+        plat::gfx().own_blends(false);
+        plat::gfx().redraw_all();
+        h.frame();
+        EXPECT_EQ(apart(moved, picture()), 0);
+        plat::gfx().own_blends(true);
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        TearDown();
+    }
+}
 
 // The pictures kept for the screen: a fade's picture while the fade runs, each picture at the sizes
 // it is drawn at, and only while a screen draws it.
