@@ -57,6 +57,9 @@ Shown paint(const Ground& g) {
     h.frame();
     out.triangles = plat::gfx().shaded_triangles() - before;
     EXPECT_TRUE(plat::gfx().frame_pixels(out.w, out.h, out.px));
+    // The painter and the canvas go with the frame: nothing is left for the next test.
+    engine().reset();
+    plat::gfx().shutdown();
     return out;
 }
 
