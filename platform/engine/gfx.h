@@ -199,6 +199,14 @@ public:
     void forget_source(const void* source);
     // Destroys a texture of this renderer once no frame list still draws it (at once when none does).
     void retire_texture(SDL_Texture* t);
+    // A picture, shape or picture's own texture of w x h pixels is about to be made. In a new
+    // screen's first frame, once what it makes comes to a quarter of the canvas, the pictures of
+    // the screen before that this one has not drawn are let go first (they would go in its second
+    // frame), so the two screens' pictures never stand side by side.
+    void making(int w, int h);
+    // Pixels of every picture kept for drawing: pictures at their drawn sizes, shapes, texts and the
+    // pictures' own textures (not the canvas, the screen copy or the picture under a fade).
+    long long picture_pixels_held() const;
     // The next frame is drawn in full, whatever the last one showed.
     void redraw_all() { frames_.redraw_all(); }
     // Canvas pixels the last frame drew (its changed regions; the whole canvas when drawn in full).
@@ -440,6 +448,7 @@ private:
         SDL_Texture* tex;
         uint64_t used;
         bool on_trial = false;  // made in frame `used`, not yet asked for in a later one
+        bool gui = false;       // last drawn in the GUI layer
     };
     // By source (the texture scaled, or the Sprite made anew), frame, width and height.
     std::map<std::tuple<const void*, int, int, int>, Scaled> scaled_;
@@ -449,6 +458,12 @@ private:
     // The screen the last frame drew, and the frame it first drew (see begin_frame).
     std::string screen_seen_;
     uint64_t screen_since_ = 0;
+    // Pixels made in the new screen's first frame while the last screen's pictures are still kept.
+    long long made_in_first_ = 0;
+    bool left_behind_ = false;  // the first frame has not let the last screen's pictures go yet
+    // Lets go of what the screen drawn since screen_since_ has not drawn (sparing what was last
+    // drawn in the GUI layer when asked).
+    void drop_left_behind(bool spare_gui);
     bool trials_ = false;  // some entry is on trial
     // Marks the entry used in this frame; true when its texture is due to be made now.
     bool make_cached(Scaled& e, bool fresh);

@@ -248,10 +248,10 @@ void Gfx::begin_frame(bool clear) {
     if (new_screen) {
         screen_seen_ = engine().screen_name();
         screen_since_ = frame_tick_;
+        left_behind_ = true;
+        made_in_first_ = 0;
     } else if (frame_tick_ == screen_since_ + 1) {
-        drop_unused_since(scaled_, screen_since_, *this);
-        drop_unused_since(shapes_, screen_since_, *this);
-        drop_sprite_textures_unused_since(screen_since_);
+        drop_left_behind(false);
         drop_untaken_ahead();
     }
     follow_foresight(new_screen);

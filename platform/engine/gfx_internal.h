@@ -85,10 +85,4 @@ void end_trials(M& m, uint64_t now, Gfx& g) {
     drop_entries_if(m, g, [now](const auto& e) { return e.on_trial && now - e.used > 1; });
 }
 
-// Lets go of the entries not asked for since the frame `since` (a screen's first).
-template <class M>
-void drop_unused_since(M& m, uint64_t since, Gfx& g) {
-    drop_entries_if(m, g, [since](const auto& e) { return e.used < since; });
-}
-
 }  // namespace plat

@@ -35,6 +35,7 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
     // frame after it was made (an animated scale), it is let go, so such sizes do not fill the cache.
     if (!fresh && e.on_trial && e.used != frame_tick_) e.on_trial = false;
     e.used = frame_tick_;
+    e.gui = engine().drawing_gui();
     if (e.tex) return false;
     e.on_trial = trials_ = true;
     return true;
@@ -79,6 +80,40 @@ void Gfx::age_out_scaled() {
     }
 }
 
+void Gfx::making(int w, int h) {
+    // (Not while pictures foreseen for the screens ahead are made: they are not this screen's.)
+    if (preparing_ || !left_behind_ || frame_tick_ != screen_since_) return;
+    made_in_first_ += static_cast<long long>(w) * h;
+    if (4 * made_in_first_ < static_cast<long long>(w_) * h_) return;
+    left_behind_ = false;
+    // The last frame's list goes with them (only this frame's comparison needs it: the frame is
+    // drawn in full), so their textures are destroyed now, not once that list is gone. The GUI
+    // layer is drawn after the room's: what the last screen drew there (the app bar every screen
+    // has) may yet be drawn in this frame, and goes in the next if not.
+    frames_.drop_last();
+    drop_left_behind(true);
+    free_retired();
+}
+
+void Gfx::drop_left_behind(bool spare_gui) {
+    const auto gone = [&](const Scaled& e) { return e.used < screen_since_ && !(spare_gui && e.gui); };
+    drop_entries_if(scaled_, *this, gone);
+    drop_entries_if(shapes_, *this, gone);
+    drop_sprite_textures_unused_since(screen_since_, spare_gui);
+}
+
+long long Gfx::picture_pixels_held() const {
+    auto pixels = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        return t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0 ? static_cast<long long>(w) * h : 0LL;
+    };
+    long long n = sprite_texture_pixels();
+    for (const auto& kv : scaled_) n += pixels(kv.second.tex);
+    for (const auto& kv : shapes_) n += pixels(kv.second.tex);
+    for (const auto& kv : text_cache_) n += pixels(kv.second.tex);
+    return n;
+}
+
 SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 16LL * 1024 * 1024) return nullptr;
     // Kept by the texture it is scaled from, or by the picture it is made from.
@@ -96,25 +131,7 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
         if (!src) remember_picture(s, frame, w, h);
     }
     if (!src) s.note_made_from_source();
-    // A large picture made in a new screen's first frame: the large sizes of the screen before
-    // that this one has not asked for go first (the last frame's list, which only this frame's
-    // comparison needs, with them: the frame is drawn in full), so the two screens' large pictures
-    // never stand side by side. The small ones wait for the end of the frame, when those this
-    // screen drew too stay (the app bar's, which the splash and the start menu both draw, would
-    // otherwise be painted again in the same frame).
-    const auto large = [&](int pw, int ph) { return 4LL * pw * ph >= static_cast<long long>(w_) * h_; };
-    if (!preparing_ && frame_tick_ == screen_since_ && large(w, h)) {
-        frames_.drop_last();
-        for (auto x = scaled_.begin(); x != scaled_.end();) {
-            if (x->second.used < screen_since_ && large(std::get<2>(x->first), std::get<3>(x->first))) {
-                retire_texture(x->second.tex);
-                x = scaled_.erase(x);
-            } else {
-                ++x;
-            }
-        }
-        free_retired();
-    }
+    making(w, h);
     painted_px_ += static_cast<long long>(w) * h;
     // Made again from its source at this size, so its lines and texts are drawn at the pixels they
     // land on (a scaled copy of the texture would scale the glyphs painted into it). Its texts are

@@ -48,6 +48,7 @@ SDL_Texture* Gfx::cached_surface(const std::string& key, int w, int h, const std
     auto [it, fresh] = shapes_.try_emplace(key, Scaled{nullptr, 0});
     Scaled& e = it->second;
     if (!make_cached(e, fresh)) return e.tex;
+    making(w, h);
     painted_px_ += static_cast<long long>(w) * h;
     SDL_Texture* tex = nullptr;
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

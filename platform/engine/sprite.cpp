@@ -300,14 +300,22 @@ void Sprite::drop_own_textures() const {
     tex_scale_ = 0;
 }
 
-void Sprite::drop_textures_unused_since(uint64_t tick) const {
+void Sprite::drop_textures_unused_since(uint64_t tick, bool spare_gui) const {
     // Its copies made at other sizes have uses of their own (see Gfx::begin_frame).
-    if (!tex_.empty() && used_ < tick) drop_own_textures();
+    if (!tex_.empty() && used_ < tick && !(spare_gui && gui_)) drop_own_textures();
 }
 
 bool Sprite::own_size_is(int pw, int ph, double k) const {
     if (surface) return pw == surface->w && ph == surface->h;
     return pw == pixels(width, k) && ph == pixels(height, k);
+}
+
+long long Sprite::texture_pixels() const {
+    long long n = 0;
+    int w = 0, h = 0;
+    for (SDL_Texture* t : tex_)
+        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) n += static_cast<long long>(w) * h;
+    return n;
 }
 
 bool Sprite::has_frame_texture(int frame, double k) const {
@@ -327,6 +335,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         tex_scale_ = k;
     }
     used_ = g.frame_tick();
+    gui_ = engine().drawing_gui();
     if (tex_.empty()) tex_.assign(static_cast<size_t>(frame_count()), nullptr);
     if (frame < 0 || frame >= static_cast<int>(tex_.size())) return nullptr;
     SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
@@ -335,6 +344,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         t = SDL_CreateTextureFromSurface(g.renderer(), surface.get());
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     } else {
+        g.making(pixels(width, k), pixels(height, k));
         t = render(frame, pixels(width, k), pixels(height, k));
         if (t) g.remember_picture(*this, frame, pixels(width, k), pixels(height, k));
     }
@@ -534,9 +544,16 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
     return sp;
 }
 
-void drop_sprite_textures_unused_since(uint64_t tick) {
+void drop_sprite_textures_unused_since(uint64_t tick, bool spare_gui) {
     for (auto& kv : registry())
-        if (kv.second) kv.second->drop_textures_unused_since(tick);
+        if (kv.second) kv.second->drop_textures_unused_since(tick, spare_gui);
+}
+
+long long sprite_texture_pixels() {
+    long long n = 0;
+    for (const auto& kv : registry())
+        if (kv.second) n += kv.second->texture_pixels();
+    return n;
 }
 
 size_t sprite_textures_kept() {

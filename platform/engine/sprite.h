@@ -36,8 +36,9 @@ public:
 
     ~Sprite();
     void drop_textures() const;
-    // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick).
-    void drop_textures_unused_since(uint64_t tick) const;
+    // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick),
+    // unless last asked for in the GUI layer and `spare_gui`.
+    void drop_textures_unused_since(uint64_t tick, bool spare_gui = false) const;
     // Whether pw x ph pixels is the size of its texture at raster scale k.
     bool own_size_is(int pw, int ph, double k) const;
     // A copy of it was made at another size from its source (see Gfx::scaled_copy): it is let go
@@ -45,6 +46,8 @@ public:
     void note_made_from_source() const { made_from_source_ = true; }
     // Whether any frame's texture is made at raster scale k.
     bool has_texture_at(double k) const;
+    // Pixels of its frames' textures at their own size.
+    long long texture_pixels() const;
     size_t textures_kept() const {
         return static_cast<size_t>(std::count_if(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; }));
     }
@@ -61,6 +64,7 @@ private:
     mutable std::vector<SDL_Texture*> tex_;
     mutable double tex_scale_ = 0;
     mutable uint64_t used_ = 0;  // the frame a texture was last asked for
+    mutable bool gui_ = false;   // last asked for in the GUI layer
     mutable bool made_from_source_ = false;
 };
 
@@ -121,11 +125,14 @@ size_t rasterised_ahead_untaken();
 // adds to it drew a picture at a size its screen did not foresee, and waited for the rasteriser.
 long long rasterised_unasked();
 
+// Pixels of every picture's own textures.
+long long sprite_texture_pixels();
 // The frames' textures the pictures by name hold now (their own size; copies at other sizes are
 // Gfx's).
 size_t sprite_textures_kept();
 void drop_all_sprite_textures();
-// Lets go of the textures of the pictures by name not asked for since the frame `tick`.
-void drop_sprite_textures_unused_since(uint64_t tick);
+// Lets go of the textures of the pictures by name not asked for since the frame `tick` (sparing
+// those last asked for in the GUI layer when `spare_gui`).
+void drop_sprite_textures_unused_since(uint64_t tick, bool spare_gui = false);
 
 }  // namespace plat

@@ -665,4 +665,73 @@ TEST_F(FrameList, APictureIsKeptOnlyAtTheSizesDrawnAndOnlyWhileAScreenDrawsIt) {
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
+// A badge every screen has, drawn over the room in the GUI layer (as the app bar is), at a scale.
+class Badge : public plat::Instance {
+    BACCARAT_KIND(Badge, plat::Instance)
+public:
+    void draw_gui() override { plat::gfx().sprite(*plat::sprite_get("fl_badge"), 0, 300, 20, 1.5, 1.5); }
+};
+
+// A new screen's first frame makes many pictures, none of them large: the pictures of the screen
+// left are let go as soon as what it makes comes to a quarter of the canvas, not a frame later when
+// both screens' pictures have stood side by side. What both screens draw stays: in the room layer
+// drawn before that point, and in the GUI layer, which comes after the room's.
+TEST_F(FrameList, ANewScreensFirstFrameLetsTheLastScreensPicturesGoBeforeItsOwnPileUp) {
+    static int shared_paints = 0, badge_paints = 0;
+    shared_paints = badge_paints = 0;
+    const plat::Sprite* shared = plat::sprite_paint("fl_shared", 200, 100, 1, 0, 0, [](int) {
+        ++shared_paints;
+        plat::gfx().rect(0, 0, 200, 100, 0x20C0C0);
+    });
+    plat::sprite_paint("fl_badge", 40, 40, 1, 0, 0, [](int) {
+        ++badge_paints;
+        plat::gfx().rect(0, 0, 40, 40, 0xE0A000);
+    });
+    // Three tiles of 150 x 150 pixels: each under a quarter of the 360 x 640 canvas, together over.
+    const uint32_t tile_colours[3] = {0xC02020, 0x20C020, 0x2020C0};
+    std::vector<const plat::Sprite*> tiles;
+    for (int i = 0; i < 3; ++i)
+        tiles.push_back(plat::sprite_paint("fl_tile" + std::to_string(i), 300, 300, 1, 0, 0, [c = tile_colours[i]](int) {
+            plat::gfx().rect(0, 0, 300, 300, c);
+        }));
+    auto place = [](const plat::Sprite* sp, double x, double y, int depth) {
+        Block* b = plat::instance_create<Block>(x, y);
+        b->sprite = sp;
+        b->depth = depth;
+    };
+    place(shared, 400, 1100, 100);  // on screen A too, drawn first on both
+    plat::instance_create<Badge>(0, 0);
+    engine().add_screen(plat::ScreenDef{"Tiles",
+                                        [&] {
+                                            place(shared, 400, 1100, 100);
+                                            plat::instance_create<Badge>(0, 0);
+                                            for (int i = 0; i < 3; ++i) place(tiles[static_cast<size_t>(i)], 20 + 340 * (i % 2), 100 + 340 * i, 0);
+                                        },
+                                        {}, "", 1, kGround});
+    h.frame();
+    ASSERT_EQ(shared_paints, 1);
+    ASSERT_EQ(badge_paints, 1);
+    ASSERT_TRUE(plat::sprite_get("fl_blue")->has_texture_at(0.5));
+    ASSERT_TRUE(plat::sprite_get("fl_two")->has_texture_at(0.5));
+    engine().goto_screen("Tiles");
+    h.frame();  // the screen changes at the end of this frame
+    ASSERT_EQ(engine().screen_name(), "Tiles");
+    h.frame();  // its first
+    EXPECT_FALSE(plat::sprite_get("fl_blue")->has_texture_at(0.5)) << "kept beside the new screen's pictures";
+    EXPECT_FALSE(plat::sprite_get("fl_two")->has_texture_at(0.5)) << "kept beside the new screen's pictures";
+    EXPECT_TRUE(shared->has_texture_at(0.5));
+    EXPECT_EQ(shared_paints, 1) << "a picture both screens draw was let go and painted again";
+    EXPECT_EQ(badge_paints, 1) << "the GUI layer's picture both screens draw was let go and painted again";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(tiles[static_cast<size_t>(i)]->has_texture_at(0.5)) << "tile " << i;
+    const long long held = plat::gfx().picture_pixels_held();
+    h.frames(2);
+    EXPECT_EQ(plat::gfx().picture_pixels_held(), held) << "the new screen's first frame held more than it keeps";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(px(10 + 170 * (i % 2) + 75, 50 + 170 * i + 75), tile_colours[i]) << "tile " << i;
+    EXPECT_EQ(px(200 + 50, 550 + 25), 0x20C0C0u);
+    EXPECT_EQ(px(300 + 15, 20 + 15), 0xE0A000u);
+    EXPECT_EQ(badge_paints, 1);
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
 }  // namespace
