@@ -62,7 +62,10 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
         engine().start("A");
         p->s = sh;
         plat::Harness h;
+        // Written as pixels, not shaded as triangles (see below).
+        const long long before = plat::gfx().shaded_triangles();
         h.frame();
+        EXPECT_EQ(plat::gfx().shaded_triangles() - before, 0);
         int w = 0, hh = 0;
         std::vector<uint32_t> px;
         ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, px));
@@ -106,29 +109,12 @@ public:
     }
 };
 
-TEST(RoundedShape, PlatesAndOutlinesAreWrittenAsPixelsNotShadedAsTriangles) {
+TEST(RoundedShape, PlatesInsideAPictureAreWrittenAsPixelsNotShadedAsTriangles) {
     // A rounded shape's rows were shaded by the renderer as triangles, in a renderer made for each
-    // shape: a mat's plates took most of its 60 ms at 1440 x 3200. Drawn on the screen, or inside a
-    // picture being painted, no triangle is shaded now, and the shape still stands where it did.
+    // shape: a mat's plates took most of its 60 ms at 1440 x 3200. Drawn on the screen (the test
+    // above), or inside a picture being painted, no triangle is shaded now, and the shape still
+    // stands where it did.
     constexpr double kScale = 2;
-    const Shape shapes[] = {
-        {"a plate", 20, 400, 700, 620, 30, false, 1},
-        {"an outline", 40.5, 300.25, 680.5, 700.75, 26, true, 3},
-    };
-    for (const Shape& sh : shapes) {
-        SCOPED_TRACE(sh.name);
-        start_canvas(720, 1280, kScale);
-        if (HasFatalFailure()) return;
-        ShapePainter* p = nullptr;
-        engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<ShapePainter>(0, 0); }, {}, "", 1, 0});
-        engine().start("A");
-        p->s = sh;
-        plat::Harness h;
-        const long long before = plat::gfx().shaded_triangles();
-        h.frame();
-        EXPECT_EQ(plat::gfx().shaded_triangles() - before, 0);
-    }
-    SCOPED_TRACE("inside a picture");
     start_canvas(720, 1280, kScale);
     if (HasFatalFailure()) return;
     const plat::Sprite* pic = plat::sprite_paint("test_rounded_plate", 300, 120, 1, 0, 0, [](int) {
