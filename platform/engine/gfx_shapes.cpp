@@ -88,40 +88,6 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
-                     bool outline, double thickness) {
-    if (!renderer_ || !drawing()) return;
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
-    if (recording_ && (outline || !painting_.empty())) {
-        // The face of a plate painted into a picture: where its label must fit; an outline: the
-        // frame its texts keep off.
-        double ax = x1, ay = y1, bx = x2, by = y2;
-        apply(ax, ay);
-        apply(bx, by);
-        record(outline ? DrawRecord::Frame : DrawRecord::Picture, outline ? "frame" : "face", ax, ay, bx, by, alpha, 0, 0,
-               0, false, outline ? thickness * sx_ : 0);
-    }
-    // Painted once at its size in pixels and copied afterwards (cards, mats and boards are drawn so
-    // every frame): the shape is opaque colour with the alpha, so it is painted unblended.
-    double l = x1, t = y1, r = x2, b = y2;
-    apply(l, t);
-    apply(r, b);
-    const int pw = static_cast<int>(std::ceil(r - l)), ph = static_cast<int>(std::ceil(b - t));
-    char key[160];
-    std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
-                  radius * sy_, color & 0xFFFFFF, to_color(0, alpha).a, outline ? 1 : 0, thickness * sx_);
-    const double rx = radius * sx_, th = thickness * sx_, sw = r - l, sh = b - t;
-    if (sx_ == sy_)
-        if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] {
-                round_rect_geometry(0, 0, sw, sh, rx, color, alpha, outline, th);
-            })) {
-            blit(tex, l, t, pw, ph);
-            return;
-        }
-    round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
-}
-
 namespace {
 // The pixels of one row a rounded rectangle covers, by their centres: [from, to). The corner arcs are
 // exact circles, so an arc runs on into the straight edge at the very row and column the edge
@@ -137,32 +103,25 @@ bool row_span(double cy, double x1, double y1, double x2, double y2, double r, i
     to = static_cast<int>(std::ceil(x2 - inset - 0.5));
     return to > from;
 }
-}  // namespace
 
-void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color,
-                              double alpha, bool outline, double thickness) {
-    apply(x1, y1);
-    apply(x2, y2);
-    const double k = std::min(sx_, sy_);
-    const double r = std::clamp(radius * k, 0.0, std::min(x2 - x1, y2 - y1) / 2);
-    const double t = thickness * k;
+// The pixel a shaded triangle of colour c leaves on a clear picture: the software renderer blends
+// even an unblended shape's colour over the clear pixel, so its colour is scaled by its alpha
+// (rounded down) and its alpha kept. Pictures written without the renderer write the same pixels.
+uint32_t shaded_on_clear(SDL_Color c) {
+    const auto scaled = [&](Uint8 v) { return static_cast<uint32_t>(v) * c.a / 255; };
+    return static_cast<uint32_t>(c.a) << 24 | scaled(c.r) << 16 | scaled(c.g) << 8 | scaled(c.b);
+}
+
+// The whole-pixel rectangles a rounded rectangle (or its outline, `t` thick) covers, in pixels:
+// runs of rows with the same spans are one rectangle each, and they never overlap.
+std::vector<SDL_Rect> round_rect_runs(double x1, double y1, double x2, double y2, double r, bool outline, double t) {
     // The inside an outline leaves clear: its corners' arcs share their centres with the outer ones.
     const double ix1 = x1 + t, iy1 = y1 + t, ix2 = x2 - t, iy2 = y2 - t, ir = std::max(0.0, r - t);
-    const SDL_Color col = to_color(color, alpha);
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    // Runs of rows with the same spans are one rectangle each, at whole pixels.
+    std::vector<SDL_Rect> runs;
     std::vector<std::pair<int, int>> open;  // the spans of the run being built
     int run_top = 0;
     auto close_run = [&](int bottom) {
-        for (auto [a, b] : open) {
-            const int n = static_cast<int>(v.size());
-            push_vertex(v, a, run_top, col);
-            push_vertex(v, b, run_top, col);
-            push_vertex(v, b, bottom, col);
-            push_vertex(v, a, bottom, col);
-            idx.insert(idx.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
-        }
+        for (auto [a, b] : open) runs.push_back(SDL_Rect{a, run_top, b - a, bottom - run_top});
         open.clear();
     };
     const int top = static_cast<int>(std::floor(y1)), bottom = static_cast<int>(std::ceil(y2));
@@ -187,6 +146,93 @@ void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double
         }
     }
     close_run(bottom);
+    return runs;
+}
+}  // namespace
+
+void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, uint32_t color, double alpha,
+                     bool outline, double thickness) {
+    if (!renderer_ || !drawing()) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (recording_ && (outline || !painting_.empty())) {
+        // The face of a plate painted into a picture: where its label must fit; an outline: the
+        // frame its texts keep off.
+        double ax = x1, ay = y1, bx = x2, by = y2;
+        apply(ax, ay);
+        apply(bx, by);
+        record(outline ? DrawRecord::Frame : DrawRecord::Picture, outline ? "frame" : "face", ax, ay, bx, by, alpha, 0, 0,
+               0, false, outline ? thickness * sx_ : 0);
+    }
+    // Painted once at its size in pixels and copied afterwards (cards, mats and boards are drawn so
+    // every frame): the shape is opaque colour with the alpha, so it is painted unblended.
+    double l = x1, t = y1, r = x2, b = y2;
+    apply(l, t);
+    apply(r, b);
+    const int pw = static_cast<int>(std::ceil(r - l)), ph = static_cast<int>(std::ceil(b - t));
+    char key[160];
+    std::snprintf(key, sizeof key, "%d|%d|%.3f|%.3f|%.3f|%.3f|%06x|%d|%d|%.3f", pw, ph, r - l, b - t, radius * sx_,
+                  radius * sy_, color & 0xFFFFFF, to_color(0, alpha).a, outline ? 1 : 0, thickness * sx_);
+    const double rx = radius * sx_, th = thickness * sx_, sw = r - l, sh = b - t;
+    // Its rectangles are written straight into its picture, as the pixels the renderer's shaded
+    // triangles left there: shading every pixel of a mat's ground took about 20 ms of a mat's 60 at
+    // 1440 x 3200, with a renderer made for each shape.
+    const uint32_t argb = shaded_on_clear(to_color(color, alpha));
+    if (sx_ == sy_ && !painting_.empty() && software_) {
+        // Inside a picture being painted (painted once, then copied) by the CPU, its rectangles are
+        // filled straight into that picture, where a picture of its own would have been placed: a
+        // picture of its size made, converted and blended in cost a mat about 30 ms at 1440 x 3200
+        // (its outline alone a whole mat's size of clear pixels). A GPU blends such a copy for
+        // next to nothing, and rounds a fill's blend otherwise than the CPU's copy did.
+        const int ox = static_cast<int>(static_cast<float>(l)), oy = static_cast<int>(static_cast<float>(t));
+        const Uint8 a = static_cast<Uint8>(argb >> 24);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                               static_cast<Uint8>(argb), a);
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& q : round_rect_runs(0, 0, sw, sh, std::clamp(rx, 0.0, std::min(sw, sh) / 2), outline, th))
+            put_fill(SDL_FRect{static_cast<float>(ox + q.x), static_cast<float>(oy + q.y), static_cast<float>(q.w),
+                               static_cast<float>(q.h)});
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (sx_ == sy_)
+        if (SDL_Texture* tex = cached_surface(key, pw, ph, [&](SDL_Surface* surf) {
+                const SDL_Rect all{0, 0, pw, ph};
+                const double rr = std::clamp(rx, 0.0, std::min(sw, sh) / 2);
+                for (const SDL_Rect& q : round_rect_runs(0, 0, sw, sh, rr, outline, th)) {
+                    SDL_Rect in;
+                    if (!SDL_IntersectRect(&q, &all, &in)) continue;
+                    for (int y = in.y; y < in.y + in.h; ++y) {
+                        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * surf->pitch);
+                        std::fill(row + in.x, row + in.x + in.w, argb);
+                    }
+                }
+                return true;
+            })) {
+            blit(tex, l, t, pw, ph);
+            return;
+        }
+    round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
+}
+
+void Gfx::round_rect_geometry(double x1, double y1, double x2, double y2, double radius, uint32_t color,
+                              double alpha, bool outline, double thickness) {
+    apply(x1, y1);
+    apply(x2, y2);
+    const double k = std::min(sx_, sy_);
+    const double r = std::clamp(radius * k, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+    const SDL_Color col = to_color(color, alpha);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (const SDL_Rect& q : round_rect_runs(x1, y1, x2, y2, r, outline, thickness * k)) {
+        const int n = static_cast<int>(v.size());
+        push_vertex(v, q.x, q.y, col);
+        push_vertex(v, q.x + q.w, q.y, col);
+        push_vertex(v, q.x + q.w, q.y + q.h, col);
+        push_vertex(v, q.x, q.y + q.h, col);
+        idx.insert(idx.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
+    }
     if (!idx.empty())
         put_geometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/host.h"
+#include "platform/engine/sprite.h"
 #include "tests/common/half_scale_canvas.h"
 
 using plat::engine;
@@ -61,7 +62,10 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
         engine().start("A");
         p->s = sh;
         plat::Harness h;
+        // Written as pixels, not shaded as triangles (see below).
+        const long long before = plat::gfx().shaded_triangles();
         h.frame();
+        EXPECT_EQ(plat::gfx().shaded_triangles() - before, 0);
         int w = 0, hh = 0;
         std::vector<uint32_t> px;
         ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, px));
@@ -90,6 +94,54 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
             }
         EXPECT_EQ(wrong, 0) << first;
     }
+    engine().reset();
+    plat::gfx().shutdown();
+}
+
+// Draws a picture painted in code: a plate, its outline and a translucent band over it.
+class PicturePainter : public plat::Instance {
+    BACCARAT_KIND(PicturePainter, plat::Instance)
+public:
+    const plat::Sprite* pic = nullptr;
+    void draw() override {
+        plat::gfx().rect(0, 0, 720, 1280, 0x000000);
+        if (pic) plat::gfx().sprite(*pic, 0, 100, 300);
+    }
+};
+
+TEST(RoundedShape, PlatesInsideAPictureAreWrittenAsPixelsNotShadedAsTriangles) {
+    // A rounded shape's rows were shaded by the renderer as triangles, in a renderer made for each
+    // shape: a mat's plates took most of its 60 ms at 1440 x 3200. Drawn on the screen (the test
+    // above), or inside a picture being painted, no triangle is shaded now, and the shape still
+    // stands where it did.
+    constexpr double kScale = 2;
+    start_canvas(720, 1280, kScale);
+    if (HasFatalFailure()) return;
+    const plat::Sprite* pic = plat::sprite_paint("test_rounded_plate", 300, 120, 1, 0, 0, [](int) {
+        plat::gfx().round_rect(0, 0, 300, 120, 20, 0xFFFFFF);
+        plat::gfx().round_rect(0, 0, 300, 120, 20, 0x0000FF, 1, true, 4);
+        plat::gfx().round_rect(20, 40, 280, 80, 10, 0xFF0000, 0.5);
+    });
+    PicturePainter* p = nullptr;
+    engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<PicturePainter>(0, 0); }, {}, "", 1, 0});
+    engine().start("A");
+    p->pic = pic;
+    plat::Harness h;
+    const long long before = plat::gfx().shaded_triangles();
+    h.frame();
+    EXPECT_EQ(plat::gfx().shaded_triangles() - before, 0);
+    int w = 0, hh = 0;
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, px));
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFF; };
+    // The picture stands at 200, 600 pixels, 600 x 240.
+    EXPECT_EQ(at(200 + 300, 600 + 40), 0xFFFFFFu) << "the plate's face";
+    EXPECT_EQ(at(200 + 300, 600 + 2), 0x0000FFu) << "its outline";
+    EXPECT_EQ(at(200 + 1, 600 + 1), 0x000000u) << "outside its corner";
+    const uint32_t band = at(200 + 300, 600 + 120);
+    EXPECT_GT(band >> 16 & 0xFF, (band >> 8 & 0xFF) + 0x20) << "the band reddens the face";
+    EXPECT_LT(band & 0xFF, 0xF0u) << "the band is laid over the face";
+    EXPECT_GT(band & 0xFF, 0x40u) << "the band is translucent";
     engine().reset();
     plat::gfx().shutdown();
 }
