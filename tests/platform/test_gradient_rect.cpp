@@ -38,29 +38,8 @@ public:
 
 constexpr double kScale = 2;  // 1440 x 3200 pixels for the room's 720 x 1600 units
 
-struct Shown {
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    long long triangles = 0;  // shaded while the frame painted the gradient
-};
-
-Shown paint(const Ground& g) {
-    Shown out;
-    start_canvas(720, 1600, kScale);
-    if (::testing::Test::HasFatalFailure()) return out;
-    GroundPainter* p = nullptr;
-    engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<GroundPainter>(0, 0); }, {}, "", 1, 0});
-    engine().start("A");
-    p->g = g;
-    plat::Harness h;
-    const long long before = plat::gfx().shaded_triangles();
-    h.frame();
-    out.triangles = plat::gfx().shaded_triangles() - before;
-    EXPECT_TRUE(plat::gfx().frame_pixels(out.w, out.h, out.px));
-    // The painter and the canvas go with the frame: nothing is left for the next test.
-    engine().reset();
-    plat::gfx().shutdown();
-    return out;
+DrawnFrame paint(const Ground& g) {
+    return draw_one_frame<GroundPainter>(720, 1600, kScale, [&](GroundPainter& p) { p.g = g; });
 }
 
 int channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); }
@@ -75,7 +54,7 @@ TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCo
     };
     for (const Ground& g : grounds) {
         SCOPED_TRACE(g.name);
-        const Shown s = paint(g);
+        const DrawnFrame s = paint(g);
         ASSERT_EQ(s.w, 1440);
         const double l = g.x1 * kScale, t = g.y1 * kScale, r = g.x2 * kScale, b = g.y2 * kScale;
         // Placed at the whole pixel its left and top edges fall in, as every picture is.

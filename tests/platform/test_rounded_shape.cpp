@@ -55,21 +55,11 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
     };
     for (const Shape& sh : shapes) {
         SCOPED_TRACE(sh.name);
-        start_canvas(720, 1280, kScale);
+        const DrawnFrame f = draw_one_frame<ShapePainter>(720, 1280, kScale, [&](ShapePainter& p) { p.s = sh; });
         if (HasFatalFailure()) return;
-        ShapePainter* p = nullptr;
-        engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<ShapePainter>(0, 0); }, {}, "", 1, 0});
-        engine().start("A");
-        p->s = sh;
-        plat::Harness h;
         // Written as pixels, not shaded as triangles (see below).
-        const long long before = plat::gfx().shaded_triangles();
-        h.frame();
-        EXPECT_EQ(plat::gfx().shaded_triangles() - before, 0);
-        int w = 0, hh = 0;
-        std::vector<uint32_t> px;
-        ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, px));
-        ASSERT_EQ(w, 1440);
+        EXPECT_EQ(f.triangles, 0);
+        ASSERT_EQ(f.w, 1440);
         // Every pixel whose centre lies clearly inside the shape (or its line) is painted, every one
         // clearly outside is not: a corner drawn as a few straight chords, or an arc that starts a
         // pixel off the edge it should continue, leaves pixels on the wrong side.
@@ -86,7 +76,7 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
                 double d = out;  // > 0: outside the painted area
                 if (sh.outline) d = std::max(out, -(out + t));
                 if (std::fabs(d) < 0.35) continue;  // on the edge: either way is right
-                const bool painted = (px[static_cast<size_t>(y) * w + x] & 0xFF) > 128;
+                const bool painted = (f.at(x, y) & 0xFF) > 128;
                 if (painted != (d < 0)) {
                     if (wrong++ == 0)
                         first = "pixel " + std::to_string(x) + "," + std::to_string(y) + (painted ? " painted" : " left");
@@ -94,8 +84,6 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
             }
         EXPECT_EQ(wrong, 0) << first;
     }
-    engine().reset();
-    plat::gfx().shutdown();
 }
 
 // Draws a picture painted in code: a plate, its outline and a translucent band over it.
@@ -115,25 +103,16 @@ TEST(RoundedShape, PlatesInsideAPictureAreWrittenAsPixelsNotShadedAsTriangles) {
     // above), or inside a picture being painted, no triangle is shaded now, and the shape still
     // stands where it did.
     constexpr double kScale = 2;
-    start_canvas(720, 1280, kScale);
-    if (HasFatalFailure()) return;
-    const plat::Sprite* pic = plat::sprite_paint("test_rounded_plate", 300, 120, 1, 0, 0, [](int) {
-        plat::gfx().round_rect(0, 0, 300, 120, 20, 0xFFFFFF);
-        plat::gfx().round_rect(0, 0, 300, 120, 20, 0x0000FF, 1, true, 4);
-        plat::gfx().round_rect(20, 40, 280, 80, 10, 0xFF0000, 0.5);
+    const DrawnFrame f = draw_one_frame<PicturePainter>(720, 1280, kScale, [](PicturePainter& p) {
+        p.pic = plat::sprite_paint("test_rounded_plate", 300, 120, 1, 0, 0, [](int) {
+            plat::gfx().round_rect(0, 0, 300, 120, 20, 0xFFFFFF);
+            plat::gfx().round_rect(0, 0, 300, 120, 20, 0x0000FF, 1, true, 4);
+            plat::gfx().round_rect(20, 40, 280, 80, 10, 0xFF0000, 0.5);
+        });
     });
-    PicturePainter* p = nullptr;
-    engine().add_screen(plat::ScreenDef{"A", [&] { p = plat::instance_create<PicturePainter>(0, 0); }, {}, "", 1, 0});
-    engine().start("A");
-    p->pic = pic;
-    plat::Harness h;
-    const long long before = plat::gfx().shaded_triangles();
-    h.frame();
-    EXPECT_EQ(plat::gfx().shaded_triangles() - before, 0);
-    int w = 0, hh = 0;
-    std::vector<uint32_t> px;
-    ASSERT_TRUE(plat::gfx().frame_pixels(w, hh, px));
-    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFF; };
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(f.triangles, 0);
+    auto at = [&](int x, int y) { return f.at(x, y); };
     // The picture stands at 200, 600 pixels, 600 x 240.
     EXPECT_EQ(at(200 + 300, 600 + 40), 0xFFFFFFu) << "the plate's face";
     EXPECT_EQ(at(200 + 300, 600 + 2), 0x0000FFu) << "its outline";
@@ -142,8 +121,6 @@ TEST(RoundedShape, PlatesInsideAPictureAreWrittenAsPixelsNotShadedAsTriangles) {
     EXPECT_GT(band >> 16 & 0xFF, (band >> 8 & 0xFF) + 0x20) << "the band reddens the face";
     EXPECT_LT(band & 0xFF, 0xF0u) << "the band is laid over the face";
     EXPECT_GT(band & 0xFF, 0x40u) << "the band is translucent";
-    engine().reset();
-    plat::gfx().shutdown();
 }
 
 }  // namespace
