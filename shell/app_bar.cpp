@@ -125,12 +125,7 @@ const plat::Sprite* menu_sprite() {
 const plat::Sprite* title_sprite() {
     static const plat::Sprite* s = plat::sprite_paint("spr_bar_title", kTitleW, kTitleH, 1, 0, 0, [](int) {
         plat::Gfx& gx = plat::gfx();
-        plat::TextStyle st;
-        st.face = plat::Face::SerifBold;
-        st.size = 27;
-        st.color = 0xF5D77A;
-        st.halign = plat::HAlign::Center;
-        st.valign = plat::VAlign::Middle;
+        const plat::TextStyle st = look::text(plat::Face::SerifBold, 27, 0xF5D77A);
         const double cx = 440, cy = kTitleH / 2;
         const double half = gx.text_width(kAppTitle, st) / 2;
         plat::TextStyle shadow = st;

@@ -9,6 +9,7 @@
 #include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/links.h"
+#include "shell/look.h"
 
 namespace shell {
 namespace {
@@ -98,13 +99,7 @@ void objRateButton::create() {
         plat::Gfx& gx = plat::gfx();
         gx.round_rect(0, 0, 150, 56, 28, 0x0E2340, 0.95);
         gx.round_rect(1, 1, 149, 55, 27, 0xD4AF37, 1, true, 2);
-        plat::TextStyle st;
-        st.face = plat::Face::SansBold;
-        st.size = 15;
-        st.color = 0xF5D77A;
-        st.halign = plat::HAlign::Center;
-        st.valign = plat::VAlign::Middle;
-        gx.text(75, 28, "RATE US", st);
+        gx.text(75, 28, "RATE US", look::text(plat::Face::SansBold, 15, 0xF5D77A));
     });
     sprite = pic;
     x = 555;

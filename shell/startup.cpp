@@ -9,6 +9,7 @@
 #include "shell/geometry.h"
 #include "shell/globals.h"
 #include "shell/kinds.h"
+#include "shell/look.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
 
@@ -201,14 +202,8 @@ void draw_splash_names(double dx) {
 }
 
 void draw_run_label(double x, double y) {
-    plat::TextStyle st;
-    st.face = plat::Face::SansBold;
-    st.size = 22;
     // White: dark letters hardly stand out from the button's darker green.
-    st.color = 0xFFFFFF;
-    st.halign = plat::HAlign::Center;
-    st.valign = plat::VAlign::Middle;
-    plat::gfx().text(x, y, "I AGREE - RUN", st);
+    plat::gfx().text(x, y, "I AGREE - RUN", look::text(plat::Face::SansBold, 22, 0xFFFFFF));
 }
 
 // The panel's fill, and its gold frame unless only the fill is asked for.
