@@ -2,6 +2,8 @@
 // when a leave path starts towards it (see Gfx::foresee).
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/engine/gfx.h"
 #include "platform/engine/gfx_internal.h"
 #include "platform/engine/sprite.h"
@@ -97,36 +99,93 @@ void Gfx::foresee(const std::string& screen) {
 }
 
 void Gfx::prepare_foreseen(std::chrono::steady_clock::time_point until) {
+    if (!renderer_ || !drawing()) return;
     // Not in the frame the leave path began in (foresee runs in its events, before its drawing counts
     // it): it has its own work (a fade's first frame draws the whole screen), and the workers have
-    // only just begun.
-    if (!renderer_ || !drawing() || to_prepare_.empty() || frame_tick_ <= foreseen_tick_ + 1) return;
+    // only just begun. What a screen names ahead waits for the frame after its first, for the same
+    // reason.
+    const bool foreseen = !to_prepare_.empty() && frame_tick_ > foreseen_tick_ + 1;
+    const bool named = !named_.empty() && frame_tick_ > screen_since_;
+    if (!foreseen && !named) return;
     // Painted as inside a frame (onto pictures of their own); the canvas's clip is the next frame's.
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
     preparing_ = true;
+    if (foreseen) make_ahead(to_prepare_, until, &prepared_);
+    if (named) make_ahead(named_, until, nullptr);
+    preparing_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+}
+
+void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_point until, std::vector<Made>* made) {
     // Each one at most once a frame: an SVG frame the worker has not reached waits for a later one.
-    for (size_t n = to_prepare_.size(); n > 0 && !to_prepare_.empty() && std::chrono::steady_clock::now() < until; --n) {
-        Made m = std::move(to_prepare_.front());
-        to_prepare_.pop_front();
+    for (size_t n = list.size(); n > 0 && !list.empty() && std::chrono::steady_clock::now() < until; --n) {
+        Made m = std::move(list.front());
+        list.pop_front();
         if (!ready(m)) {
             const Sprite* s = m.text ? nullptr : sprite_find(m.name);
             if (s && !s->svg_files.empty()) {
                 const std::string& file = s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()];
                 // Not made yet: later, while the worker still has work; taken already or failed: done.
                 if (!made_ahead(file, m.w, m.h)) {
-                    if (rasterising_ahead()) to_prepare_.push_back(std::move(m));
+                    if (rasterising_ahead()) list.push_back(std::move(m));
                     continue;
                 }
             }
             prepare(m);
             m.made = frame_tick_;
         }
-        if (!m.text) prepared_.push_back(std::move(m));
+        if (m.text) continue;
+        if (made) {
+            made->push_back(std::move(m));
+        } else if (const Sprite* s = sprite_find(m.name); s && !s->own_size_is(m.w, m.h, raster_scale_)) {
+            // Not drawn for a while yet (a table's mat after its shoe's preparation): kept from the
+            // let-go of sizes not drawn until it is drawn, or its screen ends.
+            const auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
+            if (it != scaled_.end()) it->second.held = true;
+        }
     }
-    preparing_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, target);
+}
+
+void Gfx::name_ahead(Made m) {
+    if (!renderer_ || !drawing() || m.w <= 0 || (!m.text && m.h <= 0)) return;
+    const std::string& screen = engine().screen_name();
+    if (screen != named_for_) {
+        named_.clear();
+        named_for_ = screen;
+    }
+    if (ready(m)) return;
+    if (!m.text) {
+        const Sprite* s = sprite_find(m.name);
+        if (!s || m.frame >= s->frame_count()) return;
+        if (!s->svg_files.empty())
+            rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h, false);
+    }
+    named_.push_back(std::move(m));
+}
+
+void Gfx::foresee_picture(const std::string& name, int frame, double xs, double ys, bool gui) {
+    const Sprite* s = sprite_get(name);
+    if (!s || frame < 0) return;
+    // As Gfx::sprite works out the pixels it draws a picture at.
+    const double k = gui ? 1.0 : raster_scale_;
+    const double w = s->width * std::fabs(xs) * k, h = s->height * std::fabs(ys) * k;
+    name_ahead({false, s->name, frame, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), 0});
+}
+
+void Gfx::foresee_stretched(const std::string& name, int frame, double w, double h, bool gui) {
+    const Sprite* s = sprite_get(name);
+    if (!s || s->width <= 0 || s->height <= 0) return;
+    foresee_picture(name, frame, w / s->width, h / s->height, gui);
+}
+
+void Gfx::foresee_text(const std::string& s, const TextStyle& st, bool gui) {
+    if (s.empty()) return;
+    // As text_texture works out the pixel size of the font.
+    const double k = gui ? 1.0 : raster_scale_;
+    const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
+    name_ahead({true, s, static_cast<int>(st.face), px, 0, st.color & 0xFFFFFF});
 }
 
 void Gfx::follow_foresight(bool new_screen) {
@@ -176,6 +235,8 @@ void Gfx::forget_foresight() {
     to_prepare_.clear();
     prepared_.clear();
     foreseen_.clear();
+    named_.clear();
+    named_for_.clear();
 }
 
 }  // namespace plat
