@@ -189,6 +189,9 @@ struct ScreenDef {
     std::string background;
     double background_scale = 1;
     uint32_t background_color = 0x000000;
+    // Names ahead (Gfx::foresee_picture) what the screen's first frames draw, for a leave path
+    // towards it while it has not been drawn in this run.
+    std::function<void()> first_pictures;
 };
 
 enum class SystemType { Desktop, Android, Ios };
@@ -209,6 +212,7 @@ public:
     void add_screen(ScreenDef def);
     // Gives a registered screen its instances and set-up step, keeping its place and background.
     void set_screen_content(const std::string& name, std::function<void()> place, std::function<void()> setup = {});
+    void set_screen_first_pictures(const std::string& name, std::function<void()> name_them);
     void start(const std::string& first_screen);
     void reset();  // drops every instance and screen (tests)
 

@@ -27,6 +27,11 @@ void Engine::set_screen_content(const std::string& name, std::function<void()> p
     debug("no screen " + name + " to fill");
 }
 
+void Engine::set_screen_first_pictures(const std::string& name, std::function<void()> name_them) {
+    const int i = screen_index(name);
+    if (i >= 0) screens_[static_cast<size_t>(i)].first_pictures = std::move(name_them);
+}
+
 int Engine::screen_index(const std::string& name) const {
     for (size_t i = 0; i < screens_.size(); ++i)
         if (screens_[i].name == name) return static_cast<int>(i);
@@ -83,7 +88,8 @@ void Engine::goto_screen(const std::string& name) {
 
 void Engine::foresee_screen(const std::string& name) {
     // A screen restarted keeps its pictures.
-    if (name != current_ && screen_index(name) >= 0) gfx().foresee(name);
+    const int i = screen_index(name);
+    if (name != current_ && i >= 0) gfx().foresee(name, screens_[static_cast<size_t>(i)].first_pictures);
 }
 
 void Engine::goto_next_screen() {

@@ -21,9 +21,9 @@ constexpr uint64_t kForesightFrames = 120;
 
 }  // namespace
 
-void Gfx::remember(Made m) {
-    // Made ahead for another screen: not this one's.
-    if (preparing_) return;
+void Gfx::remember(Made m, bool named) {
+    // Made ahead for another screen: not this one's (but what this one named ahead is).
+    if (preparing_ && !named) return;
     const std::string& screen = engine().screen_name();
     if (screen.empty()) return;
     ScreenMemory& mem = memory_[screen];
@@ -74,7 +74,7 @@ void Gfx::prepare(const Made& m) {
     if (it != scaled_.end()) it->second.on_trial = false;
 }
 
-void Gfx::foresee(const std::string& screen) {
+void Gfx::foresee(const std::string& screen, const std::function<void()>& first_pictures) {
     if (!renderer_ || !drawing()) return;
     if (!foreseen_.empty()) drop_foreseen_ahead();
     to_prepare_.clear();
@@ -82,7 +82,13 @@ void Gfx::foresee(const std::string& screen) {
     foreseen_ = screen;
     foreseen_tick_ = frame_tick_;
     const auto it = memory_.find(screen);
-    if (it == memory_.end()) return;
+    if (it == memory_.end()) {
+        if (!first_pictures) return;
+        naming_foreseen_ = true;
+        first_pictures();
+        naming_foreseen_ = false;
+        return;
+    }
     for (const Made& m : it->second.pictures) {
         // Kept already (this screen draws it too): it stays for the one to come.
         if (ready(m)) {
@@ -139,7 +145,11 @@ void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_poi
         if (m.text) continue;
         if (made) {
             made->push_back(std::move(m));
-        } else if (const Sprite* s = sprite_find(m.name); s && !s->own_size_is(m.w, m.h, raster_scale_)) {
+            continue;
+        }
+        // This screen's, as if made while drawn: made ahead again when the screen is foreseen.
+        remember(m, true);
+        if (const Sprite* s = sprite_find(m.name); s && !s->own_size_is(m.w, m.h, raster_scale_)) {
             // Not drawn for a while yet (a table's mat after its shoe's preparation): kept from the
             // let-go of sizes not drawn until it is drawn, or its screen ends.
             const auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
@@ -150,18 +160,27 @@ void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_poi
 
 void Gfx::name_ahead(Made m) {
     if (!renderer_ || !drawing() || m.w <= 0 || (!m.text && m.h <= 0)) return;
+    const Sprite* s = m.text ? nullptr : sprite_find(m.name);
+    if (!m.text && (!s || m.frame >= s->frame_count())) return;
+    // For a screen foreseen: made with, and let go with, what is made for it.
+    if (naming_foreseen_) {
+        if (ready(m)) {
+            if (s) prepared_.push_back(std::move(m));
+            return;
+        }
+        if (s && !s->svg_files.empty())
+            rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h);
+        to_prepare_.push_back(std::move(m));
+        return;
+    }
     const std::string& screen = engine().screen_name();
     if (screen != named_for_) {
         named_.clear();
         named_for_ = screen;
     }
     if (ready(m)) return;
-    if (!m.text) {
-        const Sprite* s = sprite_find(m.name);
-        if (!s || m.frame >= s->frame_count()) return;
-        if (!s->svg_files.empty())
-            rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h, false);
-    }
+    if (s && !s->svg_files.empty())
+        rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h, false);
     named_.push_back(std::move(m));
 }
 
@@ -193,8 +212,10 @@ void Gfx::follow_foresight(bool new_screen) {
     const bool came = engine().screen_name() == foreseen_;
     if (new_screen && came) {
         // What was made ahead for it counts as drawn in its first frame, so the let-go of what a new
-        // screen has not asked for keeps it; the rest goes on being made in its spare time.
+        // screen has not asked for keeps it; the rest goes on being made in its spare time. It is
+        // the screen's own, as if made while drawn (what a first visit named ahead is made again).
         for (const Made& m : prepared_) {
+            remember(m);
             const Sprite* s = sprite_find(m.name);
             if (!s) continue;
             if (s->own_size_is(m.w, m.h, raster_scale_)) {

@@ -244,7 +244,8 @@ public:
     // painted pictures and texts and the upload of the worker's pixels. So a screen entered again
     // draws its first frames from ready textures. What was made for a screen that does not come is
     // let go within a couple of seconds.
-    void foresee(const std::string& screen);
+    // A screen not drawn yet in this run has what `first_pictures` names made so.
+    void foresee(const std::string& screen, const std::function<void()>& first_pictures = {});
     // Makes foreseen pictures one at a time while the clock is before `until`.
     void prepare_foreseen(std::chrono::steady_clock::time_point until);
     bool has_foreseen() const { return !to_prepare_.empty() || !named_.empty(); }
@@ -428,7 +429,7 @@ private:
         std::vector<Made> pictures, texts;
     };
     std::unordered_map<std::string, ScreenMemory> memory_;
-    void remember(Made m);
+    void remember(Made m, bool named = false);
     void remember_text(Face face, int px, uint32_t color, const std::string& s);
     // Whether the picture or text is ready (a texture at that size).
     bool ready(const Made& m);
@@ -448,6 +449,7 @@ private:
     // Named ahead by the screen named_for_, to be made.
     std::deque<Made> named_;
     std::string named_for_;
+    bool naming_foreseen_ = false;  // what is named is for the screen foreseen
     uint64_t foreseen_tick_ = 0;
     bool preparing_ = false;
     long long unforeseen_ = 0, pictures_unforeseen_ = 0;
