@@ -16,6 +16,7 @@
 #include "shell/menus.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
+#include "tables/mats.h"
 
 using plat::engine;
 
@@ -160,6 +161,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                                            FirstCase{5, "TambelGame", "obj_mat_L"},
                                            FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
                                            FirstCase{7, "BrixelUltraSIM", nullptr}));
+
+// A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
+// for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
+// the table made stay in the text cache, which keeps the recent ones).
+TEST_F(Foresight, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+    start_at_phone_size();
+    h.frames(150);
+    const size_t kept = plat::gfx().pictures_kept();
+    tap_entry(3);
+    ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+    h.frames(60);
+    ASSERT_EQ(plat::gfx().named_ahead(), 0u) << "what the table named is made";
+    ASSERT_FALSE(plat::instance_exists<tables::obj_mat_normal>());
+    h.back();
+    ASSERT_TRUE(run_until_screen("StartMenu", 60));
+    h.frames(150);
+    EXPECT_EQ(plat::gfx().pictures_kept(), kept);
+}
 
 // The other ways back to the start menu from a table: Home in the app menu, and the table's own
 // back-to-menu button.
