@@ -42,14 +42,14 @@ void foresee(std::span<const drawn> pictures) {
 }
 
 void foresee_felt(std::span<const drawn> own) {
-    // The shoe and its cover, the information board and its boxes, NEW SHOE and the bar's back
-    // button that comes with the felt.
+    // The shoe and its cover, NEW SHOE and the bar's back button that come with the felt, and the
+    // information board.
     static constexpr drawn kFelt[] = {
-        {"spr_shoe_dispenser"}, {"spr_shoe_overlay"}, {"spr_info_board"}, {"sprBoxIn"},
-        {"sprPlayer"},          {"sprBanker"},        {"spr_newshoe"},    {"spr_button_back"},
+        {"spr_shoe_dispenser"}, {"spr_shoe_overlay"}, {"spr_newshoe"}, {"spr_button_back"},
     };
     foresee(own);
     foresee(kFelt);
+    core::foresee_info_board();
 }
 
 namespace {

@@ -28,8 +28,7 @@ void Engine::set_screen_content(const std::string& name, std::function<void()> p
 }
 
 void Engine::set_screen_first_pictures(const std::string& name, std::function<void()> name_them) {
-    const int i = screen_index(name);
-    if (i >= 0) screens_[static_cast<size_t>(i)].first_pictures = std::move(name_them);
+    first_pictures_[name] = std::move(name_them);
 }
 
 int Engine::screen_index(const std::string& name) const {
@@ -65,6 +64,7 @@ void Engine::reset() {
     draw_depths_.clear();
     order_dirty_ = true;
     screens_.clear();
+    first_pictures_.clear();
     current_.clear();
     pending_change_ = pending_end_ = ended_ = false;
     frame_ = screen_start_frame_ = 0;
@@ -88,8 +88,9 @@ void Engine::goto_screen(const std::string& name) {
 
 void Engine::foresee_screen(const std::string& name) {
     // A screen restarted keeps its pictures.
-    const int i = screen_index(name);
-    if (name != current_ && i >= 0) gfx().foresee(name, screens_[static_cast<size_t>(i)].first_pictures);
+    if (name == current_ || screen_index(name) < 0) return;
+    const auto it = first_pictures_.find(name);
+    gfx().foresee(name, it != first_pictures_.end() ? it->second : std::function<void()>{});
 }
 
 void Engine::goto_next_screen() {

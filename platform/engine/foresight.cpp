@@ -193,12 +193,6 @@ void Gfx::foresee_picture(const std::string& name, int frame, double xs, double 
     name_ahead({false, s->name, frame, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), 0});
 }
 
-void Gfx::foresee_stretched(const std::string& name, int frame, double w, double h, bool gui) {
-    const Sprite* s = sprite_get(name);
-    if (!s || s->width <= 0 || s->height <= 0) return;
-    foresee_picture(name, frame, w / s->width, h / s->height, gui);
-}
-
 void Gfx::foresee_text(const std::string& s, const TextStyle& st, bool gui) {
     if (s.empty()) return;
     // As text_texture works out the pixel size of the font.

@@ -256,8 +256,6 @@ public:
     // as the drawing works them out. They are made in the spare time of the frames after the
     // screen's first, and kept for the screen until drawn; what it has not drawn goes with it.
     void foresee_picture(const std::string& name, int frame, double xs = 1, double ys = 1, bool gui = false);
-    // A picture to be drawn stretched over w x h units (as sprite_stretched draws it).
-    void foresee_stretched(const std::string& name, int frame, double w, double h, bool gui = false);
     void foresee_text(const std::string& s, const TextStyle& st, bool gui = false);
     // Named ahead and not yet made.
     size_t named_ahead() const { return named_.size(); }
