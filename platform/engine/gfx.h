@@ -161,8 +161,10 @@ public:
     void screen_copy_lose();  // what a phone app sent to the background suffers
     // Draws the copy over the given rectangle of the current space; nothing when there is none.
     void screen_copy_draw(double x, double y, double w, double h, double alpha = 1);
-    // A frozen picture of the copy (null when there is none).
+    // A frozen picture of the copy (null when there is none), and the pixels of the room layer
+    // drawn again to make the last one (elsewhere it is the canvas or the copy copied).
     std::unique_ptr<Sprite> screen_copy_picture();
+    long long copy_redrawn_pixels() const { return copy_redrawn_px_; }
     // Saves a region (room units) of the copy as PNG at a full path.
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // The same region as the bytes of a PNG file, for a write through the storage layer.
@@ -328,7 +330,7 @@ private:
     SDL_Surface* read_whole_frame();
     // Every draw onto the canvas between begin_frame and end_frame, and the last frame's.
     FrameList frames_;
-    long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0, shaded_triangles_ = 0;
+    long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0, shaded_triangles_ = 0, copy_redrawn_px_ = 0;
     bool verify_ = false;
     int verify_failures_ = 0;
     long long verified_frames_ = 0;

@@ -734,4 +734,55 @@ TEST_F(FrameList, ANewScreensFirstFrameLetsTheLastScreensPicturesGoBeforeItsOwnP
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
+// The GUI layer over the room: a bar along the top and a translucent square over the red block
+// (canvas pixels).
+class GuiOver : public plat::Instance {
+    BACCARAT_KIND(GuiOver, plat::Instance)
+public:
+    void draw_gui() override {
+        plat::gfx().rect(0, 0, 360, 30, 0x102030);
+        plat::gfx().rect(40, 40, 120, 120, 0xFFFFFF, 0.5);
+    }
+};
+
+// A frozen copy of the screen (what a dialog, menu or page shows behind itself) is the room layer
+// alone. From a canvas that shows the last frame it is that canvas with the room layer drawn again
+// only where the GUI layer lay; from a canvas drawn over since, the whole room layer is drawn.
+TEST_F(FrameList, AFrozenCopyIsTheRoomLayerDrawnAgainOnlyWhereTheGuiLayerLay) {
+    struct Case {
+        const char* what;
+        bool canvas_lost;
+        long long most_redrawn, least_redrawn;
+    };
+    const long long canvas = 360LL * 640, gui = 360LL * 30 + 80LL * 80;
+    const Case cases[] = {
+        {"the canvas shows the last frame", false, 2 * gui, gui},
+        {"the canvas was drawn over", true, canvas, canvas},
+    };
+    auto* over = plat::instance_create<GuiOver>(0, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        over->visible = false;
+        h.frames(2);
+        const std::vector<uint32_t> room = picture();
+        over->visible = true;
+        h.frames(2);
+        ASSERT_NE(picture(), room);
+        if (k.canvas_lost) plat::gfx().redraw_all();
+        std::unique_ptr<plat::Sprite> copy = plat::gfx().screen_copy_picture();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_LE(plat::gfx().copy_redrawn_pixels(), k.most_redrawn);
+        EXPECT_GE(plat::gfx().copy_redrawn_pixels(), k.least_redrawn);
+        // Shown unblended over everything, with the GUI layer gone: the room layer as it was.
+        over->visible = false;
+        auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+        p->depth = -50;
+        p->pic = copy.get();
+        h.frame();
+        EXPECT_EQ(picture(), room);
+        plat::instance_destroy(p);
+        h.frame();
+    }
+}
+
 }  // namespace
