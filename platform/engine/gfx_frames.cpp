@@ -545,16 +545,28 @@ void Gfx::retire_texture(SDL_Texture* t) {
         retired_.push_back(t);
         return;
     }
-    SDL_DestroyTexture(t);
+    if (!keep_spare_copy(t)) SDL_DestroyTexture(t);
+}
+
+bool Gfx::keep_spare_copy(SDL_Texture* t) {
+    if (t != lent_copy_ || spare_copy_ || !renderer_) return false;
+    spare_copy_ = t;
+    lent_copy_ = nullptr;
+    spare_since_ = frame_tick_;
+    return true;
 }
 
 void Gfx::free_retired() {
     size_t keep = 0;
     for (SDL_Texture* t : retired_) {
         if (frames_.uses(t)) retired_[keep++] = t;
-        else SDL_DestroyTexture(t);
+        else if (!keep_spare_copy(t)) SDL_DestroyTexture(t);
     }
     retired_.resize(keep);
+    if (spare_copy_ && frame_tick_ > spare_since_ + kSpareCopyFrames) {
+        SDL_DestroyTexture(spare_copy_);
+        spare_copy_ = nullptr;
+    }
 }
 
 void Gfx::drop_lists() {
@@ -568,6 +580,8 @@ void Gfx::drop_lists() {
     band_words_ = std::vector<uint32_t>();
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
+    if (spare_copy_) SDL_DestroyTexture(spare_copy_);
+    spare_copy_ = lent_copy_ = nullptr;
 }
 
 }  // namespace plat

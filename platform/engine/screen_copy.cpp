@@ -79,8 +79,20 @@ SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
 
 std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
     if (!renderer_ || !screen_copy_valid()) return nullptr;
-    SDL_Texture* t = make_target(w_, h_);
-    if (!t) return nullptr;
+    SDL_Texture* t = spare_copy_;
+    spare_copy_ = nullptr;
+    int tw = 0, th = 0;
+    if (t && (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw != w_ || th != h_)) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) {
+        t = make_target(w_, h_);
+        if (!t) return nullptr;
+        ++copy_textures_made_;
+    }
+    // Every pixel of it is drawn below (the spare's old ones too).
+    lent_copy_ = t;
     std::vector<PixelBox> over;
     if (surf_lazy_ && !copy_from_current_ && frames_.over_room(over)) {
         // The canvas shows the last frame as listed: it is the room layer but where the GUI layer

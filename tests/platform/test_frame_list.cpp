@@ -785,4 +785,38 @@ TEST_F(FrameList, AFrozenCopyIsTheRoomLayerDrawnAgainOnlyWhereTheGuiLayerLay) {
     }
 }
 
+// A frozen copy let go leaves its texture for the next one (a texture of the canvas's size is
+// costly to make), which shows the screen as it then stands; a spare left unused goes after a while.
+TEST_F(FrameList, AFrozenCopyLetGoLeavesItsTextureToTheNextForAWhile) {
+    auto show = [&](const plat::Sprite* pic) {
+        auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+        p->depth = -50;
+        p->pic = pic;
+        h.frame();
+        const uint32_t seen = px(75, 75);
+        plat::instance_destroy(p);
+        return seen;
+    };
+    std::unique_ptr<plat::Sprite> first = plat::gfx().screen_copy_picture();
+    ASSERT_NE(first, nullptr);
+    const long long made = plat::gfx().copy_textures_made();
+    EXPECT_EQ(show(first.get()), 0xFF0000u);
+    first.reset();  // drawn by the last frame's list: kept until no list draws it
+    h.frames(2);
+    EXPECT_TRUE(plat::gfx().holds_spare_copy());
+    s.a->image_index = 1;  // red to green
+    h.frames(2);
+    std::unique_ptr<plat::Sprite> second = plat::gfx().screen_copy_picture();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(plat::gfx().copy_textures_made(), made) << "the spare is used";
+    EXPECT_FALSE(plat::gfx().holds_spare_copy());
+    EXPECT_EQ(show(second.get()), 0x00FF00u) << "it shows the screen as it now stands";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    second.reset();
+    h.frames(2);
+    ASSERT_TRUE(plat::gfx().holds_spare_copy());
+    h.frames(static_cast<int>(plat::Gfx::kSpareCopyFrames));
+    EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "let go once unused for a while";
+}
+
 }  // namespace
