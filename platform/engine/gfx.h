@@ -166,8 +166,9 @@ public:
     std::unique_ptr<Sprite> screen_copy_picture();
     long long copy_redrawn_pixels() const { return copy_redrawn_px_; }
     // The textures made for frozen copies since start-up. A copy let go leaves its texture for the
-    // next one, kept spare for kSpareCopyFrames frames: a new texture of the canvas's size is fresh
-    // memory, 15 to 20 ms to make at 1440 x 3200, in the frame a dialog or menu opens.
+    // next copy, or for the picture the next fade keeps under its cover, kept spare for
+    // kSpareCopyFrames frames: a new texture of the canvas's size is fresh memory, 15 to 20 ms to
+    // make at 1440 x 3200, in the frame a dialog or menu opens or a fade begins.
     long long copy_textures_made() const { return copy_textures_made_; }
     bool holds_spare_copy() const { return spare_copy_ != nullptr; }
     static constexpr uint64_t kSpareCopyFrames = 300;
@@ -337,14 +338,16 @@ private:
     // Every draw onto the canvas between begin_frame and end_frame, and the last frame's.
     FrameList frames_;
     long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0, shaded_triangles_ = 0, copy_redrawn_px_ = 0;
-    // The texture of the last frozen copy lent out, and the spare one a copy let go left (see
+    // The texture of the last frozen copy lent out, and the spare one a copy left (see
     // copy_textures_made) with the frame it was left in.
     SDL_Texture* lent_copy_ = nullptr;
     SDL_Texture* spare_copy_ = nullptr;
     uint64_t spare_since_ = 0;
     long long copy_textures_made_ = 0;
-    // Keeps a texture let go as the spare copy when it is the lent one and none is kept yet.
-    bool keep_spare_copy(SDL_Texture* t);
+    // Keeps a texture no list draws any more as the spare when it has the canvas's size and none
+    // is kept yet; the spare (null when none, or when the canvas has another size now).
+    bool keep_spare(SDL_Texture* t);
+    SDL_Texture* take_spare();
     bool verify_ = false;
     int verify_failures_ = 0;
     long long verified_frames_ = 0;

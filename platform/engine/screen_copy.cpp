@@ -79,13 +79,7 @@ SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
 
 std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
     if (!renderer_ || !screen_copy_valid()) return nullptr;
-    SDL_Texture* t = spare_copy_;
-    spare_copy_ = nullptr;
-    int tw = 0, th = 0;
-    if (t && (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw != w_ || th != h_)) {
-        SDL_DestroyTexture(t);
-        t = nullptr;
-    }
+    SDL_Texture* t = take_spare();
     if (!t) {
         t = make_target(w_, h_);
         if (!t) return nullptr;

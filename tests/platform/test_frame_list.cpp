@@ -819,4 +819,35 @@ TEST_F(FrameList, AFrozenCopyLetGoLeavesItsTextureToTheNextForAWhile) {
     EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "let go once unused for a while";
 }
 
+// A frozen copy let go leaves its texture to the picture the next fade keeps under its cover,
+// which shows what it should whatever the texture held before; the fade over, no spare is kept
+// (a full-screen picture more after every fade).
+TEST_F(FrameList, AFrozenCopyLetGoIsThePictureTheNextFadeKeepsUnderItsCover) {
+    std::unique_ptr<plat::Sprite> copy = plat::gfx().screen_copy_picture();
+    ASSERT_NE(copy, nullptr);
+    auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+    p->depth = -50;
+    p->pic = copy.get();
+    h.frame();
+    plat::instance_destroy(p);
+    copy.reset();
+    h.frames(2);
+    ASSERT_TRUE(plat::gfx().holds_spare_copy());
+    s.a->image_index = 1;  // red to green, under the fade
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    for (int f = 0; f < 3; ++f) {
+        cover->opacity = 0.2 + 0.2 * f;
+        h.frame();  // checked against the frame drawn in full
+        EXPECT_TRUE(plat::gfx().keeps_under_cover());
+        EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "the fade took it";
+    }
+    plat::instance_destroy(cover);
+    h.frames(3);
+    EXPECT_EQ(px(75, 75), 0x00FF00u);
+    EXPECT_FALSE(plat::gfx().keeps_under_cover());
+    EXPECT_FALSE(plat::gfx().holds_spare_copy());
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
 }  // namespace
