@@ -63,6 +63,9 @@ std::string back_target(const std::string& screen);
 
 // Places the bar on a screen that starts (at most one).
 void place_app_bar();
+// Names ahead (Gfx::foresee_picture) the bar's pictures a screen other than the start menu draws
+// in its first frame: for a screen's first visit.
+void foresee_bar();
 
 // Registers the bar's globals by name and paints its pictures.
 void register_app_bar();
