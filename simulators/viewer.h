@@ -108,6 +108,9 @@ public:
     int strips_held() const;
     // The app menu or the options screen stands over the page: it neither runs nor draws.
     static bool covered();
+    // Pages whose strips were decoded inside a frame, since the program started (a page read ahead
+    // is decoded on a worker thread instead).
+    static inline long long decoded_in_frames = 0;
 
     long run = 0;
     int pages = 1;
@@ -126,16 +129,26 @@ private:
     // The strip files of a page of the run, read now (none where the page has no such cycle or its
     // file is missing or too large).
     StripFiles read_strips(int of_page) const;
-    // A page's strips read, and decoded on a worker thread, while the page before it stands: a turn
+    // A page's strips read, and decoded on a worker thread, while the page beside it stands: a turn
     // to it then takes the pictures made from the very bytes its files hold, without decoding them
-    // in its frame.
-    void read_ahead(int of_page);
-    void drop_ahead();
+    // in its frame. Both neighbours of the page shown are read so, and the page left is kept.
     struct Ahead {
         int page = -1;
         StripFiles files;
+        std::array<std::string, 3> marks;  // the captions' marks as the scorecards stood
         std::future<StripPictures> pictures;
-    } ahead;
+    };
+    void read_ahead(int of_page);
+    // The page shown kept, with the bytes it was decoded from, for a turn back to it.
+    void keep_shown();
+    void drop_ahead();
+    Ahead* ahead_of(int of_page);
+    std::vector<Ahead> ahead;
+    StripFiles shown_files;
+    // The page's parts: all of them, or the first `parts` only (while "Loading..." covers it).
+    void draw_page(int parts);
+    int warm = 0;  // parts drawn under the loading cover so far
+    bool report_read = false;
 };
 
 // The page's buttons; each shows frame 1 under the pointer, 2 when greyed (ignoring releases).

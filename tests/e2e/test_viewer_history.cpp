@@ -213,6 +213,81 @@ TEST_F(ViewerHistory, APageTurnShowsTheStripsAsTheirFilesStandAtTheTurn) {
     }
 }
 
+// Turned forwards or backwards, a page takes strips decoded on a worker while the page before it
+// stood (its neighbours on both sides are read ahead, the page left is kept): no turn decodes in
+// its frame.
+TEST_F(ViewerHistory, EveryPageTurnTakesStripsDecodedAhead) {
+    store_run(3, 9, 9, 1);
+    plat::engine().raster = true;
+    h.frames(2);
+    for (int c = 1; c <= 9; ++c)
+        ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, 3)), 0,
+                                                     g::y0 + 300, 720, 210));
+    open_list();
+    const long long decoded = simulators::ob_viewer::decoded_in_frames;
+    open_page(0);
+    simulators::ob_viewer* p = page();
+    ASSERT_EQ(p->pages, 3);
+    EXPECT_EQ(p->strips_held(), 3);
+    struct Turn {
+        plat::Key key;
+        int page;
+    };
+    const Turn turns[] = {{plat::Key::Right, 1}, {plat::Key::Right, 2}, {plat::Key::Left, 1},
+                          {plat::Key::Left, 0},  {plat::Key::Right, 1}, {plat::Key::Left, 0}};
+    for (const Turn& t : turns) {
+        h.frames(5);  // the user reads the page
+        h.key(plat::KeyEvent{t.key});
+        ASSERT_TRUE(run_until([p, &t] { return p->page == t.page && p->loaded && p->alarm_idle(8); }, 5));
+        SCOPED_TRACE(t.page);
+        EXPECT_EQ(p->strips_held(), 3);
+        EXPECT_EQ(simulators::ob_viewer::decoded_in_frames, decoded) << "a turn decoded its strips in its frame";
+    }
+}
+
+// The run page on a phone's display, where the strips are drawn at the size they were cut at.
+class ViewerOnAPhone : public ViewerHistory {
+protected:
+    void SetUp() override {
+        UltraGame::SetUp();
+        Start s;
+        s.system = plat::SystemType::Android;
+        boot_to_start_menu(s);
+        g::viewernumber = 5;
+    }
+};
+
+// While "Loading..." covers the page, the page's card, report and captions are made a few at a time
+// under the opaque cover: the frames that show the page paint no shape and make no text.
+TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
+    store_run(3, 3, 3, 1, {2});
+    write_storage("3_Report.txt",
+                  "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 3\nNumber of SRAs shoes = 1\n"
+                  "Pella Ruon not completed = 0\n 1st Opportunity =  2,   1 Banker, 1 Player\n");
+    plat::engine().raster = true;
+    h.frames(2);
+    for (int c = 1; c <= 3; ++c)
+        ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, 3)), 0,
+                                                     g::y0 + 300, 720, 210));
+    open_list();
+    h.tap(300, row_y(0));
+    ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
+    // Every frame that draws the page: the overlay's fade, its first frame included, and after it.
+    int shown = 0;
+    for (int f = 0; f < 40 && shown < 14; ++f) {
+        const long long texts = plat::gfx().made_unforeseen();
+        h.frame();
+        if (!page() || !page()->loaded) continue;
+        ++shown;
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "overlay " << page()->overlay;
+        EXPECT_EQ(plat::gfx().made_unforeseen(), texts);
+    }
+    EXPECT_EQ(shown, 14);
+    EXPECT_LE(page()->overlay, 0);
+    EXPECT_EQ(page()->strips_held(), 3);
+}
+
 TEST_F(ViewerHistory, RunPageTurnsWithArrowKeysAndShowsStripsMarksAndReport) {
     store_run(3, 7, 7, 1, {2});
     // Real strips of shoes 1, 2 and 7, cut from the screen copy as the simulator cuts them.
