@@ -74,6 +74,7 @@ ob_viewer::StripPictures decode_strips(const ob_viewer::StripFiles& files) {
         if (files[k]) pictures[k] = plat::sprite_from_png_data(*files[k], kStripMaxPixelsW, kStripMaxPixelsH);
     return pictures;
 }
+
 // The caption's mark of a cycle's strip, as its scorecard stands now.
 std::string rejection_mark(int cycle, long run) {
     const auto first = plat::file_read_first_line(scorecard_name(cycle, static_cast<double>(run)));
@@ -83,6 +84,12 @@ std::string rejection_mark(int cycle, long run) {
 // The page's parts drawn while it loads, a frame: its card, report and captions are made over the
 // loading frames, not all in the frame that first shows them.
 constexpr int kWarmPartsPerFrame = 3;
+
+// The first page the list read ahead for the run it opens.
+std::optional<ob_viewer::Ahead>& handed_over() {
+    static std::optional<ob_viewer::Ahead> a;
+    return a;
+}
 }  // namespace
 
 bool ob_viewer::covered() { return named_present("ob_menu_base") || named_present("ob_draw_options"); }
@@ -104,6 +111,8 @@ void ob_viewer::create() {
     report_read = false;
     alarm_set(0, 1);
     alarm_set(8, 10);
+    if (auto& a = handed_over(); a && a->run == run) ahead.push_back(std::move(*a));
+    handed_over().reset();
     read_ahead(0);
 }
 
@@ -158,7 +167,7 @@ void ob_viewer::alarm(int n) {
     } else if (n == 8) {
         free_strips();
         marks.fill("");
-        const StripFiles files = read_strips(page);
+        const StripFiles files = read_strips(run, page);
         StripPictures pictures;
         if (Ahead* a = ahead_of(page); a && a->files == files) {
             pictures = a->pictures.get();
@@ -181,19 +190,41 @@ void ob_viewer::alarm(int n) {
     }
 }
 
-ob_viewer::StripFiles ob_viewer::read_strips(int of_page) const {
+ob_viewer::StripFiles ob_viewer::read_strips(long of_run, int of_page) {
     StripFiles files;
     double count = 0;
     const bool counted = plat::parse_number(g::cycles_scoreboard, count) && count > 0;
     for (int k = 0; k < 3; ++k) {
         const int c = 3 * of_page + 1 + k;
         if (c > kMaxCycles || (counted && c > count)) continue;
-        const std::string pic = strip_name(c, static_cast<double>(run));
+        const std::string pic = strip_name(c, static_cast<double>(of_run));
         // Bounded: a file too large is not read.
         if (plat::file_exists(pic)) files[static_cast<size_t>(k)] = plat::file_read_at_most(pic, kStripMaxBytes);
     }
     return files;
 }
+
+ob_viewer::Ahead ob_viewer::page_ahead(long of_run, int of_page) {
+    ++pages_read_ahead;
+    Ahead a;
+    a.run = of_run;
+    a.page = of_page;
+    a.files = read_strips(of_run, of_page);
+    for (int k = 0; k < 3; ++k)
+        if (a.files[static_cast<size_t>(k)]) a.marks[static_cast<size_t>(k)] = rejection_mark(3 * of_page + 1 + k, of_run);
+    a.pictures = std::async(std::launch::async, [files = a.files] {
+        ob_viewer::StripPictures pictures = decode_strips(files);
+        plat::release_thread_state();
+        return pictures;
+    });
+    return a;
+}
+
+void ob_viewer::read_first_page_ahead() {
+    handed_over() = page_ahead(static_cast<long>(whole_number(g::selected_scoreboard)), 0);
+}
+
+void ob_viewer::drop_first_page_ahead() { handed_over().reset(); }
 
 ob_viewer::Ahead* ob_viewer::ahead_of(int of_page) {
     for (Ahead& a : ahead)
@@ -202,23 +233,14 @@ ob_viewer::Ahead* ob_viewer::ahead_of(int of_page) {
 }
 
 void ob_viewer::read_ahead(int of_page) {
-    if (ahead_of(of_page)) return;
-    Ahead& a = ahead.emplace_back();
-    a.page = of_page;
-    a.files = read_strips(of_page);
-    for (int k = 0; k < 3; ++k)
-        if (a.files[static_cast<size_t>(k)]) a.marks[static_cast<size_t>(k)] = rejection_mark(3 * of_page + 1 + k, run);
-    a.pictures = std::async(std::launch::async, [files = a.files] {
-        ob_viewer::StripPictures pictures = decode_strips(files);
-        plat::release_thread_state();
-        return pictures;
-    });
+    if (!ahead_of(of_page)) ahead.push_back(page_ahead(run, of_page));
 }
 
 void ob_viewer::keep_shown() {
     if (!loaded || strips_held() == 0) return;
     std::erase_if(ahead, [this](const Ahead& a) { return a.page == page; });
     Ahead& a = ahead.emplace_back();
+    a.run = run;
     a.page = page;
     a.files = shown_files;
     a.marks = marks;

@@ -225,7 +225,15 @@ TEST_F(ViewerHistory, EveryPageTurnTakesStripsDecodedAhead) {
                                                      g::y0 + 300, 720, 210));
     open_list();
     const long long decoded = simulators::ob_viewer::decoded_in_frames;
-    open_page(0);
+    // The first page is read ahead by the tap that opens it, through the list's fade; the page then
+    // reads only its next neighbour.
+    const long long read = simulators::ob_viewer::pages_read_ahead;
+    h.tap(300, row_y(0));
+    EXPECT_EQ(plat::engine().screen_name(), "ViewerMenu");
+    EXPECT_EQ(simulators::ob_viewer::pages_read_ahead, read + 1);
+    ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
+    ASSERT_TRUE(run_until([this] { return page() && page()->loaded && page()->overlay <= 0; }, 40));
+    EXPECT_EQ(simulators::ob_viewer::pages_read_ahead, read + 2);
     simulators::ob_viewer* p = page();
     ASSERT_EQ(p->pages, 3);
     EXPECT_EQ(p->strips_held(), 3);
