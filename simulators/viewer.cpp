@@ -1,6 +1,7 @@
 #include "simulators/viewer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -81,9 +82,10 @@ std::string rejection_mark(int cycle, long run) {
     return first && *first == "SRA=Yes" ? "- Shoe Rejected" : "";
 }
 
-// The page's parts drawn while it loads, a frame: its card, report and captions are made over the
-// loading frames, not all in the frame that first shows them.
-constexpr int kWarmPartsPerFrame = 3;
+// What the page's parts cost to make, drawn while it loads: a frame makes one of the card's
+// shapes (each the card's size) and a text, or four texts. So its card, report and captions are
+// made over the loading frames, not all in the frame that first shows them.
+constexpr int kWarmPerFrame = 4, kCardShape = 3;
 
 // The first page the list read ahead for the run it opens.
 std::optional<ob_viewer::Ahead>& handed_over() {
@@ -170,7 +172,7 @@ void ob_viewer::alarm(int n) {
         const StripFiles files = read_strips(run, page);
         StripPictures pictures;
         if (Ahead* a = ahead_of(page); a && a->files == files) {
-            pictures = a->pictures.get();
+            pictures = a->take();
         } else if (std::any_of(files.begin(), files.end(), [](const auto& f) { return f.has_value(); })) {
             pictures = decode_strips(files);
             ++decoded_in_frames;
@@ -228,7 +230,7 @@ void ob_viewer::drop_first_page_ahead() { handed_over().reset(); }
 
 ob_viewer::Ahead* ob_viewer::ahead_of(int of_page) {
     for (Ahead& a : ahead)
-        if (a.page == of_page && a.pictures.valid()) return &a;
+        if (a.page == of_page && a.live()) return &a;
     return nullptr;
 }
 
@@ -247,9 +249,20 @@ void ob_viewer::keep_shown() {
     // Its pixels are kept; its textures go until it is shown again.
     for (auto& s : strips)
         if (s) s->drop_textures();
-    std::promise<StripPictures> kept;
-    kept.set_value(std::move(strips));
-    a.pictures = kept.get_future();
+    a.done = std::move(strips);
+}
+
+ob_viewer::StripPictures* ob_viewer::Ahead::ready() {
+    if (!done && pictures.valid() && pictures.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        done = pictures.get();
+    return done ? &*done : nullptr;
+}
+
+ob_viewer::StripPictures ob_viewer::Ahead::take() {
+    if (!done) return pictures.get();
+    StripPictures p = std::move(*done);
+    done.reset();
+    return p;
 }
 
 void ob_viewer::drop_ahead() {
@@ -274,22 +287,26 @@ void ob_viewer::draw() {
         draw_page(std::numeric_limits<int>::max());
     } else if (!loaded && report_read) {
         // Under the opaque loading cover: nothing of it shows.
-        warm += kWarmPartsPerFrame;
+        warm += kWarmPerFrame;
         draw_page(warm);
     }
 }
 
 void ob_viewer::draw_page(int parts) {
-    // Each part counts against `parts`; drawing stops once they are spent.
-    const auto part = [&parts] { return parts-- > 0; };
+    // Each part counts against `parts` (a card shape for kCardShape); drawing stops once they are
+    // spent.
+    const auto part = [&parts](int cost = 1) {
+        if (parts < cost) return parts = 0, false;
+        return parts -= cost, true;
+    };
     const plat::View& v = view();
     const double y0 = g::y0;
     if (part()) gx().text(360, y0 + 15, "Simulation " + std::to_string(run), look::text(Face::SerifBold, 24, kBronze));
     // An ivory card under the report's black print.
     const double card_bottom = tie_line ? 384 : 354;
-    if (part()) gx().round_rect(8, y0 + 62, 712, y0 + card_bottom + 4, 16, 0x000000, 0.3);
-    if (part()) gx().round_rect(4, y0 + 58, 708, y0 + card_bottom, 16, look::ivory);
-    if (part()) gx().round_rect(4, y0 + 58, 708, y0 + card_bottom, 16, look::gold_mid, 1, true, 2);
+    if (part(kCardShape)) gx().round_rect(8, y0 + 62, 712, y0 + card_bottom + 4, 16, 0x000000, 0.3);
+    if (part(kCardShape)) gx().round_rect(4, y0 + 58, 708, y0 + card_bottom, 16, look::ivory);
+    if (part(kCardShape)) gx().round_rect(4, y0 + 58, 708, y0 + card_bottom, 16, look::gold_mid, 1, true, 2);
     const plat::TextStyle head = look::text(Face::SansBold, 14, 0x000000);
     if (report_found) {
         for (int i = 0; i < 4; ++i)
@@ -325,13 +342,15 @@ void ob_viewer::draw_page(int parts) {
         step = std::min(step, sh + kCaptionGap);
     }
     const double sw = 720 * sh / 210, sx = 360 - sw / 2;
-    // While it loads, the captions of the strips its read-ahead found.
-    const Ahead* coming = loaded ? nullptr : ahead_of(page);
+    // While it loads, the captions of the strips its read-ahead found, and the strips once decoded
+    // (their textures are made then).
+    Ahead* coming = loaded ? nullptr : ahead_of(page);
+    const StripPictures* decoded = coming ? coming->ready() : nullptr;
     for (int k = 0; k < 3; ++k) {
         const auto idx = static_cast<size_t>(k);
         const bool shown = strips[idx] != nullptr;
         if (!shown && !(coming && coming->files[idx])) continue;
-        if (!part()) break;
+        if (!part(2)) break;
         const double top = first + step * k;
         const std::string caption =
             "Cycle " + std::to_string(3 * page + 1 + k) + " " + (shown ? marks[idx] : coming->marks[idx]);
@@ -339,7 +358,8 @@ void ob_viewer::draw_page(int parts) {
         const double w = gx().text_width(caption, cap);
         gx().round_rect(15, top - 44, 35 + w, top - 18, 10, look::ivory, 0.92);
         gx().text(25, top - 42, caption, cap);
-        if (shown) gx().sprite_stretched(*strips[idx], 0, sx, top, sw, sh);
+        const plat::Sprite* strip = shown ? strips[idx].get() : decoded ? (*decoded)[idx].get() : nullptr;
+        if (strip) gx().sprite_stretched(*strip, 0, sx, top, sw, sh);
     }
 }
 

@@ -134,6 +134,12 @@ public:
         StripFiles files;
         std::array<std::string, 3> marks;  // the captions' marks as the scorecards stood
         std::future<StripPictures> pictures;
+        std::optional<StripPictures> done;  // taken from the future once it was ready
+        bool live() const { return done || pictures.valid(); }
+        // The pictures if their decoding has ended (never waits for it), or null.
+        StripPictures* ready();
+        // The pictures, waiting for the decoding if it is still under way.
+        StripPictures take();
     };
     static Ahead page_ahead(long of_run, int of_page);
     // Pages read ahead since the program started.
@@ -155,9 +161,10 @@ private:
     Ahead* ahead_of(int of_page);
     std::vector<Ahead> ahead;
     StripFiles shown_files;
-    // The page's parts: all of them, or the first `parts` only (while "Loading..." covers it).
+    // The page's parts: all of them, or the first ones up to a cost of `parts` (while "Loading..."
+    // covers it).
     void draw_page(int parts);
-    int warm = 0;  // parts drawn under the loading cover so far
+    int warm = 0;  // the cost of the parts drawn under the loading cover so far
     bool report_read = false;
 };
 
