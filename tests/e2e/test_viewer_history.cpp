@@ -23,6 +23,14 @@ protected:
         ASSERT_TRUE(run_until([this] { return page() && page()->loaded && page()->overlay <= 0; }, 40));
     }
     simulators::ob_viewer* page() { return plat::instance_first<simulators::ob_viewer>(); }
+    // Real strips of cycles 1 to `last` of a run, cut from the screen copy as the simulator cuts them.
+    void save_strips(long run, int last) {
+        plat::engine().raster = true;
+        h.frames(2);
+        for (int c = 1; c <= last; ++c)
+            ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, run)), 0,
+                                                         g::y0 + 300, 720, 210));
+    }
     template <class T>
     T* button() {
         return plat::instance_first<T>();
@@ -218,11 +226,7 @@ TEST_F(ViewerHistory, APageTurnShowsTheStripsAsTheirFilesStandAtTheTurn) {
 // its frame.
 TEST_F(ViewerHistory, EveryPageTurnTakesStripsDecodedAhead) {
     store_run(3, 9, 9, 1);
-    plat::engine().raster = true;
-    h.frames(2);
-    for (int c = 1; c <= 9; ++c)
-        ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, 3)), 0,
-                                                     g::y0 + 300, 720, 210));
+    save_strips(3, 9);
     open_list();
     const long long decoded = simulators::ob_viewer::decoded_in_frames;
     // The first page is read ahead by the tap that opens it, through the list's fade; the page then
@@ -272,11 +276,7 @@ TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
     write_storage("3_Report.txt",
                   "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 3\nNumber of SRAs shoes = 1\n"
                   "Pella Ruon not completed = 0\n 1st Opportunity =  2,   1 Banker, 1 Player\n");
-    plat::engine().raster = true;
-    h.frames(2);
-    for (int c = 1; c <= 3; ++c)
-        ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, 3)), 0,
-                                                     g::y0 + 300, 720, 210));
+    save_strips(3, 3);
     open_list();
     h.tap(300, row_y(0));
     ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
