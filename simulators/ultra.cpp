@@ -221,6 +221,12 @@ void obj_sim_msg::draw() {
     gx().text_ext(360, top, text, 27, kMsgW, t);
 }
 
+void obj_sim_msg::destroy() {
+    // The run that follows on this screen never shows the card: its picture goes now, not with the
+    // screen.
+    if (const plat::Sprite* card = plat::sprite_find("spr_ultra_notice")) card->drop_textures();
+}
+
 void obj_sound_button::create() {
     sprite = plat::sprite_get("spr_ultra_sound");
     image_speed = 0;
