@@ -33,6 +33,7 @@ void register_screens() {
             // The bar first (its creation clears the per-shoe flags every shoe relies on), then the
             // sequencer that deals the hands and the run loop, which prepares each shoe.
             shell::place_app_bar();
+            ob_viewer::drop_first_page_ahead();
             plat::instance_create<core::obj_time_delays>(0, 0);
             plat::instance_create<obj_cycles_ctrl>(0, 0);
         },
@@ -48,6 +49,7 @@ void register_screens() {
     });
     plat::engine().set_screen_content("ViewerMenu", [] {
         shell::place_app_bar();
+        ob_viewer::drop_first_page_ahead();
         plat::instance_create<ob_viewer_menu>(0, 0);
     });
     plat::engine().set_screen_content("BrixelViewer", [] {

@@ -53,6 +53,7 @@ class obj_sim_msg : public plat::Instance {
 public:
     void create() override;
     void draw() override;
+    void destroy() override;
 };
 
 // The sound picture of the picker screen; it does nothing of its own.
