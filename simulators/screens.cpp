@@ -45,6 +45,7 @@ void register_screens() {
     plat::engine().set_screen_first_pictures("BrixelUltraSIM", [] {
         for (const char* name : {"spr_ultra_picker", "spr_ultra_history", "spr_ultra_sound", "spr_board_panel"})
             plat::gfx().foresee_picture(name, 0);
+        obj_sim_msg::foresee();
         shell::foresee_bar();
     });
     plat::engine().set_screen_content("ViewerMenu", [] {

@@ -205,13 +205,22 @@ const plat::Sprite& notice_card(double h) {
         });
     return *card;
 }
+
+plat::TextStyle notice_style() { return look::text(Face::Sans, 15, 0x000000, HAlign::Center, VAlign::Top); }
+std::string notice_text() { return std::string(kMsgFirst) + "\n\n" + kMsgSecond + "\n" + kMsgLast; }
+// The height the notice's lines take.
+double notice_height() { return 27.0 * static_cast<double>(gx().wrap(notice_text(), kMsgW, notice_style()).size()); }
 }  // namespace
 
+void obj_sim_msg::foresee() {
+    notice_card(notice_height() + 38);
+    plat::gfx().foresee_picture("spr_ultra_notice", 0);
+}
+
 void obj_sim_msg::draw() {
-    plat::TextStyle t = look::text(Face::Sans, 15, 0x000000, HAlign::Center, VAlign::Top);
-    const std::string text = std::string(kMsgFirst) + "\n\n" + kMsgSecond + "\n" + kMsgLast;
-    const auto lines = gx().wrap(text, kMsgW, t);
-    const double h = 27.0 * static_cast<double>(lines.size());
+    const plat::TextStyle t = notice_style();
+    const std::string text = notice_text();
+    const double h = notice_height();
     const double top = g::y0 + 420;
     // An ivory card behind the black print, so it reads on the felt. Its shadow is translucent and
     // stays a shape; its face and frame are opaque, so one picture painted with both shows the same
