@@ -155,6 +155,18 @@ public:
     double text_height(const std::string& s, const TextStyle& st);
     std::vector<std::string> wrap(const std::string& s, double width, const TextStyle& st);
 
+    // Groups: the draws onto the canvas between begin_group and end_group, when the first replaces
+    // every pixel the others touch (an opaque plate, a fill or a copy at its own size, under them)
+    // and all share a clip, are drawn as one picture of them, made again only when they change
+    // other than by a move of whole pixels (a keypad sliding in: one copy a frame, not its many
+    // parts). Drawn one by one otherwise, and outside a frame's list. `id` names the group (its
+    // picture is let go once a frame does not draw it).
+    void begin_group();
+    void end_group(const void* id);
+    // Groups' pictures made since start-up, and groups drawn one by one instead (tests compare).
+    long long group_pictures_made() const { return group_pictures_made_; }
+    void draw_groups(bool on) { groups_on_ = on; }
+
     // The screen copy: the room layer of the last frame drawn, kept while enabled.
     void screen_copy_enable(bool on);
     bool screen_copy_valid() const { return surf_valid_ && (surf_lazy_ || surf_ != nullptr); }
@@ -348,7 +360,7 @@ private:
     bool blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst);
     // The canvas in the regions (null: all of it) as the picture under a fade's cover with the cover
     // blended over it, in one pass (false: not done, nothing drawn).
-    bool cover_from_under(const DrawCmd& cover, const std::vector<PixelBox>* regions);
+    bool cover_from_under(const DrawList& l, size_t cover, const std::vector<PixelBox>* regions);
     // The box's pixels of the current target with a colour blended over them, written into `to`.
     bool blend_rows(SDL_Texture* to, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // The pixels a fill of dst covers, within the clip and the canvas.
@@ -363,6 +375,20 @@ private:
     SDL_Texture* blend_band_ = nullptr;  // rows being blended, as wide as the canvas
     std::vector<uint32_t> band_words_;   // a picture's rows, and their opacities, beside them
     std::vector<SDL_Texture*> retired_;
+    // A group's picture (see begin_group): the draws it holds, moved to its corner, and its
+    // texture (null when it could not be made).
+    struct Group {
+        const void* id = nullptr;
+        DrawList draws;
+        SDL_Texture* tex = nullptr;
+        uint64_t used = 0;
+    };
+    std::vector<Group> groups_;
+    long long group_pictures_made_ = 0;
+    bool groups_on_ = true;
+    // The group's draws painted into a new picture of w x h pixels.
+    bool paint_group(Group& g, int w, int h);
+    void free_groups(bool all);
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).
     bool listing_now();

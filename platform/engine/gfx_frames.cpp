@@ -142,6 +142,91 @@ void Gfx::put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni) {
     frames_.add_geometry(c, reinterpret_cast<const DrawVertex*>(v), nv, idx, ni);
 }
 
+void Gfx::begin_group() {
+    if (groups_on_ && listing_now() && !frames_.grouping()) frames_.begin_group();
+}
+
+void Gfx::end_group(const void* id) {
+    if (!frames_.grouping()) return;
+    DrawList draws;
+    Box box{0, 0, 0, 0};
+    DrawCmd copy;
+    if (!listing_now() || !frames_.group_draws(draws, box, copy) || box.x2 - box.x1 > w_ || box.y2 - box.y1 > h_) {
+        frames_.end_group(false);
+        return;
+    }
+    auto it = std::find_if(groups_.begin(), groups_.end(), [id](const Group& g) { return g.id == id; });
+    if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{id, {}, nullptr, 0});
+    Group& g = *it;
+    g.used = frame_tick_;
+    if (!g.draws.same(draws)) {
+        g.draws = std::move(draws);
+        // A picture changed under the same pointer would look the same to the frame list: a new one.
+        retire_texture(g.tex);
+        g.tex = nullptr;
+        paint_group(g, box.x2 - box.x1, box.y2 - box.y1);
+    }
+    frames_.end_group(g.tex != nullptr);
+    if (!g.tex) return;
+    // Copied unblended, at whole pixels, under the clip the group's draws shared.
+    const Box o{0, 0, box.x2 - box.x1, box.y2 - box.y1};
+    copy.key.op = DrawCmd::Copy;
+    copy.key.tex = g.tex;
+    copy.key.blend = kBlendNone;
+    copy.key.r = copy.key.g = copy.key.b = copy.key.a = 255;
+    copy.key.has_src = 1;
+    copy.key.src[0] = o.x1, copy.key.src[1] = o.y1, copy.key.src[2] = o.x2 - o.x1, copy.key.src[3] = o.y2 - o.y1;
+    const float dst[4] = {static_cast<float>(box.x1 + o.x1), static_cast<float>(box.y1 + o.y1),
+                          static_cast<float>(o.x2 - o.x1), static_cast<float>(o.y2 - o.y1)};
+    std::memcpy(copy.key.dst, dst, sizeof dst);
+    copy.exact = true;
+    // Its pixels, a pixel within the box the list adds round every draw.
+    const float at[4] = {dst[0] + 1, dst[1] + 1, dst[0] + dst[2] - 1, dst[1] + dst[3] - 1};
+    frames_.add(copy, at);
+}
+
+bool Gfx::paint_group(Group& g, int w, int h) {
+    // The first draw replaces every pixel of the picture: it needs no clearing, and a copy of it
+    // shows what the draws leave over any ground.
+    g.tex = make_target(w, h);
+    if (!g.tex) return false;
+    ++group_pictures_made_;
+    Uint8 dr, dg, db, da;
+    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+    SDL_BlendMode dbm;
+    SDL_GetRenderDrawBlendMode(renderer_, &dbm);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    if (had_clip) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, g.tex);
+    run_list(g.draws, 0, g.draws.cmds.size(), nullptr, false);
+    SDL_SetRenderTarget(renderer_, target);
+    // (A change of target drops the clip.)
+    SDL_RenderSetClipRect(renderer_, had_clip ? &clip : nullptr);
+    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    SDL_SetRenderDrawBlendMode(renderer_, dbm);
+    return true;
+}
+
+void Gfx::free_groups(bool all) {
+    // A group not drawn in the frame just listed lets its picture go.
+    size_t keep = 0;
+    for (Group& g : groups_) {
+        if (!all && g.used == frame_tick_) {
+            if (&groups_[keep] != &g) groups_[keep] = std::move(g);
+            ++keep;
+            continue;
+        }
+        if (all) {
+            if (g.tex) SDL_DestroyTexture(g.tex);
+        } else {
+            retire_texture(g.tex);
+        }
+    }
+    groups_.resize(keep);
+}
+
 void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
     const DrawCmd::Key& k = c.key;
     SDL_Texture* tex = texture_of(c);
@@ -362,10 +447,11 @@ bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect
     return blend_rows(SDL_GetRenderTarget(renderer_), fill_box(dst, clip), r, g, b, a);
 }
 
-bool Gfx::cover_from_under(const DrawCmd& cover, const std::vector<Box>* regions) {
+bool Gfx::cover_from_under(const DrawList& l, size_t at, const std::vector<Box>* regions) {
     // The canvas is the picture under the cover with the cover blended over it: one pass that reads
     // the one and writes the other, where a copy and then a blend would each pass over the screen.
     if (!software_ || !own_blends_) return false;
+    const DrawCmd& cover = l.cmds[at];
     const DrawCmd::Key& k = cover.key;
     const Box covered = fill_box(SDL_FRect{k.dst[0], k.dst[1], k.dst[2], k.dst[3]}, cover.clip_or(Box{0, 0, w_, h_}));
     const Box whole{0, 0, w_, h_};
@@ -380,7 +466,8 @@ bool Gfx::cover_from_under(const DrawCmd& cover, const std::vector<Box>* regions
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool done = true;
     for (size_t n = 0; n < count && done; ++n) {
-        const Box b = regions ? meet((*regions)[n], whole) : whole;
+        // (Not the rows a later draw replaces whole: a keypad over the lower part.)
+        const Box b = l.rows_shown(at + 1, l.cmds.size(), regions ? meet((*regions)[n], whole) : whole);
         done = blend_rows(canvas_, b, k.r, k.g, k.b, k.a);
     }
     SDL_SetRenderTarget(renderer_, canvas_);
@@ -486,7 +573,7 @@ void Gfx::flush_frame() {
     if (plan.from_under != FramePlan::None) {
         const std::vector<Box>* in = plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr;
         // A fade's cover is blended while the kept picture is copied, or after it.
-        if (plan.split && from == plan.split && cover_from_under(C.cmds[plan.split], in))
+        if (plan.split && from == plan.split && cover_from_under(C, plan.split, in))
             ++from;
         else
             copy_regions(under_, canvas_, in);
@@ -508,6 +595,7 @@ void Gfx::flush_frame() {
 
     frames_.end_frame(plan);
     copy_from_current_ = false;  // a lazy copy is now the last frame's list
+    free_groups(false);
     free_retired();
 }
 
@@ -566,6 +654,7 @@ void Gfx::drop_lists() {
     if (blend_band_) SDL_DestroyTexture(blend_band_);
     blend_band_ = nullptr;
     band_words_ = std::vector<uint32_t>();
+    free_groups(true);
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
 }
