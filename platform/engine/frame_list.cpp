@@ -215,7 +215,9 @@ bool FrameList::group_draws(DrawList& out, PixelBox& box, DrawCmd& clip) const {
             DrawCmd c = cur_.cmds[n];
             c.key.has_clip = 0;
             std::memset(c.key.clip, 0, sizeof c.key.clip);
-            if (c.key.op != DrawCmd::Geometry) c.key.dst[0] -= dx, c.key.dst[1] -= dy;
+            // (A shape's place is its vertices'.)
+            if (c.key.op == DrawCmd::Geometry) std::memset(c.key.dst, 0, sizeof c.key.dst);
+            else c.key.dst[0] -= dx, c.key.dst[1] -= dy;
             c.bounds[0] -= box.x1, c.bounds[2] -= box.x1, c.bounds[1] -= box.y1, c.bounds[3] -= box.y1;
             if (c.key.op == DrawCmd::Geometry) {
                 c.v0 = static_cast<int>(out.verts.size());

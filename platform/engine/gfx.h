@@ -163,7 +163,7 @@ public:
     // picture is let go once a frame does not draw it).
     void begin_group();
     void end_group(const void* id);
-    // Groups' pictures made since start-up, and groups drawn one by one instead (tests compare).
+    // Groups' pictures made since start-up; off: every group drawn one by one (tests compare).
     long long group_pictures_made() const { return group_pictures_made_; }
     void draw_groups(bool on) { groups_on_ = on; }
 
@@ -221,6 +221,8 @@ public:
     long long picture_pixels_held() const;
     // The next frame is drawn in full, whatever the last one showed.
     void redraw_all() { frames_.redraw_all(); }
+    // Draws the last frame listed onto the canvas.
+    size_t listed_draws() const { return frames_.last().cmds.size(); }
     // Canvas pixels the last frame drew (its changed regions; the whole canvas when drawn in full).
     long long redrawn_pixels() const { return redrawn_px_; }
     // Pixels of shapes and of pictures at a new size painted (rasterised) in the last frame drawn:
