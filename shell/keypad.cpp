@@ -169,9 +169,8 @@ void ob_keyboard::draw() {
 
     const double kh = keypad_height(), top = keypad_top();
     const double band = top + kh / 3;
-    // While it slides the keypad is one picture (the same at every step), copied once a frame.
-    const bool sliding = fase < 1;
-    if (sliding) gx.begin_group();
+    // The keypad is one picture (the same at every step of its slide), copied once a frame.
+    gx.begin_group();
     // The body under the top band as well: the band's last row, cut short at a part of a pixel,
     // would otherwise show the screen through a seam between the two.
     gx.rect(v.x, top, v.x + v.w, std::max(top + kh, v.y + v.h), 0x04070C);
@@ -205,7 +204,7 @@ void ob_keyboard::draw() {
             gx.text(cx, cy, k == kGo ? "Go" : std::string(1, static_cast<char>('0' + k)), st);
         }
     }
-    if (sliding) gx.end_group(this);
+    gx.end_group(this);
     // (After the keys, which it does not reach: its edge blends over the screen above.)
     gx.line(v.x, top + 1, v.x + v.w, top + 1, 3, look::gold_mid, 0.9);
 

@@ -377,19 +377,21 @@ private:
     SDL_Texture* blend_band_ = nullptr;  // rows being blended, as wide as the canvas
     std::vector<uint32_t> band_words_;   // a picture's rows, and their opacities, beside them
     std::vector<SDL_Texture*> retired_;
-    // A group's picture (see begin_group): the draws it holds, moved to its corner, and its
-    // texture (null when it could not be made).
+    // A group's picture (see begin_group): the draws it holds, moved to its corner, its texture
+    // (null when it could not be made) and the part of it painted so far.
     struct Group {
         const void* id = nullptr;
         DrawList draws;
         SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        PixelBox painted{0, 0, 0, 0};
         uint64_t used = 0;
     };
     std::vector<Group> groups_;
     long long group_pictures_made_ = 0;
     bool groups_on_ = true;
-    // The group's draws painted into a new picture of w x h pixels.
-    bool paint_group(Group& g, int w, int h);
+    // The group's draws painted into its picture, in the region (of the picture's pixels).
+    void paint_group(Group& g, const PixelBox& region);
     void free_groups(bool all);
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).

@@ -24,6 +24,12 @@ static_assert(int{kBlendNone} == int{SDL_BLENDMODE_NONE} && int{kBlendBlend} == 
 Box meet(const Box& a, const Box& b) {
     return Box{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
+Box join(const Box& a, const Box& b) {
+    return Box{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+bool contains(const Box& outer, const Box& inner) {
+    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
+}
 
 SDL_Texture* texture_of(const DrawCmd& c) { return static_cast<SDL_Texture*>(c.key.tex); }
 
@@ -156,20 +162,58 @@ void Gfx::end_group(const void* id) {
         return;
     }
     auto it = std::find_if(groups_.begin(), groups_.end(), [id](const Group& g) { return g.id == id; });
-    if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{id, {}, nullptr, 0});
+    if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{});
     Group& g = *it;
+    g.id = id;
     g.used = frame_tick_;
-    if (!g.draws.same(draws)) {
-        g.draws = std::move(draws);
-        // A picture changed under the same pointer would look the same to the frame list: a new one.
+    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+    const Box all{0, 0, w, h};
+    // The picture is painted where it is seen, as it comes into view (a keypad sliding up from
+    // below paints the rows it shows, not all of them in its first frame), and again where its
+    // draws change; whole at once when a draw could differ clipped (a scaled copy).
+    bool whole = false;
+    for (const DrawCmd& c : draws.cmds) whole = whole || !c.exact;
+    Box seen = meet(all, Box{-box.x1, -box.y1, w_ - box.x1, h_ - box.y1});
+    if (copy.key.has_clip) seen = meet(seen, Box{copy.key.clip[0] - box.x1, copy.key.clip[1] - box.y1,
+                                                copy.key.clip[0] + copy.key.clip[2] - box.x1,
+                                                copy.key.clip[1] + copy.key.clip[3] - box.y1});
+    bool painted_now = false;
+    if (!g.tex || g.w != w || g.h != h) {
         retire_texture(g.tex);
-        g.tex = nullptr;
-        paint_group(g, box.x2 - box.x1, box.y2 - box.y1);
+        g.tex = make_target(w, h);
+        g.w = w, g.h = h;
+        g.painted = Box{0, 0, 0, 0};
+        g.draws = std::move(draws);
+        if (g.tex) ++group_pictures_made_;
+    } else if (!g.draws.same(draws)) {
+        // Where they differ, as the frame list finds it on the canvas.
+        FrameList in_picture;
+        in_picture.begin(w, h, false);
+        std::vector<Box> changed;
+        const bool part = !whole && in_picture.diff(g.draws, g.draws.cmds.size(), draws, draws.cmds.size(), 0, changed);
+        in_picture.stop_listing();
+        g.draws = std::move(draws);
+        if (!part) g.painted = Box{0, 0, 0, 0};
+        for (const Box& r : changed)
+            if (!meet(r, g.painted).empty()) paint_group(g, meet(r, g.painted)), painted_now = true;
+    }
+    if (g.tex && !seen.empty() && !contains(g.painted, seen)) {
+        Box want = whole ? all : g.painted.empty() ? seen : join(g.painted, seen);
+        Box strip = want;
+        // Only the rows newly seen, when the picture comes up or down into view.
+        if (!g.painted.empty() && !whole && want.x1 == g.painted.x1 && want.x2 == g.painted.x2) {
+            if (want.y1 == g.painted.y1) strip.y1 = g.painted.y2;
+            else if (want.y2 == g.painted.y2) strip.y2 = g.painted.y1;
+        }
+        paint_group(g, strip);
+        g.painted = want;
+        painted_now = true;
     }
     frames_.end_group(g.tex != nullptr);
     if (!g.tex) return;
-    // Copied unblended, at whole pixels, under the clip the group's draws shared.
-    const Box o{0, 0, box.x2 - box.x1, box.y2 - box.y1};
+    // Its painted part copied unblended, at whole pixels, under the clip the group's draws shared;
+    // changed under the same texture, it is never the last frame's copy.
+    const Box& o = g.painted;
     copy.key.op = DrawCmd::Copy;
     copy.key.tex = g.tex;
     copy.key.blend = kBlendNone;
@@ -180,17 +224,15 @@ void Gfx::end_group(const void* id) {
                           static_cast<float>(o.x2 - o.x1), static_cast<float>(o.y2 - o.y1)};
     std::memcpy(copy.key.dst, dst, sizeof dst);
     copy.exact = true;
+    copy.volatile_ = painted_now;
     // Its pixels, a pixel within the box the list adds round every draw.
     const float at[4] = {dst[0] + 1, dst[1] + 1, dst[0] + dst[2] - 1, dst[1] + dst[3] - 1};
-    frames_.add(copy, at);
+    if (!o.empty()) frames_.add(copy, at);
 }
 
-bool Gfx::paint_group(Group& g, int w, int h) {
-    // The first draw replaces every pixel of the picture: it needs no clearing, and a copy of it
-    // shows what the draws leave over any ground.
-    g.tex = make_target(w, h);
-    if (!g.tex) return false;
-    ++group_pictures_made_;
+void Gfx::paint_group(Group& g, const PixelBox& region) {
+    // From the first draw on, which replaces every pixel: the picture needs no clearing, and a copy
+    // of it shows what the draws leave over any ground.
     Uint8 dr, dg, db, da;
     SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
     SDL_BlendMode dbm;
@@ -200,13 +242,12 @@ bool Gfx::paint_group(Group& g, int w, int h) {
     if (had_clip) SDL_RenderGetClipRect(renderer_, &clip);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, g.tex);
-    run_list(g.draws, 0, g.draws.cmds.size(), nullptr, false);
+    run_list(g.draws, 0, g.draws.cmds.size(), &region);
     SDL_SetRenderTarget(renderer_, target);
     // (A change of target drops the clip.)
     SDL_RenderSetClipRect(renderer_, had_clip ? &clip : nullptr);
     SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
     SDL_SetRenderDrawBlendMode(renderer_, dbm);
-    return true;
 }
 
 void Gfx::free_groups(bool all) {

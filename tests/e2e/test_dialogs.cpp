@@ -505,7 +505,7 @@ TEST_F(DialogsPictures, ADialogFadesInRestsAndFadesOutWithoutPaintingItsFrameAga
 }
 
 // The keypad slides in and out as one picture of its keys, copied once a frame, and each frame of
-// the slide shows the very pixels its keys drawn one by one show; at rest it is drawn so again.
+// the slide, and of a key lit at rest, shows the very pixels its keys drawn one by one show.
 TEST_F(DialogsPictures, TheKeypadSlidesAsOnePictureWithThePixelsOfItsKeysDrawnOneByOne) {
     struct Size {
         int w, h;
@@ -571,8 +571,8 @@ TEST_F(DialogsPictures, TheKeypadSlidesAsOnePictureWithThePixelsOfItsKeysDrawnOn
         // Its twelve keys are some fifty draws: as one picture, one.
         EXPECT_LE(one.most_listed, 20u);
         EXPECT_GE(parts.most_listed, one.most_listed + 45) << parts.most_listed;
-        // Once for the slide in, once for the slide out.
-        EXPECT_EQ(one.pictures, 2);
+        // One for its whole life: painted as it comes into view, and where a key is lit.
+        EXPECT_EQ(one.pictures, 1);
         EXPECT_EQ(parts.pictures, 0);
     }
 }
