@@ -157,10 +157,11 @@ public:
 
     // Groups: the draws onto the canvas between begin_group and end_group, when the first replaces
     // every pixel the others touch (an opaque plate, a fill or a copy at its own size, under them)
-    // and all share a clip, are drawn as one picture of them, made again only when they change
-    // other than by a move of whole pixels (a keypad sliding in: one copy a frame, not its many
-    // parts). Drawn one by one otherwise, and outside a frame's list. `id` names the group (its
-    // picture is let go once a frame does not draw it).
+    // and all share a clip, are drawn as one picture of them from the group's second frame on,
+    // painted where it comes into view and again only where the draws change other than by a move
+    // of whole pixels (a keypad sliding in: one copy a frame, not its many parts). Drawn one by one
+    // otherwise, and outside a frame's list. `id` names the group (its picture is let go once a
+    // frame does not draw it).
     void begin_group();
     void end_group(const void* id);
     // Groups' pictures made since start-up; off: every group drawn one by one (tests compare).

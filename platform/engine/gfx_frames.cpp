@@ -162,9 +162,16 @@ void Gfx::end_group(const void* id) {
         return;
     }
     auto it = std::find_if(groups_.begin(), groups_.end(), [id](const Group& g) { return g.id == id; });
-    if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{});
+    if (it == groups_.end()) {
+        // Its first frame draws it one by one: a picture of it is made in the next, if it comes
+        // (a first frame often makes much else, and shows little of what slides in).
+        groups_.push_back(Group{});
+        groups_.back().id = id;
+        groups_.back().used = frame_tick_;
+        frames_.end_group(false);
+        return;
+    }
     Group& g = *it;
-    g.id = id;
     g.used = frame_tick_;
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     const Box all{0, 0, w, h};

@@ -536,7 +536,7 @@ TEST_F(DialogsPictures, TheKeypadSlidesAsOnePictureWithThePixelsOfItsKeysDrawnOn
             out.frames.emplace_back();
             EXPECT_TRUE(plat::gfx().frame_pixels(w, hh, out.frames.back()));
             const auto* kb = keypad_of();
-            // (The first frame that shows it lists its draws into a picture; every later one copies it.)
+            // (Its first frame draws it one by one; every later one copies its picture.)
             if (kb && kb->fase > 0 && kb->fase < 1 && out.frames.size() > 2) {
                 out.most_listed = std::max(out.most_listed, plat::gfx().listed_draws());
                 ++out.sliding;
