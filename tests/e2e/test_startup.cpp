@@ -275,6 +275,27 @@ TEST_P(FirstFrames, SplashAndStartMenuMakeNoTextureFromPixelsInAFrame) {
     EXPECT_GE(plat::pixel_memory_taken() - mapped, 2);
 }
 
+// The start menu's texts (its title's and the entries' labels) and the app bar's pictures of the
+// splash and the start menu are made in the logo's idle frames: the menu's first frames make no text,
+// on a first start (the splash stands between) and a later one, and the first frame of the menu,
+// and of the splash on a later start, paints no picture and makes no text.
+TEST_P(FirstFrames, TheSplashsAndStartMenusFirstFramesMakeNoTextOrPicture) {
+    boot_case();
+    plat::Gfx& gx = plat::gfx();
+    long long before_menu = -1, made = gx.made_unforeseen();
+    std::string last = engine().screen_name();
+    to_the_start_menu([&](const char*) {
+        if (engine().screen_name() != last) {
+            last = engine().screen_name();
+            if (last == "StartMenu" || GetParam().agreed) EXPECT_EQ(gx.made_unforeseen(), made) << last << "'s first frame made a picture or a text";
+        }
+        made = gx.made_unforeseen();
+        if (engine().screen_name() != "StartMenu") before_menu = gx.texts_made();
+    });
+    ASSERT_GE(before_menu, 0);
+    EXPECT_EQ(gx.texts_made(), before_menu) << "texts made in the start menu's first 12 frames";
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
                          ::testing::Values(AheadCase{1080, 2400, false}, AheadCase{1440, 3200, false},
                                            AheadCase{1080, 2400, true}, AheadCase{1440, 3200, true}),
