@@ -5,7 +5,10 @@
 // Each session runs in a process of its own, headless on the software renderer, from an empty
 // storage folder, with the seed, date and system of its "#!" line at the size asked for (a desktop
 // session runs as on Android, whose window takes the display's size). --keep DIR keeps the frame
-// logs there (DIR/SESSION_WxH.txt).
+// logs there (DIR/SESSION_WxH.txt). --pace runs them as on a display, each frame at least 1/60 s of
+// the wall clock (the app's --pace), all of a size at once: the time a frame leaves over is the
+// time the picture worker has to make what is asked ahead, as on a phone. A paced replay takes as
+// long as its longest session (about 5.5 minutes a size).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,25 +49,35 @@ struct Frame {
     double ms;
 };
 
-// Runs one session in a child process; its frames from the log, or false (with why on stderr).
-bool run_session(const std::string& name, const std::string& size, const fs::path& log, std::vector<Frame>& out) {
+// One session's child process, started by start_session and read by finish_session.
+struct Run {
+    std::string name, size;
+    fs::path log, storage, errors;
+    pid_t pid = -1;
+};
+
+// Starts one session in a child process (paced to 60 frames a second when `pace`).
+Run start_session(const std::string& name, const std::string& size, const fs::path& log, bool pace) {
+    Run run{name, size, log, {}, {}, -1};
     const fs::path play = kSessions / (name + ".play");
     std::vector<std::string> args = start_words(play);
     for (std::string& a : args)
         if (a == "desktop") a = "android";
-    const fs::path storage = fs::temp_directory_path() / ("baccarat-replay-frames-" + std::to_string(::getpid()));
-    fs::remove_all(storage);
-    fs::create_directories(storage);
-    const fs::path errors = storage.string() + ".stderr";
+    run.storage = fs::temp_directory_path() /
+                  ("baccarat-replay-frames-" + std::to_string(::getpid()) + "-" + name + "-" + size);
+    fs::remove_all(run.storage);
+    fs::create_directories(run.storage);
+    run.errors = run.storage.string() + ".stderr";
     for (const std::string& a : {std::string("--headless"), std::string("--display"), size, std::string("--storage"),
-                                 storage.string(), std::string("--play"), play.string(), std::string("--frame-times"),
+                                 run.storage.string(), std::string("--play"), play.string(), std::string("--frame-times"),
                                  log.string()})
         args.push_back(a);
+    if (pace) args.emplace_back("--pace");
     std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    run.pid = ::fork();
+    if (run.pid == 0) {
         // The app's chatter (debug lines) goes to a file; only a failure is shown.
-        if (std::FILE* f = std::freopen(errors.c_str(), "w", stderr)) (void)f;
+        if (std::FILE* f = std::freopen(run.errors.c_str(), "w", stderr)) (void)f;
         plat::HostOptions o;
         std::string err;
         if (!plat::parse_host_options(args, o, err)) {
@@ -76,20 +89,25 @@ bool run_session(const std::string& name, const std::string& size, const fs::pat
         std::fflush(stderr);
         std::_Exit(code);
     }
+    return run;
+}
+
+// Waits for a session's process; its frames from the log, or false (with why on stderr).
+bool finish_session(const Run& run, std::vector<Frame>& out) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    fs::remove_all(storage);
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (run.pid > 0) ::waitpid(run.pid, &status, 0);
+    fs::remove_all(run.storage);
+    const bool ok = run.pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ok) {
-        std::ifstream e(errors);
+        std::ifstream e(run.errors);
         std::string line, last;
         // The failing script line is told before the run's end.
         while (std::getline(e, line))
             if (line.find("line ") != std::string::npos || last.empty()) last = line;
-        std::fprintf(stderr, "%s at %s failed: %s\n", name.c_str(), size.c_str(), last.c_str());
+        std::fprintf(stderr, "%s at %s failed: %s\n", run.name.c_str(), run.size.c_str(), last.c_str());
     }
-    fs::remove(errors);
-    std::ifstream f(log);
+    fs::remove(run.errors);
+    std::ifstream f(run.log);
     for (std::string line; std::getline(f, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream in(line);
@@ -121,14 +139,16 @@ void print_row(const std::string& screen, std::vector<double> ms) {
 int main(int argc, char** argv) {
     std::vector<std::string> sizes = {"1080x2400", "1440x3200"}, sessions;
     fs::path keep;
+    bool pace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
         if (a == "--sizes" && has_value) sizes = split(argv[++i], ',');
         else if (a == "--sessions" && has_value) sessions = split(argv[++i], ',');
         else if (a == "--keep" && has_value) keep = argv[++i];
+        else if (a == "--pace") pace = true;
         else {
-            std::fprintf(stderr, "usage: replay_frames [--sizes WxH,...] [--sessions NAME,...] [--keep DIR]\n");
+            std::fprintf(stderr, "usage: replay_frames [--sizes WxH,...] [--sessions NAME,...] [--keep DIR] [--pace]\n");
             return 2;
         }
     }
@@ -144,9 +164,14 @@ int main(int argc, char** argv) {
         std::map<std::string, std::vector<double>> by_screen;
         std::vector<double> every, later;
         std::vector<std::string> over;
-        for (const std::string& name : sessions) {
+        // Paced, a session's process mostly waits for its next frame: the sessions run side by side.
+        std::vector<Run> runs;
+        if (pace)
+            for (const std::string& name : sessions) runs.push_back(start_session(name, size, logs / (name + "_" + size + ".txt"), true));
+        for (size_t k = 0; k < sessions.size(); ++k) {
+            const std::string& name = sessions[k];
             std::vector<Frame> frames;
-            all_ok &= run_session(name, size, logs / (name + "_" + size + ".txt"), frames);
+            all_ok &= finish_session(pace ? runs[k] : start_session(name, size, logs / (name + "_" + size + ".txt"), false), frames);
             std::string screen;
             long long on_screen = 0;
             for (const Frame& f : frames) {
