@@ -11,6 +11,7 @@
 #include "platform/vars.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
+#include "shell/look.h"
 #include "shell/routines.h"
 #include "shell/startup.h"
 
@@ -32,12 +33,7 @@ constexpr double kPlateHeight = 84;
 
 // The title's name, in capitals, with its shadow, centred on (x, y).
 void draw_title_text(double x, double y) {
-    plat::TextStyle st;
-    st.face = plat::Face::SerifBold;
-    st.size = 27;
-    st.halign = plat::HAlign::Center;
-    st.valign = plat::VAlign::Middle;
-    st.color = 0x000000;
+    plat::TextStyle st = look::text(plat::Face::SerifBold, 27, 0x000000);
     st.alpha = 0.5;
     // Drawn every frame: made in capitals once.
     static const std::string title = [] {
@@ -54,16 +50,11 @@ void draw_title_text(double x, double y) {
 
 // An entry's label with its shadow, centred on (lx, ly).
 void draw_entry_label(const MenuEntry& m, double lx, double ly) {
-    plat::TextStyle st;
-    st.face = plat::Face::SansBold;
     // Drawn every frame: each entry's label is made into a text once.
     static std::string labels[std::size(kMenuEntries)];
     std::string& label = labels[static_cast<size_t>(&m - kMenuEntries)];
     if (label.empty()) label = m.label;
-    st.size = label.size() > 16 ? 17 : 23;
-    st.halign = plat::HAlign::Center;
-    st.valign = plat::VAlign::Middle;
-    st.color = 0x000000;
+    plat::TextStyle st = look::text(plat::Face::SansBold, label.size() > 16 ? 17 : 23, 0x000000);
     st.alpha = 0.45;
     plat::Gfx& gx = plat::gfx();
     gx.text(lx + 1.5, ly + 2, label, st);
