@@ -124,8 +124,8 @@ private:
 
     void* hand_out(size_t n) {
         // Offered and read on the main thread only.
-        if (!offered_.at || n > offered_.size || offered_.size - n > kSlack + 4096 ||
-            std::this_thread::get_id() != main_)
+        if (std::this_thread::get_id() != main_ || !offered_.at || n > offered_.size ||
+            offered_.size - n > kSlack + 4096)
             return nullptr;
         std::lock_guard<std::mutex> l(m_);
         out_.push_back(offered_);
