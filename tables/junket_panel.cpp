@@ -132,10 +132,13 @@ void obj_show_junket::create() {
     v.y = kPanelRoomY;
     v.w = kPanelRoomW;
     v.h = kPanelRoomH;
+    // The fund board's backdrop covers the whole panel: the table's background is not drawn there
+    // (at the panel's magnified scale it was a picture a quarter larger than the screen, made in the
+    // frame the panel opened).
+    v.background = false;
     // The panel shows the room magnified: its pictures are drawn there at other sizes than in the
     // room's view, and are made ahead so that opening it waits for no rasteriser.
     const double magnified = v.port_w / v.w;
-    plat::rasterise_background_ahead("JunketPlay", magnified);
     plat::rasterise_ahead({"spr_button_back"}, 1, magnified);
 }
 

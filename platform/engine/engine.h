@@ -197,6 +197,9 @@ struct View {
     bool visible = false;
     double x = 0, y = 0, w = 720, h = 1280;           // region of the room
     double port_x = 0, port_y = 0, port_w = 720, port_h = 1280;  // where on the screen canvas (units)
+    // The screen's background is drawn under its instances; off where an instance covers the whole
+    // view anyway (a panel's own backdrop), so that the picture is not made at the view's scale.
+    bool background = true;
 };
 
 class Engine;

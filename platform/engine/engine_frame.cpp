@@ -202,7 +202,7 @@ void Engine::draw_phase() {
         current_view_ = v;
         const View& view = views[static_cast<size_t>(v)];
         g.set_view(view);
-        if (def) {
+        if (def && view.background) {
             const double bw = bg ? bg->width * def->background_scale : 0, bh = bg ? bg->height * def->background_scale : 0;
             if (!bg || bh < view.y + view.h) {
                 // Only the part below the picture needs the colour (from a unit above its edge, which

@@ -197,12 +197,16 @@ bool FrameList::diff(const DrawList& P, size_t np, const DrawList& C, size_t nc,
     }
     for (; i < np; ++i) regions.push_back(P.cmds[i].box());
     for (; j < nc; ++j) regions.push_back(C.cmds[j].box());
+    return settle(C, grow_from, nc, regions);
+}
+
+bool FrameList::settle(const DrawList& l, size_t from, size_t to, std::vector<PixelBox>& regions) const {
     merge(regions);
     // A scaled or turned copy drawn into a region is drawn whole inside it.
     for (int round = 0; round < 8; ++round) {
         bool grown = false;
-        for (size_t n = grow_from; n < nc; ++n) {
-            const DrawCmd& c = C.cmds[n];
+        for (size_t n = from; n < to; ++n) {
+            const DrawCmd& c = l.cmds[n];
             if (c.exact) continue;
             const Box b = c.box();
             for (const Box& r : regions)
@@ -219,6 +223,14 @@ bool FrameList::diff(const DrawList& P, size_t np, const DrawList& C, size_t nc,
     long long area = 0;
     for (const Box& r : regions) area += r.area();
     return !most_of(area, static_cast<long long>(w_) * h_);
+}
+
+bool FrameList::over_room(std::vector<PixelBox>& regions) const {
+    regions.clear();
+    if (!prev_valid_) return false;
+    const DrawList& l = prev_;
+    for (size_t n = l.room_end; n < l.cmds.size(); ++n) regions.push_back(l.cmds[n].box());
+    return settle(l, 0, l.room_end, regions);
 }
 
 size_t FrameList::under_split(const DrawList& l) const {

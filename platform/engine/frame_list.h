@@ -126,6 +126,11 @@ public:
     // scaled or turned copies of C[grow_from, nc) they reach; false when that is most of the canvas.
     bool diff(const DrawList& P, size_t np, const DrawList& C, size_t nc, size_t grow_from,
               std::vector<PixelBox>& regions) const;
+    // Where the canvas shows the last frame's draws after its room layer (the GUI layer), joined
+    // into at most 12 regions and grown to hold the scaled or turned copies of the room layer they
+    // reach: elsewhere the canvas is the room layer as it was drawn. False when the canvas does not
+    // show the last frame's list or the regions are most of it.
+    bool over_room(std::vector<PixelBox>& regions) const;
     // The last translucent fill of most of the canvas in a list, after its first draw (0: none).
     size_t under_split(const DrawList& l) const;
     // How this frame is drawn over the last, given whether a picture under a cover can be kept.
@@ -138,6 +143,9 @@ public:
     void drop();
 
 private:
+    // Joins the regions and grows them to hold the scaled or turned copies of l[from, to) they
+    // reach; false when that does not settle or comes to most of the canvas.
+    bool settle(const DrawList& l, size_t from, size_t to, std::vector<PixelBox>& regions) const;
     DrawList cur_, prev_;
     int w_ = 0, h_ = 0;
     bool listing_ = false;     // draws onto the canvas are listed (inside a frame drawn with pixels)

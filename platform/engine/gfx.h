@@ -161,8 +161,17 @@ public:
     void screen_copy_lose();  // what a phone app sent to the background suffers
     // Draws the copy over the given rectangle of the current space; nothing when there is none.
     void screen_copy_draw(double x, double y, double w, double h, double alpha = 1);
-    // A frozen picture of the copy (null when there is none).
+    // A frozen picture of the copy (null when there is none), and the pixels of the room layer
+    // drawn again to make the last one (elsewhere it is the canvas or the copy copied).
     std::unique_ptr<Sprite> screen_copy_picture();
+    long long copy_redrawn_pixels() const { return copy_redrawn_px_; }
+    // The textures made for frozen copies since start-up. A copy let go leaves its texture for the
+    // next copy, or for the picture the next fade keeps under its cover, kept spare for
+    // kSpareCopyFrames frames: a new texture of the canvas's size is fresh memory, 15 to 20 ms to
+    // make at 1440 x 3200, in the frame a dialog or menu opens or a fade begins.
+    long long copy_textures_made() const { return copy_textures_made_; }
+    bool holds_spare_copy() const { return spare_copy_ != nullptr; }
+    static constexpr uint64_t kSpareCopyFrames = 300;
     // Saves a region (room units) of the copy as PNG at a full path.
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // The same region as the bytes of a PNG file, for a write through the storage layer.
@@ -334,7 +343,17 @@ private:
     SDL_Surface* read_whole_frame();
     // Every draw onto the canvas between begin_frame and end_frame, and the last frame's.
     FrameList frames_;
-    long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0, shaded_triangles_ = 0;
+    long long redrawn_px_ = 0, redrawn_under_px_ = 0, painted_px_ = 0, shaded_triangles_ = 0, copy_redrawn_px_ = 0;
+    // The texture of the last frozen copy lent out, and the spare one a copy left (see
+    // copy_textures_made) with the frame it was left in.
+    SDL_Texture* lent_copy_ = nullptr;
+    SDL_Texture* spare_copy_ = nullptr;
+    uint64_t spare_since_ = 0;
+    long long copy_textures_made_ = 0;
+    // Keeps a texture no list draws any more as the spare when it has the canvas's size and none
+    // is kept yet; the spare (null when none, or when the canvas has another size now).
+    bool keep_spare(SDL_Texture* t);
+    SDL_Texture* take_spare();
     bool verify_ = false;
     int verify_failures_ = 0;
     long long verified_frames_ = 0;

@@ -469,7 +469,10 @@ void Gfx::flush_frame() {
     const DrawList& C = frames_.current();
     const size_t nc = C.cmds.size();
     if (!under_ && frames_.under_split(C)) {
-        under_ = make_target(w_, h_);
+        // (A spare one's pixels are stale: a picture under a cover begins holding nothing, and is
+        // drawn or copied in full.)
+        under_ = take_spare();
+        if (!under_) under_ = make_target(w_, h_);
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
     const FramePlan plan = frames_.plan(under_ != nullptr);
@@ -496,6 +499,7 @@ void Gfx::flush_frame() {
     // Given back once the cover has gone (its first frame without it may still copy from it): a
     // second full-screen picture is held only while a fade or an overlay's fade runs.
     if (!plan.split && under_ && ++under_idle_ > 1) {
+        // (Not kept spare: a full-screen picture more for seconds after every fade.)
         SDL_DestroyTexture(under_);
         under_ = nullptr;
     }
@@ -545,16 +549,41 @@ void Gfx::retire_texture(SDL_Texture* t) {
         retired_.push_back(t);
         return;
     }
-    SDL_DestroyTexture(t);
+    if (t != lent_copy_ || !keep_spare(t)) SDL_DestroyTexture(t);
+}
+
+bool Gfx::keep_spare(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (spare_copy_ || !renderer_ || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || w != w_ || h != h_)
+        return false;
+    if (t == lent_copy_) lent_copy_ = nullptr;
+    spare_copy_ = t;
+    spare_since_ = frame_tick_;
+    return true;
+}
+
+SDL_Texture* Gfx::take_spare() {
+    SDL_Texture* t = spare_copy_;
+    spare_copy_ = nullptr;
+    int w = 0, h = 0;
+    if (t && (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || w != w_ || h != h_)) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t;
 }
 
 void Gfx::free_retired() {
     size_t keep = 0;
     for (SDL_Texture* t : retired_) {
         if (frames_.uses(t)) retired_[keep++] = t;
-        else SDL_DestroyTexture(t);
+        else if (t != lent_copy_ || !keep_spare(t)) SDL_DestroyTexture(t);
     }
     retired_.resize(keep);
+    if (spare_copy_ && frame_tick_ > spare_since_ + kSpareCopyFrames) {
+        SDL_DestroyTexture(spare_copy_);
+        spare_copy_ = nullptr;
+    }
 }
 
 void Gfx::drop_lists() {
@@ -568,6 +597,8 @@ void Gfx::drop_lists() {
     band_words_ = std::vector<uint32_t>();
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
+    if (spare_copy_) SDL_DestroyTexture(spare_copy_);
+    spare_copy_ = lent_copy_ = nullptr;
 }
 
 }  // namespace plat

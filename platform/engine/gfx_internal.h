@@ -36,9 +36,10 @@ inline void push_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Colo
     v.push_back(vx);
 }
 
-// Paints into a texture of its own, then puts the renderer back as it was.
+// Paints into a texture of its own (cleared first to black at clear_alpha, unless not `clear`),
+// then puts the renderer back as it was.
 template <class F>
-void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint, Uint8 clear_alpha = 0) {
+void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint, Uint8 clear_alpha = 0, bool clear = true) {
     SDL_Texture* old = SDL_GetRenderTarget(r);
     SDL_Rect old_clip;
     SDL_RenderGetClipRect(r, &old_clip);
@@ -51,7 +52,7 @@ void paint_into(SDL_Renderer* r, SDL_Texture* target, F&& paint, Uint8 clear_alp
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, clear_alpha);
-    SDL_RenderClear(r);
+    if (clear) SDL_RenderClear(r);
     paint();
     SDL_SetRenderTarget(r, old);
     if (had_clip) SDL_RenderSetClipRect(r, &old_clip);

@@ -78,18 +78,43 @@ SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
 }  // namespace
 
 std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
-    if (!renderer_ || !materialize_copy()) return nullptr;
-    SDL_Surface* s = read_target(renderer_, surf_, SDL_Rect{0, 0, w_, h_});
-    if (!s) return nullptr;
-    auto sp = std::make_unique<Sprite>();
-    sp->name = "screen copy";
-    sp->width = w_ / raster_scale_;
-    sp->height = h_ / raster_scale_;
-    sp->surface = std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
+    if (!renderer_ || !screen_copy_valid()) return nullptr;
+    SDL_Texture* t = take_spare();
+    if (!t) {
+        t = make_target(w_, h_);
+        if (!t) return nullptr;
+        ++copy_textures_made_;
+    }
+    // Every pixel of it is drawn below (the spare's old ones too).
+    lent_copy_ = t;
+    std::vector<PixelBox> over;
+    if (surf_lazy_ && !copy_from_current_ && frames_.over_room(over)) {
+        // The canvas shows the last frame as listed: it is the room layer but where the GUI layer
+        // lay over it, and only there is the room layer drawn again. Drawing the whole room layer
+        // (and reading it back and sending it up again) cost 50 to 80 ms at 1440 x 3200.
+        paint_into(
+            renderer_, t,
+            [&] {
+                SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+                const DrawList& l = frames_.last();
+                copy_redrawn_px_ = draw_regions(l, 0, l.room_end, &over, true);
+            },
+            255, false);
+    } else if (surf_lazy_) {
+        const DrawList& l = copy_list();
+        paint_into(renderer_, t, [&] { run_list(l, 0, l.room_end, nullptr); }, 255);
+        copy_redrawn_px_ = static_cast<long long>(w_) * h_;
+    } else {
+        // Made already: copied as it is.
+        SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_NONE);
+        paint_into(renderer_, t, [&] { SDL_RenderCopy(renderer_, surf_, nullptr, nullptr); }, 255, false);
+        SDL_SetTextureBlendMode(surf_, SDL_BLENDMODE_BLEND);
+        copy_redrawn_px_ = 0;
+    }
     // The copy is opaque: drawn (under a menu or dialog, every frame) it replaces the pixels under
     // it without blending, and the frame list draws nothing that lies under it (see run_list).
-    if (SDL_Texture* t = sp->texture(0)) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    return sp;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return Sprite::holding("screen copy", t, w_ / raster_scale_, h_ / raster_scale_);
 }
 
 bool Gfx::screen_copy_save_png(const std::string& path, double x, double y, double w, double h) {

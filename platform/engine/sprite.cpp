@@ -576,6 +576,16 @@ bool Sprite::has_texture_at(double k) const {
     return tex_scale_ == k && std::any_of(tex_.begin(), tex_.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
 
+std::unique_ptr<Sprite> Sprite::holding(const std::string& name, SDL_Texture* t, double w, double h) {
+    auto sp = std::make_unique<Sprite>();
+    sp->name = name;
+    sp->width = w;
+    sp->height = h;
+    sp->tex_.assign(1, t);
+    sp->tex_scale_ = gfx().raster_scale();
+    return sp;
+}
+
 SDL_Texture* Sprite::texture(int frame) const {
     Gfx& g = gfx();
     if (!g.renderer()) return nullptr;

@@ -36,6 +36,9 @@ public:
     int frames_ = 1;
 
     ~Sprite();
+    // A picture of one frame that owns a texture made for the current raster scale (a frozen copy
+    // of the screen): it has no source to make it again from, so it is gone once the scale changes.
+    static std::unique_ptr<Sprite> holding(const std::string& name, SDL_Texture* t, double w, double h);
     void drop_textures() const;
     // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick),
     // unless last asked for in the GUI layer and `spare_gui`.

@@ -302,6 +302,28 @@ TEST_F(JunketPlay, LastHandOfTheShoeMakesNoDealButtonAndShowsEndOfShoe) {
     EXPECT_EQ(ns->image_index, core::obj_new_shoe_button::kReady);
 }
 
+// The panel shows the room magnified, but the fund board's backdrop covers all of it: the table's
+// background is drawn once, in the table's view, and never at the panel's scale (there it was a
+// picture larger than the screen, made in the frame the panel opened).
+TEST_F(JunketPlay, ThePanelDrawsNoBackgroundUnderItsBackdrop) {
+    open_table("2600000", "1000000000", true);
+    open_panel();
+    ASSERT_NE(plat::engine().screen_def(), nullptr);
+    const std::string bg = plat::engine().screen_def()->background;
+    ASSERT_FALSE(bg.empty());
+    plat::gfx().record_draws(true);
+    h.frame();
+    int drawn = 0;
+    bool panel_seen = false;
+    for (const plat::DrawRecord& r : plat::gfx().draw_records()) {
+        drawn += r.kind == plat::DrawRecord::Picture && r.what == bg;
+        panel_seen = panel_seen || r.by == "obj_junket_board";
+    }
+    plat::gfx().record_draws(false);
+    EXPECT_TRUE(panel_seen);
+    EXPECT_EQ(drawn, 1) << "the table's view only";
+}
+
 TEST_F(JunketPlay, PicturesOfTheTableAndThePanel) {
     open_table("2600000", "1000000000", true);
     stake_player("obj_J_disp_25K", 2);

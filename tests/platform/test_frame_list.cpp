@@ -734,4 +734,120 @@ TEST_F(FrameList, ANewScreensFirstFrameLetsTheLastScreensPicturesGoBeforeItsOwnP
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
+// The GUI layer over the room: a bar along the top and a translucent square over the red block
+// (canvas pixels).
+class GuiOver : public plat::Instance {
+    BACCARAT_KIND(GuiOver, plat::Instance)
+public:
+    void draw_gui() override {
+        plat::gfx().rect(0, 0, 360, 30, 0x102030);
+        plat::gfx().rect(40, 40, 120, 120, 0xFFFFFF, 0.5);
+    }
+};
+
+// A frozen copy of the screen (what a dialog, menu or page shows behind itself) is the room layer
+// alone. From a canvas that shows the last frame it is that canvas with the room layer drawn again
+// only where the GUI layer lay; from a canvas drawn over since, the whole room layer is drawn.
+TEST_F(FrameList, AFrozenCopyIsTheRoomLayerDrawnAgainOnlyWhereTheGuiLayerLay) {
+    struct Case {
+        const char* what;
+        bool canvas_lost;
+        long long most_redrawn, least_redrawn;
+    };
+    const long long canvas = 360LL * 640, gui = 360LL * 30 + 80LL * 80;
+    const Case cases[] = {
+        {"the canvas shows the last frame", false, 2 * gui, gui},
+        {"the canvas was drawn over", true, canvas, canvas},
+    };
+    auto* over = plat::instance_create<GuiOver>(0, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        over->visible = false;
+        h.frames(2);
+        const std::vector<uint32_t> room = picture();
+        over->visible = true;
+        h.frames(2);
+        ASSERT_NE(picture(), room);
+        if (k.canvas_lost) plat::gfx().redraw_all();
+        std::unique_ptr<plat::Sprite> copy = plat::gfx().screen_copy_picture();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_LE(plat::gfx().copy_redrawn_pixels(), k.most_redrawn);
+        EXPECT_GE(plat::gfx().copy_redrawn_pixels(), k.least_redrawn);
+        // Shown unblended over everything, with the GUI layer gone: the room layer as it was.
+        over->visible = false;
+        auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+        p->depth = -50;
+        p->pic = copy.get();
+        h.frame();
+        EXPECT_EQ(picture(), room);
+        plat::instance_destroy(p);
+        h.frame();
+    }
+}
+
+// A frozen copy let go leaves its texture for the next one (a texture of the canvas's size is
+// costly to make), which shows the screen as it then stands; a spare left unused goes after a while.
+TEST_F(FrameList, AFrozenCopyLetGoLeavesItsTextureToTheNextForAWhile) {
+    auto show = [&](const plat::Sprite* pic) {
+        auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+        p->depth = -50;
+        p->pic = pic;
+        h.frame();
+        const uint32_t seen = px(75, 75);
+        plat::instance_destroy(p);
+        return seen;
+    };
+    std::unique_ptr<plat::Sprite> first = plat::gfx().screen_copy_picture();
+    ASSERT_NE(first, nullptr);
+    const long long made = plat::gfx().copy_textures_made();
+    EXPECT_EQ(show(first.get()), 0xFF0000u);
+    first.reset();  // drawn by the last frame's list: kept until no list draws it
+    h.frames(2);
+    EXPECT_TRUE(plat::gfx().holds_spare_copy());
+    s.a->image_index = 1;  // red to green
+    h.frames(2);
+    std::unique_ptr<plat::Sprite> second = plat::gfx().screen_copy_picture();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(plat::gfx().copy_textures_made(), made) << "the spare is used";
+    EXPECT_FALSE(plat::gfx().holds_spare_copy());
+    EXPECT_EQ(show(second.get()), 0x00FF00u) << "it shows the screen as it now stands";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+    second.reset();
+    h.frames(2);
+    ASSERT_TRUE(plat::gfx().holds_spare_copy());
+    h.frames(static_cast<int>(plat::Gfx::kSpareCopyFrames));
+    EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "let go once unused for a while";
+}
+
+// A frozen copy let go leaves its texture to the picture the next fade keeps under its cover,
+// which shows what it should whatever the texture held before; the fade over, no spare is kept
+// (a full-screen picture more after every fade).
+TEST_F(FrameList, AFrozenCopyLetGoIsThePictureTheNextFadeKeepsUnderItsCover) {
+    std::unique_ptr<plat::Sprite> copy = plat::gfx().screen_copy_picture();
+    ASSERT_NE(copy, nullptr);
+    auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+    p->depth = -50;
+    p->pic = copy.get();
+    h.frame();
+    plat::instance_destroy(p);
+    copy.reset();
+    h.frames(2);
+    ASSERT_TRUE(plat::gfx().holds_spare_copy());
+    s.a->image_index = 1;  // red to green, under the fade
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    for (int f = 0; f < 3; ++f) {
+        cover->opacity = 0.2 + 0.2 * f;
+        h.frame();  // checked against the frame drawn in full
+        EXPECT_TRUE(plat::gfx().keeps_under_cover());
+        EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "the fade took it";
+    }
+    plat::instance_destroy(cover);
+    h.frames(3);
+    EXPECT_EQ(px(75, 75), 0x00FF00u);
+    EXPECT_FALSE(plat::gfx().keeps_under_cover());
+    EXPECT_FALSE(plat::gfx().holds_spare_copy());
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
 }  // namespace
