@@ -42,6 +42,9 @@ constexpr double kPlateW = 54;                // a count's plate, centred on its
 // The smallest type a text of the board is drawn at, in room points: legible on every phone.
 constexpr double kLegible = 10;
 
+// "GAME" between the two card boxes.
+TextStyle game_label() { return look::fitted("GAME", look::text(Face::SansBold, kLegible, look::gold_light), 50); }
+
 void paint_board() {
     plat::sprite_paint("spr_info_board", kBoardW, kBoardH, 1, 0, 0, [](int) {
         gx().round_rect(1, 2, kBoardW - 1, kBoardH, 12, 0x000000, 0.35);
@@ -187,9 +190,15 @@ void obj_info_board::draw() {
                   look::text(Face::SansBold, 10, look::ivory, HAlign::Right));
     }
     // Between the two card boxes (304..360).
-    gx().text(330, y0 + 112, "GAME", look::fitted("GAME", look::text(Face::SansBold, kLegible, look::gold_light), 50));
+    gx().text(330, y0 + 112, "GAME", game_label());
     static shell::number_text game(whole);
     gx().text(330, y0 + 150, game.of(g::current_game), look::text(Face::SansBold, 16, look::ivory));
+}
+
+void foresee_info_board() {
+    plat::Gfx& g = gx();
+    for (const char* name : {"spr_info_board", "sprBoxIn", "sprPlayer", "sprBanker"}) g.foresee_picture(name, 0);
+    g.foresee_text("GAME", game_label());
 }
 
 void obj_shoe_dispenser::create() {

@@ -7,6 +7,8 @@ namespace core {
 
 // Paints the board, the card boxes, the side labels and the dispenser.
 void register_info_art();
+// Names ahead (Gfx::foresee_picture) the board of a dealt table, its card boxes and labels.
+void foresee_info_board();
 
 // The board's room y where the screen leaves free room above it down to the ad banner: its usual
 // place (y0 + 803) on tall views, and moved up on a short (4:3) view so that it ends above the banner.

@@ -8,6 +8,7 @@
 #include "core/tracker.h"
 #include "core/tracking.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
 #include "shell/app_bar.h"
 #include "shell/globals.h"
 #include "shell/screens.h"
@@ -37,6 +38,17 @@ void register_screens() {
     shell::startup_hooks().initializer = script_initializer;
     register_tracker();
     plat::engine().set_screen_content("Tracker", place_tracker_screen, setup_tracker_screen);
+    // Its first frame on a first visit: the mascot, the board, the bonfires, the badge and buttons.
+    plat::engine().set_screen_first_pictures("Tracker", [] {
+        plat::Gfx& gx = plat::gfx();
+        for (const char* name : {"spr_tracker_mascot", "spr_board_panel", "spr_fire_cauldron", "spr_fire_ox",
+                                 "spr_fire_sheep", "spr_fire_goat", "spr_fire_bird", "spr_newshoe",
+                                 "spr_tracker_undo", "spr_tracker_player", "spr_tracker_banker", "spr_tracker_tie",
+                                 "spr_tracker_last_round"})
+            gx.foresee_picture(name, 0);
+        gx.foresee_picture("spr_tracker_badge", 1);
+        shell::foresee_bar();
+    });
 }
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "shell/options.h"
 #include "tables/chips.h"
 #include "tables/leave_table.h"
+#include "tables/table_places.h"
 #include "tables/visit_ledger.h"
 #include "shell/screens.h"
 
@@ -20,6 +21,7 @@ namespace eights {
 void script_process_naturals_L();
 void script_process_other_bets_L();
 void register_eights_sounds();
+void register_eights_laid_pictures();
 void register_marker_kinds();
 
 eights_hooks& hooks() {
@@ -98,6 +100,7 @@ void register_eights() {
     register_eights_globals();
     register_kinds();
     register_eights_sounds();
+    register_eights_laid_pictures();
     register_eights_art();
     hooks() = eights_hooks{};
     hooks().make_badge = own_badge;
@@ -119,6 +122,7 @@ void register_screens() {
             // The bar first (its creation clears the per-shoe flags), then the shoe preparation and
             // the sequencer, outside the region the preparation clears when it ends.
             tables::begin_table_visit();
+            tables::foresee_laid();
             shell::place_app_bar();
             plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
             plat::instance_create<core::obj_time_delays>(0, 0);

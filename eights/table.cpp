@@ -107,11 +107,12 @@ constexpr tables::place kEightsPlaces[] = {
 };
 // The selector row, drawn 1.4 times: four chips evenly spaced right of EXCHANGE, their halos clear
 // of each other, of the mat above and of the statistics board below (each moves 9 up when made).
+constexpr double kSelectorScale = 1.4;
 constexpr tables::place kSelectorPlaces[] = {
-    {make<obj_888>, 342, 775, from::y0, 1.4},
-    {make<obj_8888>, 444, 775, from::y0, 1.4},
-    {make<obj_88888>, 546, 775, from::y0, 1.4},
-    {make<obj_888888>, 648, 775, from::y0, 1.4},
+    {make<obj_888>, 342, 775, from::y0, kSelectorScale},
+    {make<obj_8888>, 444, 775, from::y0, kSelectorScale},
+    {make<obj_88888>, 546, 775, from::y0, kSelectorScale},
+    {make<obj_888888>, 648, 775, from::y0, kSelectorScale},
 };
 
 }  // namespace
@@ -575,6 +576,20 @@ void ob_clear_bets_L::alarm(int n) {
 }
 
 // ---------------- registration ----------------
+
+void register_eights_laid_pictures() {
+    // What the table lays once its shoe is prepared, made in the frames of the preparation.
+    tables::set_laid_pictures("TambelGame", [] {
+        static constexpr tables::drawn kLaid[] = {
+            {"spr_eights_mat"},      {"spr_eights_place_bets"},
+            {"spr_eights_comm"},     {"spr_eights_exchange"},
+            {"spr_eights_deal"},     {"spr_eights_clear_bets"},
+            {"spr_eights_sel_888", 0, kSelectorScale},   {"spr_eights_sel_8888", 0, kSelectorScale},
+            {"spr_eights_sel_88888", 0, kSelectorScale}, {"spr_eights_sel_888888", 0, kSelectorScale},
+        };
+        tables::foresee_felt(kLaid);
+    });
+}
 
 void register_eights_sounds() {
     plat::sound_define(kNextHandSound, plat::synth({{660, 0, 0.09, 0.35, 0.004, 0.06, 0, 0.3},

@@ -85,6 +85,9 @@ const plat::Sprite* bar_sprite() {
     return s;
 }
 
+// The icon is drawn at half its picture's size, in the bar's units.
+constexpr double kIconScale = 0.5;
+
 const plat::Sprite* icon_sprite() {
     static const plat::Sprite* s = plat::sprite_paint("spr_bar_icon", 100, 100, 1, 0, 0, [](int) {
         plat::Gfx& gx = plat::gfx();
@@ -211,6 +214,12 @@ std::string back_target(const std::string& screen) {
     if (screen == "ViewerMenu") return "BrixelUltraSIM";
     if (screen == "BrixelViewer") return "ViewerMenu";
     return "StartMenu";
+}
+
+void foresee_bar() {
+    // As draw_gui draws it, in the GUI layer.
+    const double k = kIconScale * g::sc_mu;
+    plat::gfx().foresee_picture(icon_sprite()->name, 0, k, k, true);
 }
 
 void place_app_bar() {
@@ -377,7 +386,7 @@ void ob_bar::draw_gui() {
         if (s == "SplashScreen" && !gx.recording_draws()) make_bar_ahead(65536 * mu, 1);
         static const std::string title = kAppTitle;
         gx.text(70 * mu, title_y * mu, title, bar_text(0.85 * mu));
-        gx.sprite(*icon_sprite(), 0, 10 * mu, 21 * mu, 0.5 * mu, 0.5 * mu);
+        gx.sprite(*icon_sprite(), 0, 10 * mu, 21 * mu, kIconScale * mu, kIconScale * mu);
         // Drawn every frame: the subtitle is made again only when the screen or its table's
         // minimum changes, and the minimum's entry is held once found.
         static const plat::VarRegistry::Entry* min_bet = nullptr;

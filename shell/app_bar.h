@@ -69,6 +69,9 @@ void place_app_bar();
 // the start menu's title in every splash frame, so each is made before the screen that shows it and
 // kept until then.
 void make_bar_ahead(double dx, int parts);
+// Names ahead (Gfx::foresee_picture) the bar's pictures a screen other than the start menu draws
+// in its first frame: for a screen's first visit.
+void foresee_bar();
 
 // Registers the bar's globals by name and paints its pictures.
 void register_app_bar();

@@ -5,6 +5,7 @@
 #include "core/sequencer.h"
 #include "core/tracker.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
 #include "shell/app_bar.h"
 #include "shell/globals.h"
 #include "simulators/shoe_sim.h"
@@ -39,6 +40,12 @@ void register_screens() {
             core::setup_dealing();
             plat::instance_create<core::objMorvaneGraphic>(0, 0);
         });
+    // Its first frame on a first visit: the shoe picker, the history and sound buttons, the board.
+    plat::engine().set_screen_first_pictures("BrixelUltraSIM", [] {
+        for (const char* name : {"spr_ultra_picker", "spr_ultra_history", "spr_ultra_sound", "spr_board_panel"})
+            plat::gfx().foresee_picture(name, 0);
+        shell::foresee_bar();
+    });
     plat::engine().set_screen_content("ViewerMenu", [] {
         shell::place_app_bar();
         plat::instance_create<ob_viewer_menu>(0, 0);

@@ -124,7 +124,8 @@ void obj_min_bet_selection::alarm(int n) {
         ini.close();
         if (c.granted) note_stored_money("casino", core::ledger_money_to_store(ledger()));
     } else if (n == 3) {
-        // Hand-over to the shoe's ceremony.
+        // Hand-over to the shoe's ceremony, in whose frames the table's pictures are made.
+        foresee_honor_badge();
         g::min_bet = kCasinoMinBet;
         g::max_bet = kCasinoMaxBet;
         show_scoreboard(true);
@@ -205,6 +206,8 @@ void obj_normal_ctrl::alarm(int n) {
 
 void register_casino() {
     plat::engine().set_screen_content("NormalPlay", place_casino_table, core::setup_dealing);
+    // What the table lays once the shoe is prepared (the honor badge once the money is read).
+    set_laid_pictures("NormalPlay", [] { foresee_money_table({}); });
     for (const plat::Kind* k :
          {obj_min_bet_selection::static_kind(), obj_normal_ctrl::static_kind(), obj_topup_notice::static_kind()})
         plat::register_kind(k);

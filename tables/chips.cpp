@@ -115,7 +115,7 @@ void chip_selector::create() {
     sprite = plat::sprite_get(selector_sprite(chip_value()));
     image_speed = 0;
     image_index = 0;
-    image_xscale = image_yscale = 1.5;
+    image_xscale = image_yscale = kRackChipScale;
     selected = 0;
     visible = chip_value() != 500 || g::min_bet != 1000;
 }

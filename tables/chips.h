@@ -13,6 +13,9 @@ namespace tables {
 // ---- chip rack ----
 // One selector of the rack. Every begin step it shows 0 ready, 1 greyed or 2 selected by the
 // limits, the stakes and the wallet; a press on a ready one arms `current_amt`.
+// The rack's chips are drawn this much larger than their pictures.
+inline constexpr double kRackChipScale = 1.5;
+
 class chip_selector : public plat::Instance {
     BACCARAT_KIND(chip_selector, plat::Instance)
 public:

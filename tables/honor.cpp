@@ -84,15 +84,30 @@ void ob_level_normal::create() {
 
 void ob_level_normal::step() { image_index = std::clamp(g::normal_level, 0.0, 6.0); }
 
-void honor_rule() {
+namespace {
+
+core::honor_input honor_now(bool badge_shown) {
     core::honor_input in;
     in.casino_mode = g::mode == "Normal_Play";
-    in.badge_shown = plat::instance_exists<ob_level_normal>();
+    in.badge_shown = badge_shown;
     in.balance = g::balance;
     in.balance_max = g::balance_max;
     in.balance_won = g::balance_won;
     in.level = static_cast<int>(g::normal_level);
-    const core::honor_result r = core::honor_step(in);
+    return in;
+}
+
+}  // namespace
+
+void foresee_honor_badge() {
+    // Its first frame, then the level it shows once it stands.
+    const core::honor_result r = core::honor_step(honor_now(true));
+    const int level = std::clamp(r.raised ? r.level : static_cast<int>(g::normal_level), 0, 6);
+    for (const int frame : {0, level}) plat::gfx().foresee_picture(badge_sprite()->name, frame);
+}
+
+void honor_rule() {
+    const core::honor_result r = core::honor_step(honor_now(plat::instance_exists<ob_level_normal>()));
     // The net winnings are the ledger's, never below 0 wherever they were read or moved.
     if (!r.raised) return;
     g::normal_level = r.level;

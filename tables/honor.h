@@ -17,6 +17,8 @@ public:
 // One frame of the honor rule on the globals (mode, balance, balance_max, balance_won,
 // normal_level); on a level-up it opens the message and stores Normal_Max and Normal_Level.
 void honor_rule();
+// Names ahead the badge's pictures: the level it will show once it stands, as the money stands now.
+void foresee_honor_badge();
 
 // Registers the badge kind.
 void register_honor();

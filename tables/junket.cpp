@@ -516,6 +516,18 @@ void register_junket() {
     core::register_mode_controller("Junket", [] { return plat::instance_create<obj_junket_ctrl>(17, 0); });
 
     plat::engine().set_screen_content("JunketPlay", place_dealt_table, core::setup_dealing);
+    // What build_table lays, made in the frames of the shoe's preparation.
+    set_laid_pictures("JunketPlay", [] {
+        static constexpr drawn kOwn[] = {
+            {"spr_mat_nor"},           {"sprPlease"},           {"spr_table_deal"},
+            {"spr_junket_clear_bets"}, {"spr_junket_board"},    {"spr_junket_rate"},
+            {"spr_junket_panel_button"},
+            {"spr_junket_chip_1K", 0, kRackChipScale},   {"spr_junket_chip_5K", 0, kRackChipScale},
+            {"spr_junket_chip_25K", 0, kRackChipScale},  {"spr_junket_chip_100K", 0, kRackChipScale},
+            {"spr_junket_chip_250K", 0, kRackChipScale}, {"spr_junket_chip_1M", 0, kRackChipScale},
+        };
+        foresee_felt(kOwn);
+    });
 }
 
 }  // namespace tables

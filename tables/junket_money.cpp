@@ -265,7 +265,7 @@ void junket_rack_release_selected() {
 void junket_selector::create() {
     image_speed = 0;
     image_index = 0;
-    image_xscale = image_yscale = 1.5;
+    image_xscale = image_yscale = kRackChipScale;
     depth = -10;
     char name[40];
     std::snprintf(name, sizeof name, "spr_junket_chip_%s", chip_label(chip_value()));

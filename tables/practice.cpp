@@ -424,6 +424,16 @@ void obj_show_advisory::global_release() { plat::engine().views[2].visible = fal
 // ---------------- registration ----------------
 
 void register_practice() {
+    // What build_table lays, made in the frames of the shoe's preparation.
+    set_laid_pictures("AdvisoryPlay", [] {
+        static constexpr drawn kOwn[] = {
+            {"spr_table_show_advice", 0}, {"spr_table_show_advice", 1}, {"spr_table_show_advice", 2},
+            {"spr_table_show_advice", 3}, {"spr_fire_cauldron"},        {"spr_fire_ox"},
+            {"spr_fire_sheep"},           {"spr_fire_goat"},            {"spr_fire_bird"},
+            {"spr_tracker_badge", 1, kBadgeScale},
+        };
+        foresee_money_table(kOwn);
+    });
     register_tables_globals();
     register_chips();
     register_mats();

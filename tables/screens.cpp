@@ -4,6 +4,7 @@
 #include "tables/casino.h"
 #include "tables/junket.h"
 #include "tables/practice.h"
+#include "tables/table_places.h"
 #include "tables/visit_ledger.h"
 #include "platform/engine/engine.h"
 #include "shell/app_bar.h"
@@ -12,6 +13,7 @@ namespace tables {
 
 void place_dealt_table() {
     begin_table_visit();
+    foresee_laid();
     shell::place_app_bar();
     core::place_dealing();
 }

@@ -1,8 +1,11 @@
 #include "tables/table_places.h"
 
+#include <unordered_map>
+
 #include "core/card_objects.h"
 #include "core/info_board.h"
 #include "core/new_shoe_button.h"
+#include "platform/engine/gfx.h"
 #include "shell/globals.h"
 #include "tables/chips.h"
 
@@ -31,6 +34,47 @@ void lay_felt(const felt& f) {
         {make<core::obj_new_shoe_button>, 20, 338},
     };
     lay(rows);
+}
+
+void foresee(std::span<const drawn> pictures) {
+    plat::Gfx& gx = plat::gfx();
+    for (const drawn& d : pictures) gx.foresee_picture(d.name, d.frame, d.scale, d.scale);
+}
+
+void foresee_felt(std::span<const drawn> own) {
+    // The shoe and its cover, NEW SHOE and the bar's back button that come with the felt, and the
+    // information board.
+    static constexpr drawn kFelt[] = {
+        {"spr_shoe_dispenser"}, {"spr_shoe_overlay"}, {"spr_newshoe"}, {"spr_button_back"},
+    };
+    foresee(own);
+    foresee(kFelt);
+    core::foresee_info_board();
+}
+
+namespace {
+std::unordered_map<std::string, void (*)()>& laid_pictures() {
+    static std::unordered_map<std::string, void (*)()> by_screen;
+    return by_screen;
+}
+}  // namespace
+
+void set_laid_pictures(const std::string& screen, void (*name)()) { laid_pictures()[screen] = name; }
+
+void foresee_laid() {
+    const auto it = laid_pictures().find(plat::engine().screen_name());
+    if (it != laid_pictures().end()) it->second();
+}
+
+void foresee_money_table(std::span<const drawn> own) {
+    static constexpr drawn kMoneyTable[] = {
+        {"spr_mat_nor"},         {"sprPlease"},         {"spr_table_deal"},        {"spr_table_clear_bets"},
+        {"spr_chip_sel_1K", 0, kRackChipScale},   {"spr_chip_sel_5K", 0, kRackChipScale},
+        {"spr_chip_sel_25K", 0, kRackChipScale},  {"spr_chip_sel_100K", 0, kRackChipScale},
+        {"spr_chip_sel_250K", 0, kRackChipScale}, {"spr_chip_sel_1M", 0, kRackChipScale},
+    };
+    foresee(own);
+    foresee_felt(kMoneyTable);
 }
 
 }  // namespace tables

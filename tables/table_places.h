@@ -3,6 +3,7 @@
 // it; a place is changed in its row.
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -44,5 +45,23 @@ struct felt {
     bool keep_scores = false;  // the scores and the synchro are made only where none stands yet
 };
 void lay_felt(const felt& f);
+
+// A picture a table draws once its shoe is prepared (its frame, at its scale in the room), named at
+// the table's set-up so that it is made in the frames of the preparation (see Gfx::foresee_picture).
+struct drawn {
+    const char* name;
+    int frame = 0;
+    double scale = 1;
+};
+void foresee(std::span<const drawn> pictures);
+// The felt's pictures (lay_felt's), and the table's own.
+void foresee_felt(std::span<const drawn> own);
+// The chips of the rack (create_chip_rack's) at the casino and practice tables, and the mat they lay
+// with its sign and buttons.
+void foresee_money_table(std::span<const drawn> own);
+// Each table's naming of what it lays once its shoe is prepared, by screen; foresee_laid names the
+// standing screen's (at its set-up, so that the preparation's frames make them).
+void set_laid_pictures(const std::string& screen, void (*name)());
+void foresee_laid();
 
 }  // namespace tables

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -212,6 +213,9 @@ public:
     void add_screen(ScreenDef def);
     // Gives a registered screen its instances and set-up step, keeping its place and background.
     void set_screen_content(const std::string& name, std::function<void()> place, std::function<void()> setup = {});
+    // A screen names ahead (Gfx::foresee_picture) what its first frames draw, for a leave path
+    // towards it while it has not been drawn in this run.
+    void set_screen_first_pictures(const std::string& name, std::function<void()> name_them);
     void start(const std::string& first_screen);
     void reset();  // drops every instance and screen (tests)
 
@@ -371,6 +375,7 @@ private:
     void rebuild_kind_lists();
 
     std::vector<ScreenDef> screens_;
+    std::unordered_map<std::string, std::function<void()>> first_pictures_;  // by screen
     std::vector<Instance*> instances_;
     std::vector<Instance*> dead_;
     // For each interned kind, its instances and those of kinds derived from it, in creation order

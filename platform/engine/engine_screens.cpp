@@ -27,6 +27,10 @@ void Engine::set_screen_content(const std::string& name, std::function<void()> p
     debug("no screen " + name + " to fill");
 }
 
+void Engine::set_screen_first_pictures(const std::string& name, std::function<void()> name_them) {
+    first_pictures_[name] = std::move(name_them);
+}
+
 int Engine::screen_index(const std::string& name) const {
     for (size_t i = 0; i < screens_.size(); ++i)
         if (screens_[i].name == name) return static_cast<int>(i);
@@ -60,6 +64,7 @@ void Engine::reset() {
     draw_depths_.clear();
     order_dirty_ = true;
     screens_.clear();
+    first_pictures_.clear();
     current_.clear();
     pending_change_ = pending_end_ = ended_ = false;
     frame_ = screen_start_frame_ = 0;
@@ -83,7 +88,9 @@ void Engine::goto_screen(const std::string& name) {
 
 void Engine::foresee_screen(const std::string& name) {
     // A screen restarted keeps its pictures.
-    if (name != current_ && screen_index(name) >= 0) gfx().foresee(name);
+    if (name == current_ || screen_index(name) < 0) return;
+    const auto it = first_pictures_.find(name);
+    gfx().foresee(name, it != first_pictures_.end() ? it->second : std::function<void()>{});
 }
 
 void Engine::goto_next_screen() {

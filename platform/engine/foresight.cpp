@@ -2,6 +2,8 @@
 // when a leave path starts towards it (see Gfx::foresee).
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/engine/gfx.h"
 #include "platform/engine/gfx_internal.h"
 #include "platform/engine/sprite.h"
@@ -19,9 +21,9 @@ constexpr uint64_t kForesightFrames = 120;
 
 }  // namespace
 
-void Gfx::remember(Made m) {
-    // Made ahead for another screen: not this one's.
-    if (preparing_) return;
+void Gfx::remember(Made m, bool named) {
+    // Made ahead for another screen: not this one's (but what this one named ahead is).
+    if (preparing_ && !named) return;
     const std::string& screen = remember_as_.empty() ? engine().screen_name() : remember_as_;
     if (screen.empty()) return;
     ScreenMemory& mem = memory_[screen];
@@ -74,7 +76,7 @@ void Gfx::prepare(const Made& m) {
     if (it != scaled_.end()) it->second.on_trial = false;
 }
 
-void Gfx::foresee(const std::string& screen) {
+void Gfx::foresee(const std::string& screen, const std::function<void()>& first_pictures) {
     if (!renderer_ || !drawing()) return;
     if (!foreseen_.empty()) drop_foreseen_ahead();
     to_prepare_.clear();
@@ -82,7 +84,13 @@ void Gfx::foresee(const std::string& screen) {
     foreseen_ = screen;
     foreseen_tick_ = frame_tick_;
     const auto it = memory_.find(screen);
-    if (it == memory_.end()) return;
+    if (it == memory_.end()) {
+        if (!first_pictures) return;
+        naming_foreseen_ = true;
+        first_pictures();
+        naming_foreseen_ = false;
+        return;
+    }
     for (const Made& m : it->second.pictures) {
         // Kept already (this screen draws it too): it stays for the one to come.
         if (ready(m)) {
@@ -99,36 +107,100 @@ void Gfx::foresee(const std::string& screen) {
 }
 
 void Gfx::prepare_foreseen(std::chrono::steady_clock::time_point until) {
+    if (!renderer_ || !drawing()) return;
     // Not in the frame the leave path began in (foresee runs in its events, before its drawing counts
     // it): it has its own work (a fade's first frame draws the whole screen), and the workers have
-    // only just begun.
-    if (!renderer_ || !drawing() || to_prepare_.empty() || frame_tick_ <= foreseen_tick_ + 1) return;
+    // only just begun. What a screen names ahead waits for the frame after its first, for the same
+    // reason.
+    const bool foreseen = !to_prepare_.empty() && frame_tick_ > foreseen_tick_ + 1;
+    const bool named = !named_.empty() && frame_tick_ > screen_since_;
+    if (!foreseen && !named) return;
     // Painted as inside a frame (onto pictures of their own); the canvas's clip is the next frame's.
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
     preparing_ = true;
+    if (foreseen) make_ahead(to_prepare_, until, &prepared_);
+    if (named) make_ahead(named_, until, nullptr);
+    preparing_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+}
+
+void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_point until, std::vector<Made>* made) {
     // Each one at most once a frame: an SVG frame the worker has not reached waits for a later one.
-    for (size_t n = to_prepare_.size(); n > 0 && !to_prepare_.empty() && std::chrono::steady_clock::now() < until; --n) {
-        Made m = std::move(to_prepare_.front());
-        to_prepare_.pop_front();
+    for (size_t n = list.size(); n > 0 && !list.empty() && std::chrono::steady_clock::now() < until; --n) {
+        Made m = std::move(list.front());
+        list.pop_front();
         if (!ready(m)) {
             const Sprite* s = m.text ? nullptr : sprite_find(m.name);
             if (s && !s->svg_files.empty()) {
                 const std::string& file = s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()];
                 // Not made yet: later, while the worker still has work; taken already or failed: done.
                 if (!made_ahead(file, m.w, m.h)) {
-                    if (rasterising_ahead()) to_prepare_.push_back(std::move(m));
+                    if (rasterising_ahead()) list.push_back(std::move(m));
                     continue;
                 }
             }
             prepare(m);
             m.made = frame_tick_;
         }
-        if (!m.text) prepared_.push_back(std::move(m));
+        if (m.text) continue;
+        if (made) {
+            made->push_back(std::move(m));
+            continue;
+        }
+        // This screen's, as if made while drawn: made ahead again when the screen is foreseen.
+        remember(m, true);
+        if (const Sprite* s = sprite_find(m.name); s && !s->own_size_is(m.w, m.h, raster_scale_)) {
+            // Not drawn for a while yet (a table's mat after its shoe's preparation): kept from the
+            // let-go of sizes not drawn until it is drawn, or its screen ends.
+            const auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
+            if (it != scaled_.end()) it->second.held = true;
+        }
     }
-    preparing_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, target);
+}
+
+void Gfx::name_ahead(Made m) {
+    if (!renderer_ || !drawing() || m.w <= 0 || (!m.text && m.h <= 0)) return;
+    const Sprite* s = m.text ? nullptr : sprite_find(m.name);
+    if (!m.text && (!s || m.frame >= s->frame_count())) return;
+    // For a screen foreseen: made with, and let go with, what is made for it.
+    if (naming_foreseen_) {
+        if (ready(m)) {
+            if (s) prepared_.push_back(std::move(m));
+            return;
+        }
+        if (s && !s->svg_files.empty())
+            rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h);
+        to_prepare_.push_back(std::move(m));
+        return;
+    }
+    const std::string& screen = engine().screen_name();
+    if (screen != named_for_) {
+        named_.clear();
+        named_for_ = screen;
+    }
+    if (ready(m)) return;
+    if (s && !s->svg_files.empty())
+        rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h, false);
+    named_.push_back(std::move(m));
+}
+
+void Gfx::foresee_picture(const std::string& name, int frame, double xs, double ys, bool gui) {
+    const Sprite* s = sprite_get(name);
+    if (!s || frame < 0) return;
+    // As Gfx::sprite works out the pixels it draws a picture at.
+    const double k = gui ? 1.0 : raster_scale_;
+    const double w = s->width * std::fabs(xs) * k, h = s->height * std::fabs(ys) * k;
+    name_ahead({false, s->name, frame, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), 0});
+}
+
+void Gfx::foresee_text(const std::string& s, const TextStyle& st, bool gui) {
+    if (s.empty()) return;
+    // As text_texture works out the pixel size of the font.
+    const double k = gui ? 1.0 : raster_scale_;
+    const int px = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * k));
+    name_ahead({true, s, static_cast<int>(st.face), px, 0, st.color & 0xFFFFFF});
 }
 
 void Gfx::follow_foresight(bool new_screen) {
@@ -136,8 +208,10 @@ void Gfx::follow_foresight(bool new_screen) {
     const bool came = engine().screen_name() == foreseen_;
     if (new_screen && came) {
         // What was made ahead for it counts as drawn in its first frame, so the let-go of what a new
-        // screen has not asked for keeps it; the rest goes on being made in its spare time.
+        // screen has not asked for keeps it; the rest goes on being made in its spare time. It is
+        // the screen's own, as if made while drawn (what a first visit named ahead is made again).
         for (const Made& m : prepared_) {
+            remember(m);
             const Sprite* s = sprite_find(m.name);
             if (!s) continue;
             if (s->own_size_is(m.w, m.h, raster_scale_)) {
@@ -178,6 +252,8 @@ void Gfx::forget_foresight() {
     to_prepare_.clear();
     prepared_.clear();
     foreseen_.clear();
+    named_.clear();
+    named_for_.clear();
 }
 
 }  // namespace plat

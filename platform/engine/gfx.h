@@ -253,19 +253,34 @@ public:
     // painted pictures and texts and the upload of the worker's pixels. So a screen entered again
     // draws its first frames from ready textures. What was made for a screen that does not come is
     // let go within a couple of seconds.
-    void foresee(const std::string& screen);
+    // A screen not drawn yet in this run has what `first_pictures` names made so.
+    void foresee(const std::string& screen, const std::function<void()>& first_pictures = {});
     // Makes foreseen pictures one at a time while the clock is before `until`.
     void prepare_foreseen(std::chrono::steady_clock::time_point until);
-    bool has_foreseen() const { return !to_prepare_.empty(); }
+    bool has_foreseen() const { return !to_prepare_.empty() || !named_.empty(); }
+    // Naming ahead. A screen, or what it sets up, names the pictures and texts it will draw before
+    // it first draws them (a table's mat and boards at its set-up, drawn once its shoe is prepared,
+    // a visit first or not): a picture's frame at the scale it will be drawn at, a text in the style
+    // it will be drawn in, each in the room or (gui) the GUI layer, so the pixel sizes are worked out
+    // as the drawing works them out. They are made in the spare time of the frames after the
+    // screen's first, and kept for the screen until drawn; what it has not drawn goes with it.
+    void foresee_picture(const std::string& name, int frame, double xs = 1, double ys = 1, bool gui = false);
+    void foresee_text(const std::string& s, const TextStyle& st, bool gui = false);
+    // Named ahead and not yet made.
+    size_t named_ahead() const { return named_.size(); }
     // Pictures made inside frames since the program started that no foresight had made ready: SVG
     // frames rasterised, pictures painted in code, texts made (tests keep it still over the first
     // frames of a screen entered again).
     long long made_unforeseen() const { return unforeseen_; }
+    // Of them, the pictures (SVG frames and pictures painted in code), which cost a frame the most.
+    long long pictures_made_unforeseen() const { return pictures_unforeseen_; }
+    void count_unforeseen(bool picture = true) {
+        if (preparing_) return;
+        ++unforeseen_;
+        if (picture) ++pictures_unforeseen_;
+    }
     // Texts made since the program started (in frames or ahead of them).
     long long texts_made() const { return texts_made_; }
-    void count_unforeseen() {
-        if (!preparing_) ++unforeseen_;
-    }
     // Pictures kept at a size (copies at the sizes drawn, and the pictures' own textures).
     size_t pictures_kept() const;
     // A picture made at w x h pixels from its source (SVG or painter) that the current screen keeps.
@@ -437,11 +452,15 @@ private:
         std::vector<Made> pictures, texts;
     };
     std::unordered_map<std::string, ScreenMemory> memory_;
-    void remember(Made m);
+    void remember(Made m, bool named = false);
     void remember_text(Face face, int px, uint32_t color, const std::string& s);
     // Whether the picture or text is ready (a texture at that size).
     bool ready(const Made& m);
     void prepare(const Made& m);
+    // Makes what `list` holds while the clock is before `until`, each at most once; what was made
+    // goes to `made` (null: held for this screen until drawn).
+    void make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_point until, std::vector<Made>* made);
+    void name_ahead(Made m);
     // At each frame: the foreseen screen came (what was made for it counts as its own), another
     // came, or it has not come for a while (what was made for it is let go).
     void follow_foresight(bool new_screen);
@@ -451,9 +470,13 @@ private:
     std::string remember_as_;
     std::deque<Made> to_prepare_;
     std::vector<Made> prepared_;
+    // Named ahead by the screen named_for_, to be made.
+    std::deque<Made> named_;
+    std::string named_for_;
+    bool naming_foreseen_ = false;  // what is named is for the screen foreseen
     uint64_t foreseen_tick_ = 0;
     bool preparing_ = false;
-    long long unforeseen_ = 0;
+    long long unforeseen_ = 0, pictures_unforeseen_ = 0;
     long long texts_made_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;
@@ -476,6 +499,7 @@ private:
         uint64_t used;
         bool on_trial = false;  // made in frame `used`, not yet asked for in a later one
         bool gui = false;       // last drawn in the GUI layer
+        bool held = false;      // named ahead and not drawn yet: kept while its screen stands
     };
     // By source (the texture scaled, or the Sprite made anew), frame, width and height.
     std::map<std::tuple<const void*, int, int, int>, Scaled> scaled_;

@@ -71,7 +71,7 @@ void Gfx::age_out_scaled() {
     const uint64_t since = frame_tick_ > 120 ? frame_tick_ - 120 : 0;
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const auto& [source, frame, w, h] = it->first;
-        if (it->second.used < since && !other_frame_kept(source, frame, w, h, since)) {
+        if (it->second.used < since && !it->second.held && !other_frame_kept(source, frame, w, h, since)) {
             retire_texture(it->second.tex);
             it = scaled_.erase(it);
         } else {
@@ -120,6 +120,7 @@ SDL_Texture* Gfx::scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int 
     const void* source = src ? static_cast<const void*>(src) : static_cast<const void*>(&s);
     auto [it, fresh] = scaled_.try_emplace(std::make_tuple(source, frame, w, h), Scaled{nullptr, 0});
     Scaled& e = it->second;
+    e.held = false;  // drawn (or made ahead, which holds it again)
     if (trials_) confirm_size(s, source, frame, w, h);
     // A size asked for again in a later frame than the one it was made in is kept, and is one the
     // screen draws (a size a picture only passed through is not).

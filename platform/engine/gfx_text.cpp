@@ -57,7 +57,7 @@ SDL_Texture* Gfx::make_text(void* font, std::string key, const std::string& s, u
             text_cache_.erase(by_age[i].second);
         }
     }
-    count_unforeseen();
+    count_unforeseen(false);
     ++texts_made_;
     // The colour is baked in: the copy then needs no colour modulation.
     const SDL_Color ink = to_color(color, 1);

@@ -869,8 +869,8 @@ void rasterise_background_ahead(const std::string& screen, double view_scale) {
     rasterise_ahead({def->background}, def->background_scale, view_scale);
 }
 
-void rasterise_file_ahead(const std::string& file, int pw, int ph) {
-    Ahead::Work w{file, pw, ph, engine().screens_built(), true};
+void rasterise_file_ahead(const std::string& file, int pw, int ph, bool foreseen) {
+    Ahead::Work w{file, pw, ph, engine().screens_built(), foreseen};
     ahead().add({std::move(w)});
 }
 

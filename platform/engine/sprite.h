@@ -116,7 +116,8 @@ void rasterise_background_ahead(const std::string& screen, double view_scale = 1
 // Asks the worker for one SVG file at pw x ph pixels, for a screen foreseen (see Gfx::foresee);
 // made_ahead tells, without waiting, whether its pixels are ready to take. What is not taken goes
 // with drop_foreseen_ahead (the screen did not come) or with the screens that pass.
-void rasterise_file_ahead(const std::string& file, int pw, int ph);
+// (Not for a screen foreseen: for the screen that stands, which named it ahead.)
+void rasterise_file_ahead(const std::string& file, int pw, int ph, bool foreseen = true);
 bool made_ahead(const std::string& file, int pw, int ph);
 void drop_foreseen_ahead();
 // Whether the worker has pictures still to make.

@@ -11,10 +11,12 @@
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
 #include "shell/app_bar.h"
+#include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/menus.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
+#include "tables/mats.h"
 
 using plat::engine;
 
@@ -100,6 +102,83 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreensAgain,
                          ::testing::Values(AgainCase{1, "Tracker"}, AgainCase{2, "AdvisoryPlay"},
                                            AgainCase{3, "NormalPlay"}, AgainCase{5, "TambelGame"},
                                            AgainCase{6, "JunketPlay"}, AgainCase{7, "BrixelUltraSIM"}));
+
+// A screen visited for the first time: what its objects draw when they appear mid-screen (a table's
+// mat, boards and buttons once its shoe is prepared) or in its first frames (the tracker) was named
+// ahead at its set-up, or by the leave path towards it, and is made in the frames before. (Counted:
+// the pictures, SVG frames rasterised and pictures painted in code; a text costs a frame little.)
+struct FirstCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    const char* stands;  // the kind whose appearance is counted from (null: the screen's first frame)
+    const char* press = nullptr;  // a button pressed once it stands (the junket's explainer)
+};
+
+void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.screen; }
+
+class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {
+protected:
+    static bool exists(const char* kind) {
+        const plat::Kind* k = engine().kind_by_name(kind);
+        return k && engine().first_of(k) != nullptr;
+    }
+};
+
+TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
+    const FirstCase c = GetParam();
+    start_at_phone_size();
+    h.frames(40);
+    tap_entry(c.entry);
+    // The frames counted: from the one the objects appear in, the next 30.
+    int counted = 0;
+    long long made = 0;
+    for (int i = 0; i < 3000 && counted < 31; ++i) {
+        // A message on the way (the table's welcome, a top-up) is closed, as a user would.
+        if (plat::instance_exists<shell::ob_message>()) {
+            h.back();
+            counted = counted > 0 ? 31 : 0;
+            continue;
+        }
+        const long long was = plat::gfx().pictures_made_unforeseen();
+        // The shoe's cut, where a table asks for it.
+        if (engine().screen_name() == c.screen && engine().screen_frame() == 300) h.tap(400, 220);
+        if (c.press && exists(c.press)) h.tap_on(c.press);
+        h.frame();
+        if (engine().screen_name() != c.screen) continue;
+        if (counted == 0 && c.stands && !exists(c.stands)) continue;
+        made += plat::gfx().pictures_made_unforeseen() - was;
+        EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << c.screen << " frame " << engine().screen_frame();
+        ++counted;
+    }
+    EXPECT_EQ(counted, 31) << (c.stands ? c.stands : c.screen) << " never came";
+    EXPECT_EQ(made, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
+                         ::testing::Values(FirstCase{1, "Tracker", nullptr},
+                                           FirstCase{2, "AdvisoryPlay", "obj_mat"},
+                                           FirstCase{3, "NormalPlay", "obj_mat_normal"},
+                                           FirstCase{5, "TambelGame", "obj_mat_L"},
+                                           FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
+                                           FirstCase{7, "BrixelUltraSIM", nullptr}));
+
+// A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
+// for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
+// the table made stay in the text cache, which keeps the recent ones).
+TEST_F(Foresight, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+    start_at_phone_size();
+    h.frames(150);
+    const size_t kept = plat::gfx().pictures_kept();
+    tap_entry(3);
+    ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+    h.frames(60);
+    ASSERT_EQ(plat::gfx().named_ahead(), 0u) << "what the table named is made";
+    ASSERT_FALSE(plat::instance_exists<tables::obj_mat_normal>());
+    h.back();
+    ASSERT_TRUE(run_until_screen("StartMenu", 60));
+    h.frames(150);
+    EXPECT_EQ(plat::gfx().pictures_kept(), kept);
+}
 
 // The other ways back to the start menu from a table: Home in the app menu, and the table's own
 // back-to-menu button.
