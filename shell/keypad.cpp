@@ -39,8 +39,15 @@ double ob_keyboard::keypad_height() const {
 }
 
 double ob_keyboard::keypad_top() const {
+    // The way still to slide in whole steps of units that are whole pixels too (the least such step
+    // up to 12 units; none at a scale with no such step): each frame of the slide is the keypad at
+    // rest moved by whole pixels, so it is drawn as one picture of it (see draw).
     const plat::View& v = view0();
-    return v.y + v.h - keypad_height() * fase;
+    const double kh = keypad_height(), rest = v.y + v.h - kh, way = kh * (1 - fase);
+    const double px = v.h > 0 ? v.port_h / v.h * plat::gfx().raster_scale() : 1;
+    for (int n = 1; n <= 12; ++n)
+        if (std::fabs(n * px - std::round(n * px)) < 1e-6) return rest + n * std::round(way / n);
+    return rest + way;
 }
 
 ob_keyboard::KeyRect ob_keyboard::key_rect(int key) const {
@@ -162,9 +169,12 @@ void ob_keyboard::draw() {
 
     const double kh = keypad_height(), top = keypad_top();
     const double band = top + kh / 3;
+    // The keypad is one picture (the same at every step of its slide), copied once a frame.
+    gx.begin_group();
+    // The body under the top band as well: the band's last row, cut short at a part of a pixel,
+    // would otherwise show the screen through a seam between the two.
+    gx.rect(v.x, top, v.x + v.w, std::max(top + kh, v.y + v.h), 0x04070C);
     gx.gradient_rect(v.x, top, v.x + v.w, band, 0x1A2C4A, 0x0B1526);
-    gx.rect(v.x, band, v.x + v.w, v.y + v.h, 0x04070C);
-    gx.line(v.x, top + 1, v.x + v.w, top + 1, 3, look::gold_mid, 0.9);
 
     for (int k = 0; k < 12; ++k) {
         const KeyRect r = key_rect(k);
@@ -194,6 +204,9 @@ void ob_keyboard::draw() {
             gx.text(cx, cy, k == kGo ? "Go" : std::string(1, static_cast<char>('0' + k)), st);
         }
     }
+    gx.end_group(this);
+    // (After the keys, which it does not reach: its edge blends over the screen above.)
+    gx.line(v.x, top + 1, v.x + v.w, top + 1, 3, look::gold_mid, 0.9);
 
     // The entry: a line, the typed text above it and the prompt below.
     const double L = entry_line_y();

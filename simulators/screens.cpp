@@ -33,6 +33,7 @@ void register_screens() {
             // The bar first (its creation clears the per-shoe flags every shoe relies on), then the
             // sequencer that deals the hands and the run loop, which prepares each shoe.
             shell::place_app_bar();
+            ob_viewer::drop_first_page_ahead();
             plat::instance_create<core::obj_time_delays>(0, 0);
             plat::instance_create<obj_cycles_ctrl>(0, 0);
         },
@@ -44,10 +45,12 @@ void register_screens() {
     plat::engine().set_screen_first_pictures("BrixelUltraSIM", [] {
         for (const char* name : {"spr_ultra_picker", "spr_ultra_history", "spr_ultra_sound", "spr_board_panel"})
             plat::gfx().foresee_picture(name, 0);
+        obj_sim_msg::foresee();
         shell::foresee_bar();
     });
     plat::engine().set_screen_content("ViewerMenu", [] {
         shell::place_app_bar();
+        ob_viewer::drop_first_page_ahead();
         plat::instance_create<ob_viewer_menu>(0, 0);
     });
     plat::engine().set_screen_content("BrixelViewer", [] {

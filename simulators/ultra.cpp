@@ -37,7 +37,7 @@ constexpr double kStripW = 640, kStripH = 96;
 constexpr double kHistoryW = 300, kHistoryH = 62;
 constexpr double kSoundW = 64, kSoundH = 44;
 // The notice's card spans 10 to 710; its lines keep 24 units inside the card's gold frame.
-constexpr double kMsgW = 652;
+constexpr double kMsgW = 652, kMsgCardW = 700;
 
 // The strip of eight shoe counts: gold-rimmed navy with felt cells; frame 1 + zone shows that zone
 // lit (frames 1 to 8), frame 0 none.
@@ -194,19 +194,46 @@ const char* const kMsgSecond =
     "Applications cannot run in the background on smartphones, so the simulator must be left running "
     "without being closed";
 const char* const kMsgLast = "in order to complete the simulations.";
+
+// The notice card's face and frame, 700 units wide and `h` high (the height its lines take).
+const plat::Sprite& notice_card(double h) {
+    const plat::Sprite* card = plat::sprite_find("spr_ultra_notice");
+    if (!card || card->height != h)
+        card = plat::sprite_paint("spr_ultra_notice", kMsgCardW, h, 1, 0, 0, [h](int) {
+            gx().round_rect(0, 0, kMsgCardW, h, 18, look::ivory);
+            gx().round_rect(0, 0, kMsgCardW, h, 18, look::gold_mid, 1, true, 2);
+        });
+    return *card;
+}
+
+plat::TextStyle notice_style() { return look::text(Face::Sans, 15, 0x000000, HAlign::Center, VAlign::Top); }
+std::string notice_text() { return std::string(kMsgFirst) + "\n\n" + kMsgSecond + "\n" + kMsgLast; }
+// The height the notice's lines take.
+double notice_height() { return 27.0 * static_cast<double>(gx().wrap(notice_text(), kMsgW, notice_style()).size()); }
 }  // namespace
 
+void obj_sim_msg::foresee() {
+    notice_card(notice_height() + 38);
+    plat::gfx().foresee_picture("spr_ultra_notice", 0);
+}
+
 void obj_sim_msg::draw() {
-    plat::TextStyle t = look::text(Face::Sans, 15, 0x000000, HAlign::Center, VAlign::Top);
-    const std::string text = std::string(kMsgFirst) + "\n\n" + kMsgSecond + "\n" + kMsgLast;
-    const auto lines = gx().wrap(text, kMsgW, t);
-    const double h = 27.0 * static_cast<double>(lines.size());
+    const plat::TextStyle t = notice_style();
+    const std::string text = notice_text();
+    const double h = notice_height();
     const double top = g::y0 + 420;
-    // An ivory card behind the black print, so it reads on the felt.
+    // An ivory card behind the black print, so it reads on the felt. Its shadow is translucent and
+    // stays a shape; its face and frame are opaque, so one picture painted with both shows the same
+    // pixels, and it is a picture the screen is known to draw (made ahead when the screen comes again).
     gx().round_rect(14, top - 22, 714, top + h + 18, 18, 0x000000, 0.3);
-    gx().round_rect(10, top - 26, 710, top + h + 12, 18, look::ivory);
-    gx().round_rect(10, top - 26, 710, top + h + 12, 18, look::gold_mid, 1, true, 2);
+    gx().sprite(notice_card(h + 38), 0, 10, top - 26);
     gx().text_ext(360, top, text, 27, kMsgW, t);
+}
+
+void obj_sim_msg::destroy() {
+    // The run that follows on this screen never shows the card: its picture goes now, not with the
+    // screen.
+    if (const plat::Sprite* card = plat::sprite_find("spr_ultra_notice")) card->drop_textures();
 }
 
 void obj_sound_button::create() {

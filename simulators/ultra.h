@@ -51,8 +51,11 @@ public:
 class obj_sim_msg : public plat::Instance {
     BACCARAT_KIND(obj_sim_msg, plat::Instance)
 public:
+    // Names its card's picture ahead, for the screen's first frames.
+    static void foresee();
     void create() override;
     void draw() override;
+    void destroy() override;
 };
 
 // The sound picture of the picker screen; it does nothing of its own.

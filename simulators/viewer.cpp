@@ -1,7 +1,9 @@
 #include "simulators/viewer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine/gfx.h"
@@ -73,6 +75,23 @@ ob_viewer::StripPictures decode_strips(const ob_viewer::StripFiles& files) {
         if (files[k]) pictures[k] = plat::sprite_from_png_data(*files[k], kStripMaxPixelsW, kStripMaxPixelsH);
     return pictures;
 }
+
+// The caption's mark of a cycle's strip, as its scorecard stands now.
+std::string rejection_mark(int cycle, long run) {
+    const auto first = plat::file_read_first_line(scorecard_name(cycle, static_cast<double>(run)));
+    return first && *first == "SRA=Yes" ? "- Shoe Rejected" : "";
+}
+
+// What the page's parts cost to make, drawn while it loads: a frame makes one of the card's
+// shapes (each the card's size) and a text, or four texts. So its card, report and captions are
+// made over the loading frames, not all in the frame that first shows them.
+constexpr int kWarmPerFrame = 4, kCardShape = 3;
+
+// The first page the list read ahead for the run it opens.
+std::optional<ob_viewer::Ahead>& handed_over() {
+    static std::optional<ob_viewer::Ahead> a;
+    return a;
+}
 }  // namespace
 
 bool ob_viewer::covered() { return named_present("ob_menu_base") || named_present("ob_draw_options"); }
@@ -90,8 +109,12 @@ void ob_viewer::create() {
     update_arrows();
     overlay = 1;
     loaded = false;
+    warm = 0;
+    report_read = false;
     alarm_set(0, 1);
     alarm_set(8, 10);
+    if (auto& a = handed_over(); a && a->run == run) ahead.push_back(std::move(*a));
+    handed_over().reset();
     read_ahead(0);
 }
 
@@ -112,6 +135,7 @@ void ob_viewer::update_arrows() {
 void ob_viewer::turn(int by) {
     const int next = std::clamp(page + by, 0, pages - 1);
     if (next == page) return;
+    keep_shown();
     page = next;
     free_strips();
     marks.fill("");
@@ -135,6 +159,7 @@ void ob_viewer::alarm(int n) {
         // The report's first 17 lines are all the page shows.
         const auto text = plat::file_read_head(report_name(static_cast<double>(run)), 17, 64 * 1024);
         report_found = text.has_value();
+        report_read = true;
         if (report_found) {
             const auto lines = split_lines(*text);
             for (size_t i = 0; i < report.size(); ++i)
@@ -144,53 +169,105 @@ void ob_viewer::alarm(int n) {
     } else if (n == 8) {
         free_strips();
         marks.fill("");
-        const StripFiles files = read_strips(page);
+        const StripFiles files = read_strips(run, page);
         StripPictures pictures;
-        if (ahead.page == page && ahead.pictures.valid() && ahead.files == files) pictures = ahead.pictures.get();
-        else pictures = decode_strips(files);
-        drop_ahead();
+        if (Ahead* a = ahead_of(page); a && a->files == files) {
+            pictures = a->take();
+        } else if (std::any_of(files.begin(), files.end(), [](const auto& f) { return f.has_value(); })) {
+            pictures = decode_strips(files);
+            ++decoded_in_frames;
+        }
+        shown_files = files;
         for (int k = 0; k < 3; ++k) {
             const auto idx = static_cast<size_t>(k);
             strips[idx] = std::move(pictures[idx]);
-            if (!strips[idx]) continue;
-            const int c = 3 * page + 1 + k;
-            if (const auto first = plat::file_read_first_line(scorecard_name(c, static_cast<double>(run))))
-                if (*first == "SRA=Yes") marks[idx] = "- Shoe Rejected";
+            if (strips[idx]) marks[idx] = rejection_mark(3 * page + 1 + k, run);
         }
         overlay = 1;
         loaded = true;
-        if (page + 1 < pages) read_ahead(page + 1);
+        // Only the neighbours of this page are kept ahead, the next one read first.
+        std::erase_if(ahead, [this](const Ahead& a) { return a.page != page - 1 && a.page != page + 1; });
+        for (const int n : {page + 1, page - 1})
+            if (n >= 0 && n < pages) read_ahead(n);
     }
 }
 
-ob_viewer::StripFiles ob_viewer::read_strips(int of_page) const {
+ob_viewer::StripFiles ob_viewer::read_strips(long of_run, int of_page) {
     StripFiles files;
     double count = 0;
     const bool counted = plat::parse_number(g::cycles_scoreboard, count) && count > 0;
     for (int k = 0; k < 3; ++k) {
         const int c = 3 * of_page + 1 + k;
         if (c > kMaxCycles || (counted && c > count)) continue;
-        const std::string pic = strip_name(c, static_cast<double>(run));
+        const std::string pic = strip_name(c, static_cast<double>(of_run));
         // Bounded: a file too large is not read.
         if (plat::file_exists(pic)) files[static_cast<size_t>(k)] = plat::file_read_at_most(pic, kStripMaxBytes);
     }
     return files;
 }
 
-void ob_viewer::read_ahead(int of_page) {
-    drop_ahead();
-    ahead.page = of_page;
-    ahead.files = read_strips(of_page);
-    ahead.pictures = std::async(std::launch::async, [files = ahead.files] {
+ob_viewer::Ahead ob_viewer::page_ahead(long of_run, int of_page) {
+    ++pages_read_ahead;
+    Ahead a;
+    a.run = of_run;
+    a.page = of_page;
+    a.files = read_strips(of_run, of_page);
+    for (int k = 0; k < 3; ++k)
+        if (a.files[static_cast<size_t>(k)]) a.marks[static_cast<size_t>(k)] = rejection_mark(3 * of_page + 1 + k, of_run);
+    a.pictures = std::async(std::launch::async, [files = a.files] {
         ob_viewer::StripPictures pictures = decode_strips(files);
         plat::release_thread_state();
         return pictures;
     });
+    return a;
+}
+
+void ob_viewer::read_first_page_ahead() {
+    handed_over() = page_ahead(static_cast<long>(whole_number(g::selected_scoreboard)), 0);
+}
+
+void ob_viewer::drop_first_page_ahead() { handed_over().reset(); }
+
+ob_viewer::Ahead* ob_viewer::ahead_of(int of_page) {
+    for (Ahead& a : ahead)
+        if (a.page == of_page && a.live()) return &a;
+    return nullptr;
+}
+
+void ob_viewer::read_ahead(int of_page) {
+    if (!ahead_of(of_page)) ahead.push_back(page_ahead(run, of_page));
+}
+
+void ob_viewer::keep_shown() {
+    if (!loaded || strips_held() == 0) return;
+    std::erase_if(ahead, [this](const Ahead& a) { return a.page == page; });
+    Ahead& a = ahead.emplace_back();
+    a.run = run;
+    a.page = page;
+    a.files = shown_files;
+    a.marks = marks;
+    // Its pixels are kept; its textures go until it is shown again.
+    for (auto& s : strips)
+        if (s) s->drop_textures();
+    a.done = std::move(strips);
+}
+
+ob_viewer::StripPictures* ob_viewer::Ahead::ready() {
+    if (!done && pictures.valid() && pictures.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        done = pictures.get();
+    return done ? &*done : nullptr;
+}
+
+ob_viewer::StripPictures ob_viewer::Ahead::take() {
+    if (!done) return pictures.get();
+    StripPictures p = std::move(*done);
+    done.reset();
+    return p;
 }
 
 void ob_viewer::drop_ahead() {
     // A decoding still under way is waited for (its future's end), then let go.
-    ahead = Ahead{};
+    ahead.clear();
 }
 
 void ob_viewer::key_press(const plat::KeyEvent& k) {
@@ -206,60 +283,83 @@ void ob_viewer::key_press(const plat::KeyEvent& k) {
 
 void ob_viewer::draw() {
     if (covered()) return;
+    if (overlay < 1) {
+        draw_page(std::numeric_limits<int>::max());
+    } else if (!loaded && report_read) {
+        // Under the opaque loading cover: nothing of it shows.
+        warm += kWarmPerFrame;
+        draw_page(warm);
+    }
+}
+
+void ob_viewer::draw_page(int parts) {
+    // Each part counts against `parts` (a card shape for kCardShape); drawing stops once they are
+    // spent.
+    const auto part = [&parts](int cost = 1) {
+        if (parts < cost) return parts = 0, false;
+        return parts -= cost, true;
+    };
     const plat::View& v = view();
     const double y0 = g::y0;
-    if (overlay < 1) {
-        gx().text(360, y0 + 15, "Simulation " + std::to_string(run), look::text(Face::SerifBold, 24, kBronze));
-        // An ivory card under the report's black print.
-        gx().round_rect(8, y0 + 62, 712, y0 + (tie_line ? 388 : 358), 16, 0x000000, 0.3);
-        gx().round_rect(4, y0 + 58, 708, y0 + (tie_line ? 384 : 354), 16, look::ivory);
-        gx().round_rect(4, y0 + 58, 708, y0 + (tie_line ? 384 : 354), 16, look::gold_mid, 1, true, 2);
-        const plat::TextStyle head = look::text(Face::SansBold, 14, 0x000000);
-        if (report_found) {
-            for (int i = 0; i < 4; ++i) gx().text(360, y0 + 85 + 30 * i, report[static_cast<size_t>(1 + i)], head);
-            // The plain face: the longest count line keeps to its half of the card at a size that reads.
-            plat::TextStyle col = look::text(Face::Sans, 12.5, 0x000000, HAlign::Left);
-            col.scale = 0.9;
-            // Each column keeps to its half of the card.
-            for (int i = 0; i < 5; ++i) {
-                const std::string& left = report[static_cast<size_t>(5 + i)];
-                const std::string& right = report[static_cast<size_t>(10 + i)];
-                gx().text(10, y0 + 215 + 30 * i, left, look::fitted(left, col, 340));
-                gx().text(360, y0 + 215 + 30 * i, right, look::fitted(right, col, 342));
-            }
-            if (tie_line) {
-                plat::TextStyle tie = look::text(Face::SansBold, 12.5, look::banker_red);
-                tie.scale = 0.9;
-                gx().text(360, y0 + 365, report[15], tie);
-            }
-        } else {
-            gx().text(360, y0 + 85, "No data found.", head);
+    if (part()) gx().text(360, y0 + 15, "Simulation " + std::to_string(run), look::text(Face::SerifBold, 24, kBronze));
+    // An ivory card under the report's black print.
+    const double card_bottom = tie_line ? 384 : 354;
+    if (part(kCardShape)) gx().round_rect(8, y0 + 62, 712, y0 + card_bottom + 4, 16, 0x000000, 0.3);
+    if (part(kCardShape)) gx().round_rect(4, y0 + 58, 708, y0 + card_bottom, 16, look::ivory);
+    if (part(kCardShape)) gx().round_rect(4, y0 + 58, 708, y0 + card_bottom, 16, look::gold_mid, 1, true, 2);
+    const plat::TextStyle head = look::text(Face::SansBold, 14, 0x000000);
+    if (report_found) {
+        for (int i = 0; i < 4; ++i)
+            if (part()) gx().text(360, y0 + 85 + 30 * i, report[static_cast<size_t>(1 + i)], head);
+        // The plain face: the longest count line keeps to its half of the card at a size that reads.
+        plat::TextStyle col = look::text(Face::Sans, 12.5, 0x000000, HAlign::Left);
+        col.scale = 0.9;
+        // Each column keeps to its half of the card.
+        for (int i = 0; i < 5; ++i) {
+            const std::string& left = report[static_cast<size_t>(5 + i)];
+            const std::string& right = report[static_cast<size_t>(10 + i)];
+            if (part()) gx().text(10, y0 + 215 + 30 * i, left, look::fitted(left, col, 340));
+            if (part()) gx().text(360, y0 + 215 + 30 * i, right, look::fitted(right, col, 342));
         }
-        // The view's width in display pixels (the port's on a pillarboxed display).
-        const double dw = std::max(1.0, shell::get_x_display(720) - shell::get_x_display(0));
-        const double s = std::round(85 * dw / 720) * 720 / dw;
-        // On a short view the three strips (and their captions) shrink to end above the ad banner.
-        const double first = 1.5 * y0 + 365;
-        double step = 3 * s, sh = 210;
-        const double banner = gx().banner_shown ? gx().banner_h() / gx().raster_scale() : 0;
-        const double bottom = v.y + v.h - banner - 6;
-        if (first + 2 * step + sh > bottom) {
-            sh = std::max(60.0, (bottom - first - 2 * kCaptionGap) / 3);
-            step = std::min(step, sh + kCaptionGap);
+        if (tie_line && part()) {
+            plat::TextStyle tie = look::text(Face::SansBold, 12.5, look::banker_red);
+            tie.scale = 0.9;
+            gx().text(360, y0 + 365, report[15], tie);
         }
-        const double sw = 720 * sh / 210, sx = 360 - sw / 2;
-        for (int k = 0; k < 3; ++k) {
-            const auto idx = static_cast<size_t>(k);
-            if (!strips[idx]) continue;
-            const double top = first + step * k;
-            const std::string caption =
-                "Cycle " + std::to_string(3 * page + 1 + k) + " " + marks[idx];
-            const plat::TextStyle cap = look::text(Face::SansBold, 14, 0x000000, HAlign::Left, VAlign::Top);
-            const double w = gx().text_width(caption, cap);
-            gx().round_rect(15, top - 44, 35 + w, top - 18, 10, look::ivory, 0.92);
-            gx().text(25, top - 42, caption, cap);
-            gx().sprite_stretched(*strips[idx], 0, sx, top, sw, sh);
-        }
+    } else if (part()) {
+        gx().text(360, y0 + 85, "No data found.", head);
+    }
+    // The view's width in display pixels (the port's on a pillarboxed display).
+    const double dw = std::max(1.0, shell::get_x_display(720) - shell::get_x_display(0));
+    const double s = std::round(85 * dw / 720) * 720 / dw;
+    // On a short view the three strips (and their captions) shrink to end above the ad banner.
+    const double first = 1.5 * y0 + 365;
+    double step = 3 * s, sh = 210;
+    const double banner = gx().banner_shown ? gx().banner_h() / gx().raster_scale() : 0;
+    const double bottom = v.y + v.h - banner - 6;
+    if (first + 2 * step + sh > bottom) {
+        sh = std::max(60.0, (bottom - first - 2 * kCaptionGap) / 3);
+        step = std::min(step, sh + kCaptionGap);
+    }
+    const double sw = 720 * sh / 210, sx = 360 - sw / 2;
+    // While it loads, the captions of the strips its read-ahead found, and the strips once decoded
+    // (their textures are made then).
+    Ahead* coming = loaded ? nullptr : ahead_of(page);
+    const StripPictures* decoded = coming ? coming->ready() : nullptr;
+    for (int k = 0; k < 3; ++k) {
+        const auto idx = static_cast<size_t>(k);
+        const bool shown = strips[idx] != nullptr;
+        if (!shown && !(coming && coming->files[idx])) continue;
+        if (!part(2)) break;
+        const double top = first + step * k;
+        const std::string caption =
+            "Cycle " + std::to_string(3 * page + 1 + k) + " " + (shown ? marks[idx] : coming->marks[idx]);
+        const plat::TextStyle cap = look::text(Face::SansBold, 14, 0x000000, HAlign::Left, VAlign::Top);
+        const double w = gx().text_width(caption, cap);
+        gx().round_rect(15, top - 44, 35 + w, top - 18, 10, look::ivory, 0.92);
+        gx().text(25, top - 42, caption, cap);
+        const plat::Sprite* strip = shown ? strips[idx].get() : decoded ? (*decoded)[idx].get() : nullptr;
+        if (strip) gx().sprite_stretched(*strip, 0, sx, top, sw, sh);
     }
 }
 

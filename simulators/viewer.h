@@ -108,6 +108,9 @@ public:
     int strips_held() const;
     // The app menu or the options screen stands over the page: it neither runs nor draws.
     static bool covered();
+    // Pages whose strips were decoded inside a frame, since the program started (a page read ahead
+    // is decoded on a worker thread instead).
+    static inline long long decoded_in_frames = 0;
 
     long run = 0;
     int pages = 1;
@@ -122,20 +125,47 @@ public:
     double overlay = 1;
     bool loaded = false;
 
-private:
-    // The strip files of a page of the run, read now (none where the page has no such cycle or its
-    // file is missing or too large).
-    StripFiles read_strips(int of_page) const;
-    // A page's strips read, and decoded on a worker thread, while the page before it stands: a turn
+    // A page's strips read, and decoded on a worker thread, while the page beside it stands: a turn
     // to it then takes the pictures made from the very bytes its files hold, without decoding them
-    // in its frame.
-    void read_ahead(int of_page);
-    void drop_ahead();
+    // in its frame. Both neighbours of the page shown are read so, and the page left is kept.
     struct Ahead {
+        long run = 0;
         int page = -1;
         StripFiles files;
+        std::array<std::string, 3> marks;  // the captions' marks as the scorecards stood
         std::future<StripPictures> pictures;
-    } ahead;
+        std::optional<StripPictures> done;  // taken from the future once it was ready
+        bool live() const { return done || pictures.valid(); }
+        // The pictures if their decoding has ended (never waits for it), or null.
+        StripPictures* ready();
+        // The pictures, waiting for the decoding if it is still under way.
+        StripPictures take();
+    };
+    static Ahead page_ahead(long of_run, int of_page);
+    // Pages read ahead since the program started.
+    static inline long long pages_read_ahead = 0;
+    // The first page of the run the list is opening (g::selected_scoreboard), read ahead from the
+    // tap that opens it: the list's fade gives the decoding its time. The run page takes it.
+    static void read_first_page_ahead();
+    // Lets it go (a screen other than the run page came after the tap).
+    static void drop_first_page_ahead();
+
+private:
+    // The strip files of a page of a run, read now (none where the page has no such cycle or its
+    // file is missing or too large).
+    static StripFiles read_strips(long of_run, int of_page);
+    void read_ahead(int of_page);
+    // The page shown kept, with the bytes it was decoded from, for a turn back to it.
+    void keep_shown();
+    void drop_ahead();
+    Ahead* ahead_of(int of_page);
+    std::vector<Ahead> ahead;
+    StripFiles shown_files;
+    // The page's parts: all of them, or the first ones up to a cost of `parts` (while "Loading..."
+    // covers it).
+    void draw_page(int parts);
+    int warm = 0;  // the cost of the parts drawn under the loading cover so far
+    bool report_read = false;
 };
 
 // The page's buttons; each shows frame 1 under the pointer, 2 when greyed (ignoring releases).

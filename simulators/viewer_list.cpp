@@ -133,6 +133,7 @@ void ob_viewer_menu::step() {
             } else {
                 g::selected_scoreboard = static_cast<double>(row.run);
                 g::cycles_scoreboard = row.cycles;
+                ob_viewer::read_first_page_ahead();
                 shell::play_sound(shell::snd::click);
                 shell::fade_in(this, 0);
                 plat::engine().foresee_screen("BrixelViewer");

@@ -91,19 +91,47 @@ bool DrawList::uses(const void* tex) const {
     return false;
 }
 
+bool DrawList::same(const DrawList& o) const {
+    if (cmds.size() != o.cmds.size() || verts.size() != o.verts.size() || idx.size() != o.idx.size()) return false;
+    for (size_t n = 0; n < cmds.size(); ++n)
+        if (cmds[n].hash != o.cmds[n].hash || std::memcmp(&cmds[n].key, &o.cmds[n].key, sizeof cmds[n].key) != 0)
+            return false;
+    return (verts.empty() || std::memcmp(verts.data(), o.verts.data(), sizeof(DrawVertex) * verts.size()) == 0) &&
+           idx == o.idx;
+}
+
+namespace {
+// The pixels a draw replaces whole (unblended, a fill or a copy at its own size: a scaled one's edge
+// pixels are the renderer's to round): those wholly inside its rectangle, within its clip.
+Box replaced(const DrawCmd& c, bool within_clip = true) {
+    if (c.key.blend != kBlendNone) return Box{0, 0, 0, 0};
+    if (c.key.op != DrawCmd::Fill && !(c.key.op == DrawCmd::Copy && c.exact)) return Box{0, 0, 0, 0};
+    const float* d = c.key.dst;
+    const Box inside{static_cast<int>(std::ceil(d[0])), static_cast<int>(std::ceil(d[1])),
+                     static_cast<int>(std::floor(d[0] + d[2])), static_cast<int>(std::floor(d[1] + d[3]))};
+    return within_clip ? meet(inside, c.clip_or(inside)) : inside;
+}
+}  // namespace
+
 size_t DrawList::first_shown(size_t from, size_t to, const PixelBox& region) const {
     for (size_t n = std::min(to, cmds.size()); n > from;) {
-        const DrawCmd& c = cmds[--n];
-        if (c.key.blend != kBlendNone) continue;
-        // (A copy at its own size only: a scaled one's edge pixels are the renderer's to round.)
-        if (c.key.op != DrawCmd::Fill && !(c.key.op == DrawCmd::Copy && c.exact)) continue;
-        // The pixels wholly inside its rectangle, within its clip.
-        const float* d = c.key.dst;
-        const Box inside{static_cast<int>(std::ceil(d[0])), static_cast<int>(std::ceil(d[1])),
-                         static_cast<int>(std::floor(d[0] + d[2])), static_cast<int>(std::floor(d[1] + d[3]))};
-        if (contains(meet(inside, c.clip_or(inside)), region)) return n;
+        const Box r = replaced(cmds[--n]);
+        if (!r.empty() && contains(r, region)) return n;
     }
     return from;
+}
+
+PixelBox DrawList::rows_shown(size_t from, size_t to, PixelBox region) const {
+    for (bool cut = true; cut && !region.empty();) {
+        cut = false;
+        for (size_t n = from; n < std::min(to, cmds.size()); ++n) {
+            const Box r = replaced(cmds[n]);
+            if (r.empty() || r.x1 > region.x1 || r.x2 < region.x2 || r.y2 <= region.y1 || r.y1 >= region.y2) continue;
+            if (r.y1 <= region.y1) region.y1 = std::max(region.y1, std::min(r.y2, region.y2)), cut = true;
+            else if (r.y2 >= region.y2) region.y2 = r.y1, cut = true;
+        }
+    }
+    return region;
 }
 
 void FrameList::begin(int w, int h, bool clear) {
@@ -112,13 +140,16 @@ void FrameList::begin(int w, int h, bool clear) {
     cur_.reset();
     cur_.clear = clear;
     listing_ = true;
+    grouping_ = false;
 }
 
 bool FrameList::add(DrawCmd c, const float box[4]) {
     Box b{static_cast<int>(std::floor(box[0])) - 1, static_cast<int>(std::floor(box[1])) - 1,
           static_cast<int>(std::ceil(box[2])) + 1, static_cast<int>(std::ceil(box[3])) + 1};
-    b = meet(b, Box{0, 0, w_, h_});
-    b = meet(b, c.clip_or(b));
+    if (!grouping_) {
+        b = meet(b, Box{0, 0, w_, h_});
+        b = meet(b, c.clip_or(b));
+    }
     if (b.empty()) return false;  // nothing of it is on the canvas
     c.bounds[0] = b.x1, c.bounds[1] = b.y1, c.bounds[2] = b.x2, c.bounds[3] = b.y2;
     c.hash = fnv(&c.key, sizeof c.key);
@@ -151,6 +182,84 @@ bool FrameList::add_geometry(DrawCmd c, const DrawVertex* v, int nv, const int* 
     cur_.verts.resize(static_cast<size_t>(c.v0));
     cur_.idx.resize(static_cast<size_t>(c.i0));
     return false;
+}
+
+void FrameList::begin_group() {
+    grouping_ = true;
+    group_cmds_ = cur_.cmds.size();
+    group_verts_ = cur_.verts.size();
+    group_idx_ = cur_.idx.size();
+}
+
+bool FrameList::group_draws(DrawList& out, PixelBox& box, DrawCmd& clip) const {
+    out.reset();
+    const size_t from = std::min(group_cmds_, cur_.cmds.size());
+    if (from >= cur_.cmds.size()) return false;
+    // Its first draw replaces every pixel the others touch: an opaque plate under them.
+    const DrawCmd& first = cur_.cmds[from];
+    box = replaced(first, false);
+    bool shared = !box.empty();
+    for (size_t n = from + 1; n < cur_.cmds.size() && shared; ++n) {
+        const DrawCmd& c = cur_.cmds[n];
+        // (Less the pixel round every draw's box: its pixels lie inside.)
+        const Box b{c.bounds[0] + 1, c.bounds[1] + 1, c.bounds[2] - 1, c.bounds[3] - 1};
+        shared = contains(box, b) && c.key.has_clip == first.key.has_clip &&
+                 (!c.key.has_clip || std::memcmp(c.key.clip, first.key.clip, sizeof c.key.clip) == 0);
+    }
+    if (shared) {
+        clip = DrawCmd::of(DrawCmd::Copy);
+        clip.key.has_clip = cur_.cmds[from].key.has_clip;
+        std::memcpy(clip.key.clip, cur_.cmds[from].key.clip, sizeof clip.key.clip);
+        const auto dx = static_cast<float>(box.x1), dy = static_cast<float>(box.y1);
+        for (size_t n = from; n < cur_.cmds.size(); ++n) {
+            DrawCmd c = cur_.cmds[n];
+            c.key.has_clip = 0;
+            std::memset(c.key.clip, 0, sizeof c.key.clip);
+            // (A shape's place is its vertices'.)
+            if (c.key.op == DrawCmd::Geometry) std::memset(c.key.dst, 0, sizeof c.key.dst);
+            else c.key.dst[0] -= dx, c.key.dst[1] -= dy;
+            c.bounds[0] -= box.x1, c.bounds[2] -= box.x1, c.bounds[1] -= box.y1, c.bounds[3] -= box.y1;
+            if (c.key.op == DrawCmd::Geometry) {
+                c.v0 = static_cast<int>(out.verts.size());
+                c.i0 = static_cast<int>(out.idx.size());
+                for (int v = 0; v < c.key.nv; ++v) {
+                    DrawVertex p = cur_.verts[static_cast<size_t>(cur_.cmds[n].v0 + v)];
+                    p.x -= dx, p.y -= dy;
+                    out.verts.push_back(p);
+                }
+                out.idx.insert(out.idx.end(), cur_.idx.begin() + cur_.cmds[n].i0,
+                               cur_.idx.begin() + cur_.cmds[n].i0 + c.key.ni);
+                c.key.geo_hash = fnv(out.verts.data() + c.v0, sizeof(DrawVertex) * static_cast<size_t>(c.key.nv));
+                if (c.key.ni)
+                    c.key.geo_hash = fnv(out.idx.data() + c.i0, sizeof(int) * static_cast<size_t>(c.key.ni), c.key.geo_hash);
+            }
+            c.hash = fnv(&c.key, sizeof c.key);
+            out.cmds.push_back(c);
+        }
+    }
+    return shared;
+}
+
+void FrameList::end_group(bool taken) {
+    if (!grouping_) return;
+    grouping_ = false;
+    const size_t from = std::min(group_cmds_, cur_.cmds.size());
+    if (taken) {
+        cur_.cmds.resize(from);
+        cur_.verts.resize(group_verts_);
+        cur_.idx.resize(group_idx_);
+        return;
+    }
+    // Drawn one by one: cut to the canvas and their clips, as any draw is.
+    size_t kept = from;
+    for (size_t n = from; n < cur_.cmds.size(); ++n) {
+        DrawCmd c = cur_.cmds[n];
+        const Box b = meet(meet(c.box(), Box{0, 0, w_, h_}), c.clip_or(c.box()));
+        if (b.empty()) continue;
+        c.bounds[0] = b.x1, c.bounds[1] = b.y1, c.bounds[2] = b.x2, c.bounds[3] = b.y2;
+        cur_.cmds[kept++] = c;
+    }
+    cur_.cmds.resize(kept);
 }
 
 bool FrameList::diff(const DrawList& P, size_t np, const DrawList& C, size_t nc, size_t grow_from,
@@ -305,6 +414,7 @@ void FrameList::drop() {
     prev_.reset();
     prev_valid_ = false;
     listing_ = false;
+    grouping_ = false;
     under_end_ = 0;
 }
 

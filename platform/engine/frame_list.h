@@ -74,11 +74,17 @@ struct DrawList {
     bool clear = true;    // the canvas is cleared black under it
     void reset();
     bool uses(const void* tex) const;
+    // The same draws, of the same geometry, in the same order (what they draw is the same when
+    // their pictures are).
+    bool same(const DrawList& o) const;
     // Where drawing [from, to) into the region may begin: the last fill or unturned copy at its own
     // size that replaces every pixel of the region (unblended, over all of it) hides whatever was
     // drawn there before it (an opaque cover, a page hidden under a loading screen, the frozen
     // screen's copy under a menu or a dialog).
     size_t first_shown(size_t from, size_t to, const PixelBox& region) const;
+    // The region less its rows at the top and bottom that a draw of [from, to) replaces across the
+    // region's whole width (as first_shown tells): what is drawn there before [from, to) is not seen.
+    PixelBox rows_shown(size_t from, size_t to, PixelBox region) const;
 };
 
 // How the end of a frame draws it (FrameList::plan).
@@ -116,6 +122,19 @@ public:
     // Lists a shape of triangles (idx null: the vertices in threes), its geometry kept with it.
     bool add_geometry(DrawCmd c, const DrawVertex* v, int nv, const int* idx, int ni);
     void end_room_layer() { cur_.room_end = cur_.cmds.size(); }
+    // Draws listed from here to end_group form a group, to be drawn as one picture: their boxes
+    // are not cut to the canvas or their clip (the picture holds what lies off the canvas too).
+    void begin_group();
+    bool grouping() const { return grouping_; }
+    // The group's draws as a list of their own, moved by whole pixels so that the corner of their
+    // box is the list's origin, unclipped, with `box` where they lie on the canvas and `clip` the
+    // clip they share (has_clip 0: none). The box is the pixels the first draw replaces (see
+    // first_shown): false unless it holds every pixel of the others and they share a clip.
+    bool group_draws(DrawList& out, PixelBox& box, DrawCmd& clip) const;
+    // The group ends: its draws are taken out of this frame's list (they are drawn as one picture
+    // listed in their place), or else stay in it as drawn one by one, cut to the canvas and their
+    // clips as any draw is.
+    void end_group(bool taken);
 
     DrawList& current() { return cur_; }
     const DrawList& current() const { return cur_; }
@@ -149,6 +168,8 @@ private:
     DrawList cur_, prev_;
     int w_ = 0, h_ = 0;
     bool listing_ = false;     // draws onto the canvas are listed (inside a frame drawn with pixels)
+    bool grouping_ = false;    // draws are listed into a group (see begin_group)
+    size_t group_cmds_ = 0, group_verts_ = 0, group_idx_ = 0;  // where the group's draws begin
     bool prev_valid_ = false;  // the canvas shows prev_ drawn in full
     // The picture under a cover shows what the first under_end_ draws of the last frame's list show
     // (0: it holds nothing).

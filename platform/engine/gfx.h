@@ -155,6 +155,19 @@ public:
     double text_height(const std::string& s, const TextStyle& st);
     std::vector<std::string> wrap(const std::string& s, double width, const TextStyle& st);
 
+    // Groups: the draws onto the canvas between begin_group and end_group, when the first replaces
+    // every pixel the others touch (an opaque plate, a fill or a copy at its own size, under them)
+    // and all share a clip, are drawn as one picture of them from the group's second frame on,
+    // painted where it comes into view and again only where the draws change other than by a move
+    // of whole pixels (a keypad sliding in: one copy a frame, not its many parts). Drawn one by one
+    // otherwise, and outside a frame's list. `id` names the group (its picture is let go once a
+    // frame does not draw it).
+    void begin_group();
+    void end_group(const void* id);
+    // Groups' pictures made since start-up; off: every group drawn one by one (tests compare).
+    long long group_pictures_made() const { return group_pictures_made_; }
+    void draw_groups(bool on) { groups_on_ = on; }
+
     // The screen copy: the room layer of the last frame drawn, kept while enabled.
     void screen_copy_enable(bool on);
     bool screen_copy_valid() const { return surf_valid_ && (surf_lazy_ || surf_ != nullptr); }
@@ -218,6 +231,8 @@ public:
     long long picture_pixels_held() const;
     // The next frame is drawn in full, whatever the last one showed.
     void redraw_all() { frames_.redraw_all(); }
+    // Draws the last frame listed onto the canvas.
+    size_t listed_draws() const { return frames_.last().cmds.size(); }
     // Canvas pixels the last frame drew (its changed regions; the whole canvas when drawn in full).
     long long redrawn_pixels() const { return redrawn_px_; }
     // Pixels of shapes and of pictures at a new size painted (rasterised) in the last frame drawn:
@@ -388,7 +403,7 @@ private:
     bool blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst);
     // The canvas in the regions (null: all of it) as the picture under a fade's cover with the cover
     // blended over it, in one pass (false: not done, nothing drawn).
-    bool cover_from_under(const DrawCmd& cover, const std::vector<PixelBox>* regions);
+    bool cover_from_under(const DrawList& l, size_t cover, const std::vector<PixelBox>* regions);
     // The box's pixels of the current target with a colour blended over them, written into `to`.
     bool blend_rows(SDL_Texture* to, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // The pixels a fill of dst covers, within the clip and the canvas.
@@ -403,6 +418,22 @@ private:
     SDL_Texture* blend_band_ = nullptr;  // rows being blended, as wide as the canvas
     std::vector<uint32_t> band_words_;   // a picture's rows, and their opacities, beside them
     std::vector<SDL_Texture*> retired_;
+    // A group's picture (see begin_group): the draws it holds, moved to its corner, its texture
+    // (null when it could not be made) and the part of it painted so far.
+    struct Group {
+        const void* id = nullptr;
+        DrawList draws;
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        PixelBox painted{0, 0, 0, 0};
+        uint64_t used = 0;
+    };
+    std::vector<Group> groups_;
+    long long group_pictures_made_ = 0;
+    bool groups_on_ = true;
+    // The group's draws painted into its picture, in the region (of the picture's pixels).
+    void paint_group(Group& g, const PixelBox& region);
+    void free_groups(bool all);
     // The drawing primitives of the renderer: listed while drawing onto the canvas in a frame,
     // done at once otherwise (painting pictures, outside frames).
     bool listing_now();

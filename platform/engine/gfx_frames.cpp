@@ -24,6 +24,12 @@ static_assert(int{kBlendNone} == int{SDL_BLENDMODE_NONE} && int{kBlendBlend} == 
 Box meet(const Box& a, const Box& b) {
     return Box{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
+Box join(const Box& a, const Box& b) {
+    return Box{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+bool contains(const Box& outer, const Box& inner) {
+    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
+}
 
 SDL_Texture* texture_of(const DrawCmd& c) { return static_cast<SDL_Texture*>(c.key.tex); }
 
@@ -140,6 +146,133 @@ void Gfx::put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni) {
     c.key.blend = static_cast<uint8_t>(bm);
     fill_clip(renderer_, c.key.has_clip, c.key.clip);
     frames_.add_geometry(c, reinterpret_cast<const DrawVertex*>(v), nv, idx, ni);
+}
+
+void Gfx::begin_group() {
+    if (groups_on_ && listing_now() && !frames_.grouping()) frames_.begin_group();
+}
+
+void Gfx::end_group(const void* id) {
+    if (!frames_.grouping()) return;
+    DrawList draws;
+    Box box{0, 0, 0, 0};
+    DrawCmd copy;
+    if (!listing_now() || !frames_.group_draws(draws, box, copy) || box.x2 - box.x1 > w_ || box.y2 - box.y1 > h_) {
+        frames_.end_group(false);
+        return;
+    }
+    auto it = std::find_if(groups_.begin(), groups_.end(), [id](const Group& g) { return g.id == id; });
+    if (it == groups_.end()) {
+        // Its first frame draws it one by one: a picture of it is made in the next, if it comes
+        // (a first frame often makes much else, and shows little of what slides in).
+        groups_.push_back(Group{});
+        groups_.back().id = id;
+        groups_.back().used = frame_tick_;
+        frames_.end_group(false);
+        return;
+    }
+    Group& g = *it;
+    g.used = frame_tick_;
+    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+    const Box all{0, 0, w, h};
+    // The picture is painted where it is seen, as it comes into view (a keypad sliding up from
+    // below paints the rows it shows, not all of them in its first frame), and again where its
+    // draws change; whole at once when a draw could differ clipped (a scaled copy).
+    bool whole = false;
+    for (const DrawCmd& c : draws.cmds) whole = whole || !c.exact;
+    Box seen = meet(all, Box{-box.x1, -box.y1, w_ - box.x1, h_ - box.y1});
+    if (copy.key.has_clip) seen = meet(seen, Box{copy.key.clip[0] - box.x1, copy.key.clip[1] - box.y1,
+                                                copy.key.clip[0] + copy.key.clip[2] - box.x1,
+                                                copy.key.clip[1] + copy.key.clip[3] - box.y1});
+    bool painted_now = false;
+    if (!g.tex || g.w != w || g.h != h) {
+        retire_texture(g.tex);
+        g.tex = make_target(w, h);
+        g.w = w, g.h = h;
+        g.painted = Box{0, 0, 0, 0};
+        g.draws = std::move(draws);
+        if (g.tex) ++group_pictures_made_;
+    } else if (!g.draws.same(draws)) {
+        // Where they differ, as the frame list finds it on the canvas.
+        FrameList in_picture;
+        in_picture.begin(w, h, false);
+        std::vector<Box> changed;
+        const bool part = !whole && in_picture.diff(g.draws, g.draws.cmds.size(), draws, draws.cmds.size(), 0, changed);
+        in_picture.stop_listing();
+        g.draws = std::move(draws);
+        if (!part) g.painted = Box{0, 0, 0, 0};
+        for (const Box& r : changed)
+            if (!meet(r, g.painted).empty()) paint_group(g, meet(r, g.painted)), painted_now = true;
+    }
+    if (g.tex && !seen.empty() && !contains(g.painted, seen)) {
+        Box want = whole ? all : g.painted.empty() ? seen : join(g.painted, seen);
+        Box strip = want;
+        // Only the rows newly seen, when the picture comes up or down into view.
+        if (!g.painted.empty() && !whole && want.x1 == g.painted.x1 && want.x2 == g.painted.x2) {
+            if (want.y1 == g.painted.y1) strip.y1 = g.painted.y2;
+            else if (want.y2 == g.painted.y2) strip.y2 = g.painted.y1;
+        }
+        paint_group(g, strip);
+        g.painted = want;
+        painted_now = true;
+    }
+    frames_.end_group(g.tex != nullptr);
+    if (!g.tex) return;
+    // Its painted part copied unblended, at whole pixels, under the clip the group's draws shared;
+    // changed under the same texture, it is never the last frame's copy.
+    const Box& o = g.painted;
+    copy.key.op = DrawCmd::Copy;
+    copy.key.tex = g.tex;
+    copy.key.blend = kBlendNone;
+    copy.key.r = copy.key.g = copy.key.b = copy.key.a = 255;
+    copy.key.has_src = 1;
+    copy.key.src[0] = o.x1, copy.key.src[1] = o.y1, copy.key.src[2] = o.x2 - o.x1, copy.key.src[3] = o.y2 - o.y1;
+    const float dst[4] = {static_cast<float>(box.x1 + o.x1), static_cast<float>(box.y1 + o.y1),
+                          static_cast<float>(o.x2 - o.x1), static_cast<float>(o.y2 - o.y1)};
+    std::memcpy(copy.key.dst, dst, sizeof dst);
+    copy.exact = true;
+    copy.volatile_ = painted_now;
+    // Its pixels, a pixel within the box the list adds round every draw.
+    const float at[4] = {dst[0] + 1, dst[1] + 1, dst[0] + dst[2] - 1, dst[1] + dst[3] - 1};
+    if (!o.empty()) frames_.add(copy, at);
+}
+
+void Gfx::paint_group(Group& g, const PixelBox& region) {
+    // From the first draw on, which replaces every pixel: the picture needs no clearing, and a copy
+    // of it shows what the draws leave over any ground.
+    Uint8 dr, dg, db, da;
+    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+    SDL_BlendMode dbm;
+    SDL_GetRenderDrawBlendMode(renderer_, &dbm);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool had_clip = SDL_RenderIsClipEnabled(renderer_);
+    if (had_clip) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, g.tex);
+    run_list(g.draws, 0, g.draws.cmds.size(), &region);
+    SDL_SetRenderTarget(renderer_, target);
+    // (A change of target drops the clip.)
+    SDL_RenderSetClipRect(renderer_, had_clip ? &clip : nullptr);
+    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    SDL_SetRenderDrawBlendMode(renderer_, dbm);
+}
+
+void Gfx::free_groups(bool all) {
+    // A group not drawn in the frame just listed lets its picture go.
+    size_t keep = 0;
+    for (Group& g : groups_) {
+        if (!all && g.used == frame_tick_) {
+            if (&groups_[keep] != &g) groups_[keep] = std::move(g);
+            ++keep;
+            continue;
+        }
+        if (all) {
+            if (g.tex) SDL_DestroyTexture(g.tex);
+        } else {
+            retire_texture(g.tex);
+        }
+    }
+    groups_.resize(keep);
 }
 
 void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
@@ -362,10 +495,11 @@ bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect
     return blend_rows(SDL_GetRenderTarget(renderer_), fill_box(dst, clip), r, g, b, a);
 }
 
-bool Gfx::cover_from_under(const DrawCmd& cover, const std::vector<Box>* regions) {
+bool Gfx::cover_from_under(const DrawList& l, size_t at, const std::vector<Box>* regions) {
     // The canvas is the picture under the cover with the cover blended over it: one pass that reads
     // the one and writes the other, where a copy and then a blend would each pass over the screen.
     if (!software_ || !own_blends_) return false;
+    const DrawCmd& cover = l.cmds[at];
     const DrawCmd::Key& k = cover.key;
     const Box covered = fill_box(SDL_FRect{k.dst[0], k.dst[1], k.dst[2], k.dst[3]}, cover.clip_or(Box{0, 0, w_, h_}));
     const Box whole{0, 0, w_, h_};
@@ -380,7 +514,8 @@ bool Gfx::cover_from_under(const DrawCmd& cover, const std::vector<Box>* regions
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool done = true;
     for (size_t n = 0; n < count && done; ++n) {
-        const Box b = regions ? meet((*regions)[n], whole) : whole;
+        // (Not the rows a later draw replaces whole: a keypad over the lower part.)
+        const Box b = l.rows_shown(at + 1, l.cmds.size(), regions ? meet((*regions)[n], whole) : whole);
         done = blend_rows(canvas_, b, k.r, k.g, k.b, k.a);
     }
     SDL_SetRenderTarget(renderer_, canvas_);
@@ -489,7 +624,7 @@ void Gfx::flush_frame() {
     if (plan.from_under != FramePlan::None) {
         const std::vector<Box>* in = plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr;
         // A fade's cover is blended while the kept picture is copied, or after it.
-        if (plan.split && from == plan.split && cover_from_under(C.cmds[plan.split], in))
+        if (plan.split && from == plan.split && cover_from_under(C, plan.split, in))
             ++from;
         else
             copy_regions(under_, canvas_, in);
@@ -512,6 +647,7 @@ void Gfx::flush_frame() {
 
     frames_.end_frame(plan);
     copy_from_current_ = false;  // a lazy copy is now the last frame's list
+    free_groups(false);
     free_retired();
 }
 
@@ -595,6 +731,7 @@ void Gfx::drop_lists() {
     if (blend_band_) SDL_DestroyTexture(blend_band_);
     blend_band_ = nullptr;
     band_words_ = std::vector<uint32_t>();
+    free_groups(true);
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
     if (spare_copy_) SDL_DestroyTexture(spare_copy_);

@@ -206,6 +206,22 @@ bool svg_size(const std::string& name, double& w, double& h) {
     return w > 0 && h > 0;
 }
 
+namespace {
+// The surface in the pixel order the renderers' textures take first (it replaces the one given):
+// made into a texture it is then copied as it is, not converted pixel by pixel inside the frame
+// that uses it (about 15 ms for a background at 1440 wide on the software renderer, 3 ms for a
+// strip). Made ahead or on a worker, the conversion is the worker's.
+SDL_Surface* in_texture_order(SDL_Surface* s) {
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(s);
+            s = argb;
+        }
+    }
+    return s;
+}
+}  // namespace
+
 SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
     SDL_RWops* rw = SDL_RWFromFile(asset_path(file).c_str(), "rb");
     if (!rw) return nullptr;
@@ -222,16 +238,7 @@ SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
             SDL_FreeSurface(exact);
         }
     }
-    // In the pixel order the renderers' textures take first: made into a texture it is then copied
-    // as it is, not converted pixel by pixel inside the frame that uses it (about 15 ms for a
-    // background at 1440 wide on the software renderer). Made ahead, the conversion is the worker's.
-    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            SDL_FreeSurface(s);
-            s = argb;
-        }
-    }
-    return s;
+    return in_texture_order(s);
 }
 
 // SVG frames rasterised ahead of their first use by a few worker threads, and made into textures in
@@ -555,6 +562,10 @@ void Sprite::drop_textures_unused_since(uint64_t tick, bool spare_gui) const {
     if (!tex_.empty() && used_ < tick && !(spare_gui && gui_)) drop_own_textures();
 }
 
+bool Sprite::pixels_in_texture_order() const {
+    return surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool Sprite::own_size_is(int pw, int ph, double k) const {
     if (surface) return pw == surface->w && ph == surface->h;
     return pw == pixels(width, k) && ph == pixels(height, k);
@@ -800,6 +811,7 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
         SDL_FreeSurface(s);
         return nullptr;
     }
+    s = in_texture_order(s);
     auto sp = std::make_unique<Sprite>();
     sp->name = "png";
     sp->width = s->w;

@@ -43,6 +43,9 @@ public:
     // Lets go of the textures when they were not asked for since the frame `tick` (Gfx::frame_tick),
     // unless last asked for in the GUI layer and `spare_gui`.
     void drop_textures_unused_since(uint64_t tick, bool spare_gui = false) const;
+    // A picture loaded from pixels whose pixels are in the order the renderers' textures take: its
+    // texture is a copy of them, not a conversion inside the frame that first draws it.
+    bool pixels_in_texture_order() const;
     // Whether pw x ph pixels is the size of its texture at raster scale k.
     bool own_size_is(int pw, int ph, double k) const;
     // A copy of it was made at another size from its source (see Gfx::scaled_copy): it is let go

@@ -1,6 +1,7 @@
 // The dialogs end to end over the start menu: the question's answers through the asker's timers, the
 // keypad's range and its hand-back, the message box's replacement of its text, the freeze and wake of
 // the screen, the toast and the keypad on real time, and the snapshot behind the boxes.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -501,6 +502,79 @@ TEST_F(DialogsPictures, ADialogFadesInRestsAndFadesOutWithoutPaintingItsFrameAga
         EXPECT_LT(plat::gfx().painted_pixels(), band_px / 4) << "keypad closing, frame " << f;
     }
     EXPECT_FALSE(plat::instance_exists<shell::ob_keyboard>());
+}
+
+// The keypad slides in and out as one picture of its keys, copied once a frame, and each frame of
+// the slide, and of a key lit at rest, shows the very pixels its keys drawn one by one show.
+TEST_F(DialogsPictures, TheKeypadSlidesAsOnePictureWithThePixelsOfItsKeysDrawnOneByOne) {
+    struct Size {
+        int w, h;
+    };
+    // One slide in, a key pressed at rest and the slide out: each frame's pixels, and how many
+    // draws the sliding frames listed at most and pictures of groups were made.
+    struct Slide {
+        std::vector<std::vector<uint32_t>> frames;
+        size_t most_listed = 0;
+        long long pictures = 0;
+        int sliding = 0;
+    };
+    const auto slide = [&](const Size& sz, bool groups) {
+        Slide out;
+        Start s;
+        s.raster = true;
+        s.display_w = sz.w, s.display_h = sz.h;
+        boot_to_start_menu(s);
+        plat::gfx().draw_groups(groups);
+        // Every frame drawn in part (the cover over the kept screen) as the same list drawn in full.
+        plat::gfx().verify_partial_frames(true);
+        h.frames(25);
+        auto* asker = plat::instance_create<test_asker>(0, 0);
+        shell::open_keyboard(0, asker, 1, "Please enter RATE (0 to 38)");
+        const long long made = plat::gfx().group_pictures_made();
+        const auto keep = [&] {
+            int w = 0, hh = 0;
+            out.frames.emplace_back();
+            EXPECT_TRUE(plat::gfx().frame_pixels(w, hh, out.frames.back()));
+            const auto* kb = keypad_of();
+            // (Its first frame draws it one by one; every later one copies its picture.)
+            if (kb && kb->fase > 0 && kb->fase < 1 && out.frames.size() > 2) {
+                out.most_listed = std::max(out.most_listed, plat::gfx().listed_draws());
+                ++out.sliding;
+            }
+        };
+        for (int f = 0; f < 40; ++f) h.frame(), keep();
+        EXPECT_EQ(keypad_of()->fase, 1);
+        const auto r = keypad_of()->key_rect(7);
+        h.tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+        keep();
+        h.back();
+        for (int f = 0; f < 30 && plat::instance_exists<shell::ob_keyboard>(); ++f) h.frame(), keep();
+        EXPECT_FALSE(plat::instance_exists<shell::ob_keyboard>());
+        out.pictures = plat::gfx().group_pictures_made() - made;
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        plat::gfx().verify_partial_frames(false);
+        plat::gfx().draw_groups(true);
+        TearDown();
+        SetUp();
+        return out;
+    };
+    for (const Size sz : {Size{1440, 3200}, Size{1080, 2400}, Size{480, 854}}) {
+        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
+        const Slide one = slide(sz, true), parts = slide(sz, false);
+        ASSERT_EQ(one.frames.size(), parts.frames.size());
+        for (size_t f = 0; f < one.frames.size(); ++f) {
+            long differ = 0;
+            for (size_t i = 0; i < one.frames[f].size(); ++i) differ += one.frames[f][i] != parts.frames[f][i];
+            EXPECT_EQ(differ, 0) << "frame " << f;
+        }
+        EXPECT_GT(one.sliding, 20);
+        // Its twelve keys are some fifty draws: as one picture, one.
+        EXPECT_LE(one.most_listed, 20u);
+        EXPECT_GE(parts.most_listed, one.most_listed + 45) << parts.most_listed;
+        // One for its whole life: painted as it comes into view, and where a key is lit.
+        EXPECT_EQ(one.pictures, 1);
+        EXPECT_EQ(parts.pictures, 0);
+    }
 }
 
 // ---------------- the app-wide object ----------------

@@ -4,6 +4,7 @@
 // Counted by Gfx::made_unforeseen (SVG frames rasterised, pictures painted in code, texts made
 // inside a frame that no foresight made ready).
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -178,6 +179,32 @@ TEST_F(Foresight, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
     ASSERT_TRUE(run_until_screen("StartMenu", 60));
     h.frames(150);
     EXPECT_EQ(plat::gfx().pictures_kept(), kept);
+}
+
+// The ultra picker entered again: its notice card's face and frame are one picture, made ahead with
+// the screen's others, so its first frames paint no more than the card's translucent shadow (a
+// shape 700 units wide and 2 higher than the card) and no picture.
+TEST_F(Foresight, ThePickerEnteredAgainPaintsOnlyItsNoticeCardsShadow) {
+    start_at_phone_size();
+    h.frames(40);
+    tap_entry(7);
+    ASSERT_TRUE(run_until_screen("BrixelUltraSIM", 60));
+    h.frames(60);
+    h.back();
+    ASSERT_TRUE(run_until_screen("StartMenu", 60));
+    h.frames(30);
+    tap_entry(7);
+    ASSERT_TRUE(run_until_screen("BrixelUltraSIM", 60));
+    const plat::Sprite* card = plat::sprite_find("spr_ultra_notice");
+    ASSERT_NE(card, nullptr) << "the notice card's face and frame are no picture";
+    const double k = plat::gfx().raster_scale();
+    const double shadow = std::ceil(700 * k) * std::ceil((card->height + 2) * k + 1);
+    for (int f = 1; f <= 5; ++f) {
+        const long long made = plat::gfx().made_unforeseen();
+        h.frame();
+        EXPECT_LE(static_cast<double>(plat::gfx().painted_pixels()), shadow) << "frame " << f;
+        EXPECT_EQ(plat::gfx().made_unforeseen(), made) << "frame " << f;
+    }
 }
 
 // The other ways back to the start menu from a table: Home in the app menu, and the table's own

@@ -23,6 +23,14 @@ protected:
         ASSERT_TRUE(run_until([this] { return page() && page()->loaded && page()->overlay <= 0; }, 40));
     }
     simulators::ob_viewer* page() { return plat::instance_first<simulators::ob_viewer>(); }
+    // Real strips of cycles 1 to `last` of a run, cut from the screen copy as the simulator cuts them.
+    void save_strips(long run, int last) {
+        plat::engine().raster = true;
+        h.frames(2);
+        for (int c = 1; c <= last; ++c)
+            ASSERT_TRUE(plat::gfx().screen_copy_save_png(plat::storage_path(simulators::strip_name(c, run)), 0,
+                                                         g::y0 + 300, 720, 210));
+    }
     template <class T>
     T* button() {
         return plat::instance_first<T>();
@@ -211,6 +219,81 @@ TEST_F(ViewerHistory, APageTurnShowsTheStripsAsTheirFilesStandAtTheTurn) {
         ASSERT_TRUE(h.tap_on("ob_back_brixel"));
         ASSERT_TRUE(run_until_screen("ViewerMenu", 10));
     }
+}
+
+// Turned forwards or backwards, a page takes strips decoded on a worker while the page before it
+// stood (its neighbours on both sides are read ahead, the page left is kept): no turn decodes in
+// its frame.
+TEST_F(ViewerHistory, EveryPageTurnTakesStripsDecodedAhead) {
+    store_run(3, 9, 9, 1);
+    save_strips(3, 9);
+    open_list();
+    const long long decoded = simulators::ob_viewer::decoded_in_frames;
+    // The first page is read ahead by the tap that opens it, through the list's fade; the page then
+    // reads only its next neighbour.
+    const long long read = simulators::ob_viewer::pages_read_ahead;
+    h.tap(300, row_y(0));
+    EXPECT_EQ(plat::engine().screen_name(), "ViewerMenu");
+    EXPECT_EQ(simulators::ob_viewer::pages_read_ahead, read + 1);
+    ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
+    ASSERT_TRUE(run_until([this] { return page() && page()->loaded && page()->overlay <= 0; }, 40));
+    EXPECT_EQ(simulators::ob_viewer::pages_read_ahead, read + 2);
+    simulators::ob_viewer* p = page();
+    ASSERT_EQ(p->pages, 3);
+    EXPECT_EQ(p->strips_held(), 3);
+    struct Turn {
+        plat::Key key;
+        int page;
+    };
+    const Turn turns[] = {{plat::Key::Right, 1}, {plat::Key::Right, 2}, {plat::Key::Left, 1},
+                          {plat::Key::Left, 0},  {plat::Key::Right, 1}, {plat::Key::Left, 0}};
+    for (const Turn& t : turns) {
+        h.frames(5);  // the user reads the page
+        h.key(plat::KeyEvent{t.key});
+        ASSERT_TRUE(run_until([p, &t] { return p->page == t.page && p->loaded && p->alarm_idle(8); }, 5));
+        SCOPED_TRACE(t.page);
+        EXPECT_EQ(p->strips_held(), 3);
+        EXPECT_EQ(simulators::ob_viewer::decoded_in_frames, decoded) << "a turn decoded its strips in its frame";
+    }
+}
+
+// The run page on a phone's display, where the strips are drawn at the size they were cut at.
+class ViewerOnAPhone : public ViewerHistory {
+protected:
+    void SetUp() override {
+        UltraGame::SetUp();
+        Start s;
+        s.system = plat::SystemType::Android;
+        boot_to_start_menu(s);
+        g::viewernumber = 5;
+    }
+};
+
+// While "Loading..." covers the page, the page's card, report and captions are made a few at a time
+// under the opaque cover: the frames that show the page paint no shape and make no text.
+TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
+    store_run(3, 3, 3, 1, {2});
+    write_storage("3_Report.txt",
+                  "[ADVERTISEMENT]\n\nMar 5, 2024 - 09:07\nNumber of Shoes = 3\nNumber of SRAs shoes = 1\n"
+                  "Pella Ruon not completed = 0\n 1st Opportunity =  2,   1 Banker, 1 Player\n");
+    save_strips(3, 3);
+    open_list();
+    h.tap(300, row_y(0));
+    ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
+    // Every frame that draws the page: the overlay's fade, its first frame included, and after it.
+    int shown = 0;
+    for (int f = 0; f < 40 && shown < 14; ++f) {
+        const long long texts = plat::gfx().made_unforeseen();
+        h.frame();
+        if (!page() || !page()->loaded) continue;
+        ++shown;
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "overlay " << page()->overlay;
+        EXPECT_EQ(plat::gfx().made_unforeseen(), texts);
+    }
+    EXPECT_EQ(shown, 14);
+    EXPECT_LE(page()->overlay, 0);
+    EXPECT_EQ(page()->strips_held(), 3);
 }
 
 TEST_F(ViewerHistory, RunPageTurnsWithArrowKeysAndShowsStripsMarksAndReport) {

@@ -78,4 +78,17 @@ TEST(PngEncode, OnlyAWholeFileIsDecodedAsAStrip) {
     }
 }
 
+// A strip is decoded on a worker thread; its pixels come from there in the order the renderers'
+// textures take, so the frame that first draws it copies them instead of converting each pixel.
+TEST(PngEncode, AStripIsDecodedInTheTexturesPixelOrder) {
+    std::vector<uint32_t> px(static_cast<size_t>(16 * 8), 0xFF336699u);
+    std::string png;
+    ASSERT_TRUE(plat::encode_png_rgba(px.data(), 16, 8, 16 * 4, png));
+    const auto strip = plat::sprite_from_png_data(png, 2880, 840);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->width, 16);
+    EXPECT_EQ(strip->height, 8);
+    EXPECT_TRUE(strip->pixels_in_texture_order());
+}
+
 }  // namespace

@@ -387,6 +387,118 @@ TEST_F(FrameDiff, ARegionIsDrawnFromTheLastUnblendedFillOrCopyThatCoversAllOfIt)
     }
 }
 
+// A group is one picture when its first draw replaces every pixel of the others; listed at two
+// places a whole number of pixels apart it is the same list, at a part of a pixel apart not.
+TEST_F(FrameDiff, AGroupOnAnOpaquePlateIsTheSameListWhereverItIsMovedByWholePixels) {
+    Draw plate = fill(0, 0, 300, 200, 0x04070C);
+    plate.blend = plat::kBlendNone;
+    const auto keys = [&](float dx, float dy) {
+        std::vector<Draw> d = {copy(A, 20 + dx, 30 + dy, 64, 32), shape(100 + dx, 50 + dy, 40, 40, 0x4A5261),
+                               fill(150.5f + dx, 20 + dy, 30, 30, 0xFFFFFF, 140)};
+        return d;
+    };
+    // The group at (dx, dy), off the canvas below in part: its list, its box and whether it is one.
+    const auto group = [&](const Draw& first, float dx, float dy, const std::vector<Draw>& more,
+                           plat::DrawList& out, PixelBox& box) {
+        f.begin(kW, kH, true);
+        list(f, fill(0, 0, kW, kH, 0x202020));
+        f.begin_group();
+        Draw p = first;
+        p.x += dx, p.y += dy;
+        list(f, p);
+        for (const Draw& d : keys(dx, dy)) list(f, d);
+        for (const Draw& d : more) list(f, d);
+        DrawCmd clip;
+        const bool one = f.group_draws(out, box, clip);
+        f.end_group(one);
+        return one;
+    };
+    plat::DrawList at, moved, off;
+    PixelBox box{}, moved_box{};
+    ASSERT_TRUE(group(plate, 50, 100, {}, at, box));
+    EXPECT_EQ(std::make_tuple(box.x1, box.y1, box.x2, box.y2), std::make_tuple(50, 100, 350, 300));
+    EXPECT_EQ(at.cmds.size(), 4u);
+    EXPECT_EQ(f.current().cmds.size(), 1u) << "taken out of the frame's list";
+    // Off the canvas below, by whole pixels: the same list, and nothing of it cut off.
+    ASSERT_TRUE(group(plate, 50, 700, {}, moved, moved_box));
+    EXPECT_EQ(moved_box.y2, 900);
+    EXPECT_TRUE(at.same(moved));
+    ASSERT_TRUE(group(plate, 50.5f, 700, {}, off, moved_box));
+    EXPECT_FALSE(at.same(off)) << "half a pixel along";
+
+    Draw translucent = plate;
+    translucent.blend = plat::kBlendBlend, translucent.a = 200;
+    Draw scaled_copy = copy(B, 0, 0, 300, 200, false);
+    scaled_copy.blend = plat::kBlendNone;
+    Draw other_clip = fill(10, 10, 20, 20);
+    other_clip.clipped = true, other_clip.cx = 0, other_clip.cy = 0, other_clip.cw = 200, other_clip.ch = 200;
+    struct Case {
+        const char* what;
+        Draw first;
+        std::vector<Draw> more;
+    };
+    for (const Case& c : {Case{"a translucent plate", translucent, {}}, Case{"a scaled plate", scaled_copy, {}},
+                          Case{"a key over the plate's edge", plate, {fill(340, 150, 20, 20)}},
+                          Case{"a key under another clip", plate, {other_clip}}}) {
+        SCOPED_TRACE(c.what);
+        plat::DrawList out;
+        EXPECT_FALSE(group(c.first, 50, 100, c.more, out, box));
+        // Drawn one by one, cut to the canvas as any draw: the ground and every draw of the group.
+        EXPECT_EQ(f.current().cmds.size(), 5 + c.more.size());
+        for (const DrawCmd& d : f.current().cmds) EXPECT_LE(d.box().y2, kH);
+    }
+}
+
+// Under a fade's cover, the rows a later draw replaces across the region's whole width are left out
+// of the cover's blend (a keypad's picture over the lower part of the screen).
+TEST_F(FrameDiff, TheRowsALaterDrawReplacesAcrossTheRegionAreNotShownBeforeIt) {
+    Draw body = fill(0, 500, kW, 300, 0x04070C);
+    body.blend = plat::kBlendNone;
+    Draw top = fill(0, 0, kW, 120.5f, 0x04070C);
+    top.blend = plat::kBlendNone;
+    Draw narrow = body;
+    narrow.w = kW - 1;
+    Draw blended = body;
+    blended.blend = plat::kBlendBlend;
+    Draw short_of_it = body;
+    short_of_it.h = 299;
+    Draw middle = fill(0, 300, kW, 100, 0x04070C);
+    middle.blend = plat::kBlendNone;
+    struct Case {
+        const char* what;
+        std::vector<Draw> after;
+        PixelBox shown;
+    };
+    for (const Case& c : {Case{"a body at the bottom", {body}, {0, 0, kW, 500}},
+                          Case{"and a band at the top, to a part of a pixel", {body, top}, {0, 120, kW, 500}},
+                          Case{"short of the region's width", {narrow}, {0, 0, kW, kH}},
+                          Case{"a row short of the bottom", {short_of_it}, {0, 0, kW, kH}},
+                          Case{"blended", {blended}, {0, 0, kW, kH}},
+                          Case{"in the middle", {middle}, {0, 0, kW, kH}},
+                          Case{"everything", {fill(0, 0, 10, 10), body, middle, top, [] {
+                                                   Draw d = fill(0, 100, kW, 420);
+                                                   d.blend = plat::kBlendNone;
+                                                   return d;
+                                               }()},
+                               {0, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.what);
+        f.drop();
+        f.begin(kW, kH, true);
+        list(f, fill(0, 0, kW, kH, 0x000000, 100));
+        for (const Draw& d : c.after) list(f, d);
+        const PixelBox s = f.current().rows_shown(1, f.current().cmds.size(), PixelBox{0, 0, kW, kH});
+        if (c.shown.empty()) {
+            EXPECT_TRUE(s.empty());
+        } else {
+            EXPECT_EQ(std::make_tuple(s.x1, s.y1, s.x2, s.y2),
+                      std::make_tuple(c.shown.x1, c.shown.y1, c.shown.x2, c.shown.y2));
+        }
+        // Not the draws before where it looks from.
+        const PixelBox all = f.current().rows_shown(f.current().cmds.size(), f.current().cmds.size(), PixelBox{0, 0, kW, kH});
+        EXPECT_EQ(all.area(), static_cast<long long>(kW) * kH);
+    }
+}
+
 TEST_F(FrameDiff, DrawsOffTheCanvasAreNotListedAndTheirShapesKeepNoVertices) {
     f.begin(kW, kH, true);
     EXPECT_FALSE(list(f, fill(-50, -50, 40, 40)));
