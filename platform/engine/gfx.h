@@ -294,10 +294,16 @@ public:
         ++unforeseen_;
         if (picture) ++pictures_unforeseen_;
     }
+    // Texts made since the program started (in frames or ahead of them).
+    long long texts_made() const { return texts_made_; }
     // Pictures kept at a size (copies at the sizes drawn, and the pictures' own textures).
     size_t pictures_kept() const;
     // A picture made at w x h pixels from its source (SVG or painter) that the current screen keeps.
     void remember_picture(const Sprite& s, int frame, int w, int h);
+    // What is made from now on is remembered as the named screen's, not the current one's (made in
+    // another screen's idle frames ahead of its first visit, so that its later visits foresee it too);
+    // empty: the current screen's again.
+    void remember_as(const std::string& screen);
 
     // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
     // (the list starts anew with each frame; painting a picture in code is not recorded).
@@ -492,6 +498,7 @@ private:
     // Forgets what every screen made, and any foresight under way.
     void forget_foresight();
     std::string foreseen_;
+    std::string remember_as_;
     std::deque<Made> to_prepare_;
     std::vector<Made> prepared_;
     // Named ahead by the screen named_for_, to be made.
@@ -501,6 +508,7 @@ private:
     uint64_t foreseen_tick_ = 0;
     bool preparing_ = false;
     long long unforeseen_ = 0, pictures_unforeseen_ = 0;
+    long long texts_made_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;
     bool moving_ = false;  // within sprite_moving
