@@ -354,6 +354,19 @@ void ob_bar::game_end() {
     bar_hooks::table_left();
 }
 
+void make_bar_ahead(double dx, int parts) {
+    plat::Gfx& gx = plat::gfx();
+    // As ob_bar::create sets it.
+    const double mu = plat::engine().gui_h() / 1280.0, gw = plat::engine().gui_w();
+    if (parts >= 1) gx.sprite(*title_sprite(), 0, dx, 50 * mu, gw / kTitleW, gw / kTitleW);
+    if (parts >= 2) gx.sprite(*bar_sprite(), 0, dx, 0, gw / kBarW, mu);
+    if (parts >= 3) {
+        gx.text(dx + 70 * mu, 35 * mu, kAppTitle, bar_text(0.85 * mu));
+        gx.sprite(*icon_sprite(), 0, dx + 10 * mu, 21 * mu, 0.5 * mu, 0.5 * mu);
+    }
+    if (parts >= 4) gx.sprite(*menu_sprite(), 0, dx, 0, mu, mu);
+}
+
 void ob_bar::draw_gui() {
     plat::Gfx& gx = plat::gfx();
     const plat::Engine& e = plat::engine();
@@ -369,6 +382,8 @@ void ob_bar::draw_gui() {
     } else if (s == "StartMenu") {
         gx.sprite(*title_sprite(), 0, 0, 50 * mu, gw / kTitleW, gw / kTitleW);
     } else {
+        // The start menu's title, made in the logo's frames, is kept through the splash.
+        if (s == "SplashScreen" && !gx.recording_draws()) make_bar_ahead(65536 * mu, 1);
         static const std::string title = kAppTitle;
         gx.text(70 * mu, title_y * mu, title, bar_text(0.85 * mu));
         gx.sprite(*icon_sprite(), 0, 10 * mu, 21 * mu, kIconScale * mu, kIconScale * mu);

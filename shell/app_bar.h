@@ -63,6 +63,12 @@ std::string back_target(const std::string& screen);
 
 // Places the bar on a screen that starts (at most one).
 void place_app_bar();
+// Makes the bar's pictures and its title text as the splash and the start menu show them, by drawing
+// them at GUI x `dx`, off the GUI: the start menu's title, and with `parts` above 1 the splash's bar,
+// icon and title text, then the menu button. Drawn in the logo's idle frames (a part a frame), and
+// the start menu's title in every splash frame, so each is made before the screen that shows it and
+// kept until then.
+void make_bar_ahead(double dx, int parts);
 // Names ahead (Gfx::foresee_picture) the bar's pictures a screen other than the start menu draws
 // in its first frame: for a screen's first visit.
 void foresee_bar();

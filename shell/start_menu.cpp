@@ -11,6 +11,7 @@
 #include "platform/vars.h"
 #include "shell/geometry.h"
 #include "shell/globals.h"
+#include "shell/look.h"
 #include "shell/routines.h"
 #include "shell/startup.h"
 
@@ -29,7 +30,45 @@ const MenuEntry kMenuEntries[7] = {
 namespace {
 // The entries' plates are 84 units high; a missing picture keeps that band.
 constexpr double kPlateHeight = 84;
+
+// The title's name, in capitals, with its shadow, centred on (x, y).
+void draw_title_text(double x, double y) {
+    plat::TextStyle st = look::text(plat::Face::SerifBold, 27, 0x000000);
+    st.alpha = 0.5;
+    // Drawn every frame: made in capitals once.
+    static const std::string title = [] {
+        std::string t = kAppName;
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    }();
+    plat::Gfx& gx = plat::gfx();
+    gx.text(x + 2, y + 2, title, st);
+    st.color = 0xF5D77A;
+    st.alpha = 1;
+    gx.text(x, y, title, st);
+}
+
+// An entry's label with its shadow, centred on (lx, ly).
+void draw_entry_label(const MenuEntry& m, double lx, double ly) {
+    // Drawn every frame: each entry's label is made into a text once.
+    static std::string labels[std::size(kMenuEntries)];
+    std::string& label = labels[static_cast<size_t>(&m - kMenuEntries)];
+    if (label.empty()) label = m.label;
+    plat::TextStyle st = look::text(plat::Face::SansBold, label.size() > 16 ? 17 : 23, 0x000000);
+    st.alpha = 0.45;
+    plat::Gfx& gx = plat::gfx();
+    gx.text(lx + 1.5, ly + 2, label, st);
+    st.color = 0xFFFFFF;
+    st.alpha = 1;
+    gx.text(lx, ly, label, st);
+}
 }  // namespace
+
+void make_start_menu_texts_ahead(double dx, int parts) {
+    if (parts >= 1) draw_title_text(dx, 0);
+    for (int i = 0; i + 2 <= parts && i < static_cast<int>(std::size(kMenuEntries)); ++i)
+        draw_entry_label(kMenuEntries[i], dx, 0);
+}
 
 void register_start_menu_globals() {
     auto& v = plat::vars();
@@ -120,23 +159,7 @@ void obj_VR_Morvane_Bac::draw() {
         gx.sprite(*icon, 0, 440, g::y0 + 70);
     }
     draw_self();
-    plat::TextStyle st;
-    st.face = plat::Face::SerifBold;
-    st.size = 27;
-    st.halign = plat::HAlign::Center;
-    st.valign = plat::VAlign::Middle;
-    st.color = 0x000000;
-    st.alpha = 0.5;
-    // Drawn every frame: made in capitals once.
-    static const std::string title = [] {
-        std::string t = kAppName;
-        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return t;
-    }();
-    gx.text(x + 2, y + 62, title, st);
-    st.color = 0xF5D77A;
-    st.alpha = 1;
-    gx.text(x, y + 60, title, st);
+    draw_title_text(x, y + 60);
 }
 
 // ---------------- entries ----------------
@@ -158,23 +181,8 @@ void ob_menu_parent::draw() {
     draw_self();
     plat::Gfx& gx = plat::gfx();
     if (held) gx.round_rect(x - 296, y + 4, x + 296, y + band_height() - 4, 18, 0x000000, 0.25);
-    plat::TextStyle st;
-    st.face = plat::Face::SansBold;
-    // Drawn every frame: each entry's label is made into a text once.
-    static std::string labels[std::size(kMenuEntries)];
-    std::string& label = labels[static_cast<size_t>(&entry() - kMenuEntries)];
-    if (label.empty()) label = entry().label;
-    st.size = label.size() > 16 ? 17 : 23;
-    st.halign = plat::HAlign::Center;
-    st.valign = plat::VAlign::Middle;
     // The medallion takes the plate's left end; the label is centred on the rest.
-    const double lx = x + 34, ly = y + band_height() / 2;
-    st.color = 0x000000;
-    st.alpha = 0.45;
-    gx.text(lx + 1.5, ly + 2, label, st);
-    st.color = 0xFFFFFF;
-    st.alpha = 1;
-    gx.text(lx, ly, label, st);
+    draw_entry_label(entry(), x + 34, y + band_height() / 2);
 }
 
 }  // namespace shell

@@ -41,6 +41,11 @@ struct MenuEntry {
 // Entries 1 to 7, in order.
 extern const MenuEntry kMenuEntries[7];
 
+// Makes the first `parts` of the menu's texts (the title's, then each entry's label) by drawing them
+// at x `dx`, off the view: the logo's idle frames make them ahead, a part a frame, so the menu's first
+// frame only copies them.
+void make_start_menu_texts_ahead(double dx, int parts);
+
 // Registers the start menu's globals by name.
 void register_start_menu_globals();
 // Gives the carried state above its cleared values (every visit to the start menu).

@@ -12,6 +12,7 @@
 #include "shell/look.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
+#include "shell/start_menu.h"
 
 namespace shell {
 
@@ -28,6 +29,10 @@ const char* const kDisclaimer =
     "anyone else associated with it.";
 
 namespace {
+// Right of every view, by a whole power of two: what is drawn there is made at its size (the shapes
+// and texts of the cache, which keep no place) and shows nothing.
+constexpr double kOffView = 65536;
+
 MoneyReadHooks& money_hooks() {
     static MoneyReadHooks h;
     return h;
@@ -139,7 +144,27 @@ void ob_splash::alarm(int n) {
     }
 }
 
+void ob_splash::draw_gui() {
+    // The app bar's pictures of the splash and the start menu are made in the logo's idle frames, a
+    // part a frame from its third. Not while draws are recorded (nor in the texts below): the layout
+    // checks see only what is on the screen.
+    if (plat::gfx().recording_draws()) return;
+    // The start menu's title is the start menu's: foreseen when it is entered again.
+    const int parts = static_cast<int>(plat::engine().screen_frame()) - 2;
+    const double dx = kOffView * plat::engine().gui_h() / 1280.0;
+    plat::gfx().remember_as("StartMenu");
+    make_bar_ahead(dx, std::min(parts, 1));
+    plat::gfx().remember_as("");
+    make_bar_ahead(dx, parts);
+}
+
 void ob_splash::draw() {
+    // Then the start menu's texts, a part a frame (the text cache keeps them through the splash).
+    if (!plat::gfx().recording_draws()) {
+        plat::gfx().remember_as("StartMenu");
+        make_start_menu_texts_ahead(kOffView, static_cast<int>(plat::engine().screen_frame()) - 7);
+        plat::gfx().remember_as("");
+    }
     if (!sprite) return;
     const double vh = view_height();
     plat::gfx().sprite(*sprite, 0, 360, vh / 2, 720 / sprite->width, vh / sprite->height);
@@ -178,10 +203,6 @@ void obj_splash_ctrl::alarm(int n) {
 }
 
 namespace {
-
-// Right of every view, by a whole power of two: what is drawn there is made at its size (the shapes
-// and texts of the cache, which keep no place) and shows nothing.
-constexpr double kOffView = 65536;
 
 void draw_splash_names(double dx) {
     plat::TextStyle st;

@@ -52,6 +52,7 @@ public:
     void create() override;
     void alarm(int n) override;
     void draw() override;
+    void draw_gui() override;
 };
 
 // Where the splash's lower pieces stand (room units): kept above the ad banner.

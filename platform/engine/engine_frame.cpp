@@ -139,6 +139,8 @@ void Engine::run_frame() {
     // The spare time of the frame makes pictures of a screen foreseen.
     Gfx& g = gfx();
     if (g.has_foreseen()) g.prepare_foreseen(t0 + spare_until_);
+    // Then the pictures made ahead become textures, so the frame that first draws one only copies it.
+    upload_ahead(t0 + spare_until_);
     const Clock::time_point t2 = Clock::now();
     draw_ms_ = ms(t1, t2);
 

@@ -25,7 +25,7 @@ constexpr uint64_t kForesightFrames = 120;
 void Gfx::remember(Made m, bool named) {
     // Made ahead for another screen: not this one's (but what this one named ahead is).
     if (preparing_ && !named) return;
-    const std::string& screen = engine().screen_name();
+    const std::string& screen = remember_as_.empty() ? engine().screen_name() : remember_as_;
     if (screen.empty()) return;
     ScreenMemory& mem = memory_[screen];
     std::vector<Made>& list = m.text ? mem.texts : mem.pictures;
@@ -36,6 +36,8 @@ void Gfx::remember(Made m, bool named) {
     list.push_back(std::move(m));
 }
 
+void Gfx::remember_as(const std::string& screen) { remember_as_ = screen; }
+
 void Gfx::remember_picture(const Sprite& s, int frame, int w, int h) {
     // Only a picture found by its name can be made again from its source.
     if ((s.svg_files.empty() && !s.painter) || sprite_find(s.name) != &s) return;
@@ -43,7 +45,7 @@ void Gfx::remember_picture(const Sprite& s, int frame, int w, int h) {
 }
 
 void Gfx::remember_text(Face face, int px, uint32_t color, const std::string& s) {
-    if (frame_tick_ - screen_since_ >= kFirstFrames) return;
+    if (remember_as_.empty() && frame_tick_ - screen_since_ >= kFirstFrames) return;
     remember({true, s, static_cast<int>(face), px, 0, color & 0xFFFFFF});
 }
 

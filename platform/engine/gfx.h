@@ -296,6 +296,8 @@ public:
         ++unforeseen_;
         if (picture) ++pictures_unforeseen_;
     }
+    // Texts made since the program started (in frames or ahead of them).
+    long long texts_made() const { return texts_made_; }
     // Pictures kept at a size (copies at the sizes drawn, and the pictures' own textures).
     size_t pictures_kept() const;
     // A picture made at w x h pixels from its source (SVG or painter) that the current screen keeps.
@@ -303,12 +305,16 @@ public:
     // A painted picture's texture begun ahead in bands, handed over with the row its painting has
     // reached (`from`), to be finished by its caller; null when none was begun.
     SDL_Texture* take_banded(const Sprite& s, int frame, int w, int h, int& from);
-    // The rows of a painted picture w pixels wide painted in one band ahead, about 4 ms of a frame's
-    // spare time at 1440 x 3200 (a mat of 1360 x 640 took 25 ms whole).
+    // The rows of a painted picture w pixels wide painted in one band ahead: about 96K pixels, what
+    // a frame's spare time paints at 1440 x 3200 (a mat of 1360 x 640 took 22-25 ms whole).
     static int band_rows(int w);
     // Tests: the pixels (0xAARRGGBB, row by row) of a painted picture's frame at pw x ph pixels,
     // painted whole (rows 0), or ahead in bands of `rows` rows and finished as a frame drawing it does.
     bool painted_pixels(const Sprite& s, int frame, int pw, int ph, int rows, std::vector<uint32_t>& argb);
+    // What is made from now on is remembered as the named screen's, not the current one's (made in
+    // another screen's idle frames ahead of its first visit, so that its later visits foresee it too);
+    // empty: the current screen's again.
+    void remember_as(const std::string& screen);
 
     // Layout tests: while on, every frame drawn with pixels keeps what it put on the screen, in order
     // (the list starts anew with each frame; painting a picture in code is not recorded).
@@ -517,6 +523,7 @@ private:
     // Forgets what every screen made, and any foresight under way.
     void forget_foresight();
     std::string foreseen_;
+    std::string remember_as_;
     std::deque<Made> to_prepare_;
     std::vector<Made> prepared_;
     // Named ahead by the screen named_for_, to be made.
@@ -526,6 +533,7 @@ private:
     uint64_t foreseen_tick_ = 0;
     bool preparing_ = false;
     long long unforeseen_ = 0, pictures_unforeseen_ = 0;
+    long long texts_made_ = 0;
     bool recording_ = false;
     bool backdrop_ = false;
     bool moving_ = false;  // within sprite_moving

@@ -204,6 +204,8 @@ void Gfx::set_port(int left, int w) {
 void Gfx::make_canvas() {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Its textures are memory of the library's allocation: the worker maps it for large pictures.
+    map_pixels_ahead(software_);
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = make_target(w_, h_);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);

@@ -58,6 +58,7 @@ SDL_Texture* Gfx::make_text(void* font, std::string key, const std::string& s, u
         }
     }
     count_unforeseen(false);
+    ++texts_made_;
     // The colour is baked in: the copy then needs no colour modulation.
     const SDL_Color ink = to_color(color, 1);
     SDL_Surface* surf = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font), s.c_str(), ink);

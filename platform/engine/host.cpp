@@ -15,6 +15,7 @@
 #include "platform/datetime.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sound.h"
+#include "platform/engine/sprite.h"
 #include "platform/random.h"
 #include "platform/storage.h"
 
@@ -161,6 +162,8 @@ void return_freed_pictures() {
     static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
     (void)once;
 #endif
+    // A large picture's texture can then take memory the picture worker faulted in.
+    install_pixel_memory();
 }
 }  // namespace
 

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -22,6 +25,142 @@
 
 namespace plat {
 namespace {
+
+// Memory for a picture's texture on the software renderer, mapped and faulted in ahead by the
+// worker that made its pixels. A texture there is pixels of the library's own allocation, which it
+// fills with zeros as it makes them: for a fresh mapping of a full-screen picture, thousands of page
+// faults in the frame (20-40 ms at 1440 x 3200). Offered for the one texture it was made for, and
+// handed out by the library's allocator to the first allocation on the main thread it fits; what
+// the texture did not take is unmapped.
+class PixelMemory {
+public:
+    struct Block {
+        void* at = nullptr;
+        size_t size = 0;
+    };
+
+    static PixelMemory& get() {
+        static PixelMemory* p = new PixelMemory;  // outlives every texture (never destroyed)
+        return *p;
+    }
+
+    // Routes the library's allocations through here (once; before the library starts its threads).
+    void install() {
+        std::call_once(installed_, [this] {
+            main_ = std::this_thread::get_id();
+            SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+            SDL_SetMemoryFunctions(&PixelMemory::do_malloc, &PixelMemory::do_calloc, &PixelMemory::do_realloc,
+                                   &PixelMemory::do_free);
+            on_ = true;
+        });
+    }
+    bool on() const { return on_; }
+
+    // A block for `bytes` of pixels, its pages faulted in (zeros); empty when mapping fails.
+    static Block map(size_t bytes) {
+        const size_t size = (bytes + kSlack + 4095) & ~static_cast<size_t>(4095);
+        void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (at == MAP_FAILED) return {};
+        return {at, size};
+    }
+    static void unmap(Block& b) {
+        if (b.at) munmap(b.at, b.size);
+        b = {};
+    }
+
+    // Runs `make` (a texture's making, main thread) with the block offered; unmapped when not taken.
+    template <class F>
+    auto with_offered(Block& b, F make) {
+        offered_ = b;
+        b = {};
+        auto made = make();
+        if (offered_.at) unmap(offered_);
+        return made;
+    }
+    long long taken() const { return taken_.load(); }
+
+private:
+    // What the library adds to a picture's pixels (their alignment), at most.
+    static constexpr size_t kSlack = 1024;
+
+    static void* do_malloc(size_t n) {
+        PixelMemory& p = get();
+        if (void* at = p.hand_out(n)) return at;
+        return p.malloc_(n);
+    }
+    static void* do_calloc(size_t n, size_t size) {
+        PixelMemory& p = get();
+        if (size && n <= SIZE_MAX / size)
+            if (void* at = p.hand_out(n * size)) return at;  // mapped zeros
+        return p.calloc_(n, size);
+    }
+    static void* do_realloc(void* at, size_t n) {
+        PixelMemory& p = get();
+        const size_t had = p.size_of(at);
+        if (!had) return p.realloc_(at, n);
+        void* to = p.malloc_(n);
+        if (to) {
+            std::memcpy(to, at, std::min(had, n));
+            do_free(at);
+        }
+        return to;
+    }
+    static void do_free(void* at) {
+        PixelMemory& p = get();
+        if (at && p.given_.load() > 0) {
+            std::unique_lock<std::mutex> l(p.m_);
+            for (auto it = p.out_.begin(); it != p.out_.end(); ++it)
+                if (it->at == at) {
+                    Block b = *it;
+                    p.out_.erase(it);
+                    --p.given_;
+                    l.unlock();
+                    unmap(b);
+                    return;
+                }
+        }
+        p.free_(at);
+    }
+
+    void* hand_out(size_t n) {
+        // Offered and read on the main thread only.
+        if (std::this_thread::get_id() != main_ || !offered_.at || n > offered_.size ||
+            offered_.size - n > kSlack + 4096)
+            return nullptr;
+        std::lock_guard<std::mutex> l(m_);
+        out_.push_back(offered_);
+        ++given_;
+        ++taken_;
+        offered_ = {};
+        return out_.back().at;
+    }
+
+    size_t size_of(void* at) {
+        if (!at || given_.load() == 0) return 0;
+        std::lock_guard<std::mutex> l(m_);
+        for (const Block& b : out_)
+            if (b.at == at) return b.size;
+        return 0;
+    }
+
+    std::once_flag installed_;
+    bool on_ = false;
+    std::thread::id main_;
+    SDL_malloc_func malloc_ = nullptr;
+    SDL_calloc_func calloc_ = nullptr;
+    SDL_realloc_func realloc_ = nullptr;
+    SDL_free_func free_ = nullptr;
+    Block offered_;
+    std::mutex m_;
+    std::vector<Block> out_;  // handed to the library
+    std::atomic<int> given_{0};
+    std::atomic<long long> taken_{0};
+};
+
+std::atomic<bool> g_map_pixels{false};  // the renderer is the software one
+// Pictures from this size on have their texture's memory mapped ahead (smaller ones come from the
+// C library's heap, whose pages are mostly in already).
+constexpr size_t kMappedPixels = 1 << 20;
 
 std::map<std::string, std::unique_ptr<Sprite>>& registry() {
     static std::map<std::string, std::unique_ptr<Sprite>> m;
@@ -102,8 +241,8 @@ SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
     return in_texture_order(s);
 }
 
-// SVG frames rasterised ahead of their first use by a few worker threads, so that a frame asks only
-// for the upload of pixels made already. A frame that needs a picture no worker has reached takes
+// SVG frames rasterised ahead of their first use by a few worker threads, and made into textures in
+// the spare time of the frames before it, so that a frame asks only for textures made already. A frame that needs a picture no worker has reached takes
 // it off the list and rasterises it itself; one a worker is busy with is waited for. (A screen's
 // pictures that run through their frames are needed one frame each a frame: one worker alone falls
 // behind them.)
@@ -118,6 +257,22 @@ public:
         bool operator==(const Work& o) const { return file == o.file && pw == o.pw && ph == o.ph; }
     };
 
+    // What a worker made: its pixels, and once the frames' spare time has begun making it into a
+    // texture, the texture and the rows of it written so far.
+    struct Done {
+        Work work;
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* tex = nullptr;
+        int rows = 0;
+        PixelMemory::Block mem;  // for the texture, on the software renderer
+    };
+    // Taken by a frame: a texture made ahead, or the pixels (and memory) to make one from.
+    struct Taken {
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* tex = nullptr;
+        PixelMemory::Block mem;
+    };
+
     ~Ahead() {
         {
             std::lock_guard<std::mutex> l(m_);
@@ -127,7 +282,11 @@ public:
         wake_.notify_all();
         for (std::thread& t : threads_)
             if (t.joinable()) t.join();
-        for (auto& d : done_) SDL_FreeSurface(d.second);
+        // Textures went with their renderer (see drop).
+        for (Done& d : done_) {
+            SDL_FreeSurface(d.pixels);
+            PixelMemory::unmap(d.mem);
+        }
     }
 
     void add(std::vector<Work> work) {
@@ -166,23 +325,79 @@ public:
     // The pixels of the work when the worker made them or is making them (waited for); null when
     // they were not asked for ahead or the worker has not reached them, and the caller rasterises
     // them. `asked` tells whether they were asked for.
-    SDL_Surface* take(const Work& w, bool& asked) {
+    Taken take(const Work& w, bool& asked) {
         std::unique_lock<std::mutex> l(m_);
         asked = true;
         auto q = std::find(queue_.begin(), queue_.end(), w);
         if (q != queue_.end()) {
             queue_.erase(q);
-            return nullptr;
+            return {};
         }
         idle_.wait(l, [&] { return std::find(busy_.begin(), busy_.end(), w) == busy_.end(); });
         for (auto it = done_.begin(); it != done_.end(); ++it)
-            if (it->first == w) {
-                SDL_Surface* s = it->second;
+            if (it->work == w) {
+                Done d = *it;
                 done_.erase(it);
-                return s;
+                l.unlock();
+                if (d.tex && !fill(d, nullptr)) {
+                    gfx().retire_texture(d.tex);
+                    d.tex = nullptr;
+                }
+                if (d.tex) {
+                    SDL_FreeSurface(d.pixels);
+                    d.pixels = nullptr;
+                    PixelMemory::unmap(d.mem);
+                }
+                return {d.pixels, d.tex, d.mem};
             }
         asked = false;
-        return nullptr;
+        return {};
+    }
+
+    // Makes the pictures made ahead into textures, in the frame's spare time (main thread): at most
+    // one new texture a call, its rows written in bands until `until`, and the texture finished by a
+    // later call (or by the frame that takes it).
+    void upload(SDL_Renderer* r, std::chrono::steady_clock::time_point until) {
+        for (;;) {
+            if (std::chrono::steady_clock::now() >= until) return;
+            Done d;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                auto it = std::find_if(done_.begin(), done_.end(),
+                                       [](const Done& e) { return e.pixels && e.rows >= 0; });
+                if (it == done_.end()) return;
+                if (!it->tex) {
+                    const int w = it->pixels->w, h = it->pixels->h;
+                    it->tex = PixelMemory::get().with_offered(it->mem, [&] {
+                        return SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+                    });
+                    if (!it->tex) {
+                        // Made into a texture by the frame that takes it, as without this.
+                        it->rows = -1;
+                        return;
+                    }
+                    ++textures_made_;
+                    SDL_SetTextureBlendMode(it->tex, SDL_BLENDMODE_BLEND);
+                }
+                d = *it;
+            }
+            const bool whole = fill(d, &until);
+            std::lock_guard<std::mutex> l(m_);
+            // Taken or let go meanwhile it cannot be: both are the main thread's, as this is.
+            auto it = std::find_if(done_.begin(), done_.end(), [&](const Done& e) { return e.tex == d.tex; });
+            if (it == done_.end()) return;
+            it->rows = d.rows;
+            if (whole) {
+                SDL_FreeSurface(it->pixels);
+                it->pixels = nullptr;
+            }
+        }
+    }
+
+    // Textures made in the frames' spare time since the program started.
+    long long textures_made() {
+        std::lock_guard<std::mutex> l(m_);
+        return textures_made_;
     }
 
     bool pending() {
@@ -220,11 +435,36 @@ public:
         std::unique_lock<std::mutex> l(m_);
         queue_.clear();
         idle_.wait(l, [&] { return busy_.empty(); });
-        for (auto& d : done_) SDL_FreeSurface(d.second);
+        for (Done& d : done_) free_done(d);
         done_.clear();
     }
 
 private:
+    // Writes the rows of the texture not yet written, in bands until `until` (all of them without
+    // it); whether the texture is whole.
+    static bool fill(Done& d, const std::chrono::steady_clock::time_point* until) {
+        if (d.rows < 0 || !d.pixels) return d.rows >= 0;
+        constexpr int kBand = 256;
+        const int h = d.pixels->h;
+        while (d.rows < h) {
+            const SDL_Rect band{0, d.rows, d.pixels->w, std::min(kBand, h - d.rows)};
+            const auto* from = static_cast<const Uint8*>(d.pixels->pixels) + static_cast<size_t>(d.rows) * d.pixels->pitch;
+            if (SDL_UpdateTexture(d.tex, &band, from, d.pixels->pitch) != 0) {
+                d.rows = -1;
+                return false;
+            }
+            d.rows += band.h;
+            if (until && d.rows < h && std::chrono::steady_clock::now() >= *until) return false;
+        }
+        return true;
+    }
+
+    static void free_done(Done& d) {
+        SDL_FreeSurface(d.pixels);
+        PixelMemory::unmap(d.mem);
+        if (d.tex) gfx().retire_texture(d.tex);
+    }
+
     template <class P>
     void drop_if(P passed) {
         std::lock_guard<std::mutex> l(m_);
@@ -232,17 +472,17 @@ private:
     }
     template <class P>
     void drop_done_if(P passed) {
-        auto gone = [&](const std::pair<Work, SDL_Surface*>& d) {
-            if (!passed(d.first)) return false;
-            SDL_FreeSurface(d.second);
+        auto gone = [&](Done& d) {
+            if (!passed(d.work)) return false;
+            free_done(d);
             return true;
         };
         done_.erase(std::remove_if(done_.begin(), done_.end(), gone), done_.end());
     }
 
     Work* find_done(const Work& w) {
-        for (auto& d : done_)
-            if (d.first == w) return &d.first;
+        for (Done& d : done_)
+            if (d.work == w) return &d.work;
         return nullptr;
     }
 
@@ -257,11 +497,19 @@ private:
             const Work w = busy_.back();
             l.unlock();
             SDL_Surface* s = rasterise_svg(w.file, w.pw, w.ph);
+            // A large picture's texture memory is faulted in here, not in the frame that makes it.
+            PixelMemory::Block mem;
+            if (s && g_map_pixels && static_cast<size_t>(s->w) * s->h * 4 >= kMappedPixels)
+                mem = PixelMemory::map(static_cast<size_t>(s->w) * s->h * 4);
             l.lock();
             // Asked again while it was made: the later ask's screens.
             const auto b = std::find(busy_.begin(), busy_.end(), w);
-            if (s && b->dropped) SDL_FreeSurface(s);
-            else if (s) done_.emplace_back(*b, s);
+            if (s && b->dropped) {
+                SDL_FreeSurface(s);
+                PixelMemory::unmap(mem);
+            } else if (s) {
+                done_.push_back({*b, s, nullptr, 0, mem});
+            }
             busy_.erase(b);
             idle_.notify_all();
 
@@ -271,7 +519,8 @@ private:
     std::mutex m_;
     std::condition_variable wake_, idle_;
     std::deque<Work> queue_;
-    std::vector<std::pair<Work, SDL_Surface*>> done_;
+    std::vector<Done> done_;
+    long long textures_made_ = 0;
     std::vector<Work> busy_;  // being made
     bool stop_ = false;
     std::vector<std::thread> threads_;
@@ -286,6 +535,7 @@ Ahead& ahead() {
 int pixels(double units, double k) { return std::max(1, static_cast<int>(std::lround(units * k))); }
 
 long long g_unasked_in_frames = 0;
+long long g_uploaded_in_frames = 0;
 
 }  // namespace
 
@@ -383,14 +633,18 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
     if (!svg_files.empty()) {
         const std::string& file = svg_files[static_cast<size_t>(frame) % svg_files.size()];
         bool asked = false;
-        SDL_Surface* s = ahead().take({file, pw, ph}, asked);
-        if (!s) {
+        const Ahead::Taken made = ahead().take({file, pw, ph}, asked);
+        t = made.tex;
+        SDL_Surface* s = made.pixels;
+        if (!t && !s) {
             if (!asked) ++g_unasked_in_frames;
             g.count_unforeseen();
             s = rasterise_svg(file, pw, ph);
         }
         if (s) {
-            t = SDL_CreateTextureFromSurface(r, s);
+            ++g_uploaded_in_frames;
+            PixelMemory::Block mem = made.mem;
+            t = PixelMemory::get().with_offered(mem, [&] { return SDL_CreateTextureFromSurface(r, s); });
             SDL_FreeSurface(s);
         }
     } else if (painter) {
@@ -673,5 +927,19 @@ void drop_untaken_ahead() {
 size_t rasterised_ahead_untaken() { return ahead().untaken(); }
 
 long long rasterised_unasked() { return g_unasked_in_frames; }
+
+void upload_ahead(std::chrono::steady_clock::time_point until) {
+    if (SDL_Renderer* r = gfx().renderer()) ahead().upload(r, until);
+}
+
+long long uploaded_in_frames() { return g_uploaded_in_frames; }
+
+long long uploaded_ahead() { return ahead().textures_made(); }
+
+void install_pixel_memory() { PixelMemory::get().install(); }
+
+void map_pixels_ahead(bool on) { g_map_pixels = on && PixelMemory::get().on(); }
+
+long long pixel_memory_taken() { return PixelMemory::get().taken(); }
 
 }  // namespace plat

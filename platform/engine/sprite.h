@@ -2,6 +2,7 @@
 // PNG at run time. Sizes and origins are in room units; the pixels are made at the display's scale.
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,6 +140,20 @@ size_t rasterised_ahead_untaken();
 // SVG frames rasterised at a size nobody asked for ahead, since the program started: a frame that
 // adds to it drew a picture at a size its screen did not foresee, and waited for the rasteriser.
 long long rasterised_unasked();
+// Makes the pictures the worker made into textures in the frame's spare time, up to `until` (a
+// large one over several frames), so that the frame that first draws one does not wait for it.
+void upload_ahead(std::chrono::steady_clock::time_point until);
+// Textures made inside a frame from pixels (a worker's or its own), and in spare time, since the
+// program started.
+long long uploaded_in_frames();
+long long uploaded_ahead();
+// Routes the drawing library's allocations through an allocator that can hand a texture memory
+// mapped ahead (call before the library starts); map_pixels_ahead(true) has the worker map it for
+// the large pictures it makes (on the software renderer, whose textures are memory of the library's
+// allocation). pixel_memory_taken counts the textures that took such memory.
+void install_pixel_memory();
+void map_pixels_ahead(bool on);
+long long pixel_memory_taken();
 
 // Pixels of every picture's own textures.
 long long sprite_texture_pixels();

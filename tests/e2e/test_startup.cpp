@@ -2,6 +2,7 @@
 // the sound gate and the object routines, driven frame by frame headless.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "picture_check.h"
@@ -204,44 +205,107 @@ struct AheadCase {
     bool agreed;
 };
 
-class FirstFrames : public GameTest, public ::testing::WithParamInterface<AheadCase> {};
+class FirstFrames : public GameTest, public ::testing::WithParamInterface<AheadCase> {
+protected:
+    void boot_case() {
+        const AheadCase c = GetParam();
+        Start s;
+        s.system = plat::SystemType::Android;
+        s.display_w = c.w;
+        s.display_h = c.h;
+        s.raster = true;
+        s.agreed = c.agreed;
+        boot(s);
+    }
+    // Frame by frame from here to the start menu's 12th frame (the entries that run through their
+    // frames show each of them within 8), through every frame of the logo and, on a first start, of
+    // the splash (its pictures slide in over 90 frames, the disclaimer then); `check` after each frame.
+    void to_the_start_menu(const std::function<void(const char* where)>& check) {
+        if (!GetParam().agreed) {
+            for (int i = 0; i < 100 && engine().screen_name() != "SplashScreen"; ++i) {
+                h.frame();
+                check("logo");
+            }
+            ASSERT_EQ(engine().screen_name(), "SplashScreen");
+            for (int i = 0; i < 100; ++i) {
+                h.frame();
+                check("splash");
+            }
+            ASSERT_TRUE(h.tap_on("obj_run_app"));
+        }
+        for (int i = 0; i < 200 && engine().screen_name() != "StartMenu"; ++i) {
+            h.frame();
+            check("on the way to the start menu");
+        }
+        ASSERT_EQ(engine().screen_name(), "StartMenu");
+        for (int i = 0; i < 12; ++i) {
+            h.frame();
+            check("start menu");
+        }
+    }
+};
 
 TEST_P(FirstFrames, SplashAndStartMenuRasteriseNothingUnforeseen) {
-    const AheadCase c = GetParam();
-    Start s;
-    s.system = plat::SystemType::Android;
-    s.display_w = c.w;
-    s.display_h = c.h;
-    s.raster = true;
-    s.agreed = c.agreed;
     const long long before = plat::rasterised_unasked();
-    boot(s);
+    boot_case();
     h.frame();
     const long long first = plat::rasterised_unasked();
     EXPECT_EQ(first, before) << "the logo is drawn in the first frame from pixels made as the app started";
-    auto unforeseen = [&](const char* where) {
+    to_the_start_menu([&](const char* where) {
         EXPECT_EQ(plat::rasterised_unasked(), first) << where << ", " << engine().screen_name() << " frame "
                                                      << engine().screen_frame();
-    };
-    if (!c.agreed) {
-        ASSERT_TRUE(run_until_screen("SplashScreen", 100));
-        // Every frame of the splash: its pictures slide in over 90 frames, the disclaimer then.
-        for (int i = 0; i < 100; ++i) {
-            h.frame();
-            unforeseen("splash");
+    });
+}
+
+// The pictures the worker makes for the splash and the start menu (their full-screen backgrounds
+// among them) become textures in the spare time of the frames before they show: no frame after the
+// app's first makes a texture from pixels. (The worker is waited for and the spare time is unbounded
+// here, so what is tested is that the frames use it, not how fast the machine is.)
+TEST_P(FirstFrames, SplashAndStartMenuMakeNoTextureFromPixelsInAFrame) {
+    boot_case();
+    engine().set_spare_until(std::chrono::hours(1));
+    h.frames(2);  // the logo asks for the pictures of the screens after it
+    while (plat::rasterising_ahead()) std::this_thread::yield();
+    const long long in_frames = plat::uploaded_in_frames(), ahead = plat::uploaded_ahead();
+    const long long mapped = plat::pixel_memory_taken();
+    to_the_start_menu([&](const char* where) {
+        EXPECT_EQ(plat::uploaded_in_frames(), in_frames) << where << ", " << engine().screen_name() << " frame "
+                                                         << engine().screen_frame();
+    });
+    // Both backgrounds and the menu's entries at least.
+    EXPECT_GE(plat::uploaded_ahead() - ahead, 10);
+    // The backgrounds' textures (on the software renderer) in memory the worker faulted in, not
+    // memory the texture's making zeroes page by page.
+    EXPECT_GE(plat::pixel_memory_taken() - mapped, 2);
+}
+
+// The start menu's texts (its title's and the entries' labels) and the app bar's pictures of the
+// splash and the start menu are made in the logo's idle frames: the menu's first frames make no text,
+// on a first start (the splash stands between) and a later one, neither screen's first frame makes a
+// text, and the splash's paints no picture. (The menu's first frame still makes a few pictures, the
+// entries' SVG frames among them, so only its texts are checked.)
+TEST_P(FirstFrames, TheSplashsAndStartMenusFirstFramesMakeNoTextOrPicture) {
+    boot_case();
+    plat::Gfx& gx = plat::gfx();
+    long long before_menu = -1, made = gx.made_unforeseen(), texts = gx.texts_made();
+    std::string last = engine().screen_name();
+    bool first = false;  // the frame just run was the first of the screen `last`
+    to_the_start_menu([&](const char*) {
+        if (first) {
+            EXPECT_EQ(gx.texts_made(), texts) << last << "'s first frame made a text";
+            if (last == "SplashScreen") {
+                EXPECT_EQ(gx.made_unforeseen(), made) << last << "'s first frame made a picture";
+            }
         }
-        ASSERT_TRUE(h.tap_on("obj_run_app"));
-    }
-    for (int i = 0; i < 200 && engine().screen_name() != "StartMenu"; ++i) {
-        h.frame();
-        unforeseen("on the way to the start menu");
-    }
-    ASSERT_EQ(engine().screen_name(), "StartMenu");
-    // The entries that run through their frames show each of them within 8 frames.
-    for (int i = 0; i < 12; ++i) {
-        h.frame();
-        unforeseen("start menu");
-    }
+        // A screen is built at the end of the frame that goes to it: its first frame is the next.
+        first = engine().screen_name() != last;
+        last = engine().screen_name();
+        made = gx.made_unforeseen();
+        texts = gx.texts_made();
+        if (engine().screen_name() != "StartMenu") before_menu = gx.texts_made();
+    });
+    ASSERT_GE(before_menu, 0);
+    EXPECT_EQ(gx.texts_made(), before_menu) << "texts made in the start menu's first 12 frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, FirstFrames,
