@@ -2,6 +2,7 @@
 // when a leave path starts towards it (see Gfx::foresee).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/gfx.h"
@@ -141,6 +142,11 @@ void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_poi
                     continue;
                 }
             }
+            // A painted picture is painted in bands over frames; it is not ready until its last.
+            if (s && s->painter && s->svg_files.empty() && !paint_bands(*s, m, until)) {
+                list.push_back(std::move(m));
+                continue;
+            }
             prepare(m);
             m.made = frame_tick_;
         }
@@ -156,6 +162,76 @@ void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_poi
             // let-go of sizes not drawn until it is drawn, or its screen ends.
             const auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h));
             if (it != scaled_.end()) it->second.held = true;
+        }
+    }
+}
+
+int Gfx::band_rows(int w) {
+    // Painting costs about its pixels (measured at 1440 x 3200: a mat, the mascot, the dialog frame).
+    constexpr int kBandPixels = 96 * 1024;
+    return std::max(1, kBandPixels / std::max(1, w));
+}
+
+bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock::time_point until, int rows) {
+    // Layout tests record what a painter draws once: painted whole.
+    if (recording_) return true;
+    auto [it, fresh] = banded_.try_emplace(std::make_tuple(static_cast<const void*>(&s), m.frame, m.w, m.h));
+    Banded& b = it->second;
+    if (fresh) {
+        b.tex = make_target(m.w, m.h);
+        if (!b.tex) {
+            banded_.erase(it);
+            return true;
+        }
+        // Let go with the picture, should it go first.
+        s.note_banded();
+    }
+    if (rows <= 0) rows = band_rows(m.w);
+    do {
+        const int to = std::min(m.h, b.next + rows);
+        s.paint_rows(b.tex, m.frame, m.w, m.h, b.next, to);
+        b.next = to;
+    } while (b.next < m.h && std::chrono::steady_clock::now() < until);
+    b.painted = frame_tick_;
+    return b.next >= m.h;
+}
+
+SDL_Texture* Gfx::take_banded(const Sprite& s, int frame, int w, int h, int& from) {
+    const auto it = banded_.find(std::make_tuple(static_cast<const void*>(&s), frame, w, h));
+    if (it == banded_.end()) return nullptr;
+    SDL_Texture* t = it->second.tex;
+    from = it->second.next;
+    banded_.erase(it);
+    return t;
+}
+
+bool Gfx::painted_pixels(const Sprite& s, int frame, int pw, int ph, int rows, std::vector<uint32_t>& argb) {
+    if (!renderer_ || !drawing() || !s.painter || pw <= 0 || ph <= 0) return false;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    // Every band but the last ahead (one a call: the clock is past), the last as a frame drawing it.
+    if (rows > 0)
+        for (int y = 0; y + rows < ph; y += rows)
+            paint_bands(s, {false, s.name, frame, pw, ph, 0}, std::chrono::steady_clock::time_point{}, rows);
+    SDL_Texture* t = s.render(frame, pw, ph);
+    bool read = false;
+    if (t) {
+        argb.assign(static_cast<size_t>(pw) * ph, 0);
+        SDL_SetRenderTarget(renderer_, t);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), pw * 4) == 0;
+        retire_texture(t);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    return read;
+}
+
+void Gfx::drop_banded(uint64_t since) {
+    for (auto it = banded_.begin(); it != banded_.end();) {
+        if (since == UINT64_MAX || it->second.painted < since) {
+            retire_texture(it->second.tex);
+            it = banded_.erase(it);
+        } else {
+            ++it;
         }
     }
 }
@@ -204,6 +280,8 @@ void Gfx::foresee_text(const std::string& s, const TextStyle& st, bool gui) {
 }
 
 void Gfx::follow_foresight(bool new_screen) {
+    // A picture begun in bands that no list goes on painting (its screen went) is let go.
+    if (!banded_.empty() && frame_tick_ > kForesightFrames) drop_banded(frame_tick_ - kForesightFrames);
     if (foreseen_.empty()) return;
     const bool came = engine().screen_name() == foreseen_;
     if (new_screen && came) {
@@ -248,6 +326,7 @@ void Gfx::follow_foresight(bool new_screen) {
 size_t Gfx::pictures_kept() const { return scaled_.size() + sprite_textures_kept(); }
 
 void Gfx::forget_foresight() {
+    drop_banded();
     memory_.clear();
     to_prepare_.clear();
     prepared_.clear();

@@ -219,6 +219,8 @@ public:
     // A texture is about to be destroyed, or a picture made at other sizes from its source is (the
     // texture or the Sprite): the copies kept of it go with it.
     void forget_source(const void* source);
+    // A picture painted in bands ahead is about to be destroyed: what was painted of it goes.
+    void forget_banded(const void* source);
     // Destroys a texture of this renderer once no frame list still draws it (at once when none does).
     void retire_texture(SDL_Texture* t);
     // A picture, shape or picture's own texture of w x h pixels is about to be made. In a new
@@ -300,6 +302,15 @@ public:
     size_t pictures_kept() const;
     // A picture made at w x h pixels from its source (SVG or painter) that the current screen keeps.
     void remember_picture(const Sprite& s, int frame, int w, int h);
+    // A painted picture's texture begun ahead in bands, handed over with the row its painting has
+    // reached (`from`), to be finished by its caller; null when none was begun.
+    SDL_Texture* take_banded(const Sprite& s, int frame, int w, int h, int& from);
+    // The rows of a painted picture w pixels wide painted in one band ahead: about 96K pixels, what
+    // a frame's spare time paints at 1440 x 3200 (a mat of 1360 x 640 took 22-25 ms whole).
+    static int band_rows(int w);
+    // Tests: the pixels (0xAARRGGBB, row by row) of a painted picture's frame at pw x ph pixels,
+    // painted whole (rows 0), or ahead in bands of `rows` rows and finished as a frame drawing it does.
+    bool painted_pixels(const Sprite& s, int frame, int pw, int ph, int rows, std::vector<uint32_t>& argb);
     // What is made from now on is remembered as the named screen's, not the current one's (made in
     // another screen's idle frames ahead of its first visit, so that its later visits foresee it too);
     // empty: the current screen's again.
@@ -491,6 +502,20 @@ private:
     // Makes what `list` holds while the clock is before `until`, each at most once; what was made
     // goes to `made` (null: held for this screen until drawn).
     void make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_point until, std::vector<Made>* made);
+    // Paints a painted picture made ahead in bands of rows, while the clock is before `until` (one
+    // band at least); true once its last row is painted (prepare then hands it to where it is kept).
+    // (Bands of `rows` rows; 0: band_rows.)
+    bool paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock::time_point until, int rows = 0);
+    // Pictures painted in part, by picture, frame, width and height: the rows painted so far, and the
+    // frame they were last painted in (one not painted on for a while is let go).
+    struct Banded {
+        SDL_Texture* tex = nullptr;
+        int next = 0;
+        uint64_t painted = 0;
+    };
+    std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
+    // Lets go of the pictures painted in part (all, or those not painted on since the frame `since`).
+    void drop_banded(uint64_t since = UINT64_MAX);
     void name_ahead(Made m);
     // At each frame: the foreseen screen came (what was made for it counts as its own), another
     // came, or it has not come for a while (what was made for it is let go).

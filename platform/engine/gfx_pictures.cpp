@@ -16,18 +16,31 @@ void Gfx::drop_scaled() {
     scaled_.clear();
     for (auto& kv : shapes_) retire_texture(kv.second.tex);
     shapes_.clear();
+    drop_banded();
 }
 
-void Gfx::forget_source(const void* source) {
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
+namespace {
+
+// Lets go of the textures a map by (source, frame, width, height) keeps of one source.
+template <class Map>
+void retire_of_source(Gfx& g, Map& kept, const void* source) {
+    for (auto it = kept.begin(); it != kept.end();) {
         if (std::get<0>(it->first) == source) {
-            retire_texture(it->second.tex);
-            it = scaled_.erase(it);
+            g.retire_texture(it->second.tex);
+            it = kept.erase(it);
         } else {
             ++it;
         }
     }
 }
+
+}  // namespace
+
+void Gfx::forget_source(const void* source) {
+    retire_of_source(*this, scaled_, source);
+}
+
+void Gfx::forget_banded(const void* source) { retire_of_source(*this, banded_, source); }
 
 bool Gfx::make_cached(Scaled& e, bool fresh) {
     // A size is kept from the first frame it is asked for (a picture's first frames are not painted

@@ -539,7 +539,10 @@ long long g_uploaded_in_frames = 0;
 
 }  // namespace
 
-Sprite::~Sprite() { drop_textures(); }
+Sprite::~Sprite() {
+    drop_textures();
+    if (banded_) gfx().forget_banded(this);
+}
 
 void Sprite::drop_textures() const {
     drop_own_textures();
@@ -645,56 +648,69 @@ SDL_Texture* Sprite::render(int frame, int pw, int ph) const {
             SDL_FreeSurface(s);
         }
     } else if (painter) {
-        // Paint with the ordinary primitives into a texture, in units of this picture mapped onto
-        // its pixels (the texts are rasterised at the size they have there).
-        t = g.make_target(pw, ph);
-        if (t) {
+        // Begun ahead in bands (see Gfx::paint_bands): its rows left are painted now.
+        int from = 0;
+        t = g.take_banded(*this, frame, pw, ph, from);
+        if (!t) t = g.make_target(pw, ph);
+        if (t && from < ph) {
             g.count_unforeseen();
-            SDL_Texture* old = SDL_GetRenderTarget(r);
-            SDL_Rect old_clip;
-            SDL_RenderGetClipRect(r, &old_clip);
-            const bool had_clip = SDL_RenderIsClipEnabled(r);
-            SDL_SetRenderTarget(r, t);
-            SDL_RenderSetClipRect(r, nullptr);
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-            SDL_RenderClear(r);
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            // set_view maps port units to pixels at the raster scale: ports of pw and ph pixels (at
-            // the picture's own size, its units exactly at the raster scale).
-            const double k = g.raster_scale();
-            View v;
-            v.x = v.y = 0;
-            v.w = width;
-            v.h = height;
-            v.port_w = pw == std::lround(width * k) ? width : pw / k;
-            v.port_h = ph == std::lround(height * k) ? height : ph / k;
-            // Scaled alike both ways but for the rounding of its size: one scale, so its shapes are
-            // painted as round as at its own size.
-            if (std::fabs(v.port_w / width - v.port_h / height) * std::max(width, height) < 1)
-                v.port_h = v.port_w / width * height;
-            const bool raster = engine().raster;
-            engine().raster = true;
-            g.set_view(v);
-            SDL_RenderSetClipRect(r, nullptr);
-            // A picture painted inside another's painter hands the outer one back when done.
-            const std::string outer = g.painting();
-            const int outer_frame = g.painting_frame();
-            g.set_painting(name, frame);
-            painter(frame);
-            g.set_painting(outer, outer_frame);
-            engine().raster = raster;
-            SDL_SetRenderTarget(r, old);
-            if (had_clip) SDL_RenderSetClipRect(r, &old_clip);
-            else SDL_RenderSetClipRect(r, nullptr);
-            // The caller's transform is restored by the next set_view / set_gui of the frame; sprites
-            // are painted at first use, so restore the GUI or view transform the engine is in.
-            if (engine().drawing_gui()) g.set_gui();
-            else g.set_view(engine().views[static_cast<size_t>(engine().current_view())]);
+            paint_rows(t, frame, pw, ph, from, ph);
         }
     }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
+}
+
+void Sprite::paint_rows(SDL_Texture* t, int frame, int pw, int ph, int y0, int y1) const {
+    // Paint with the ordinary primitives into a texture, in units of this picture mapped onto its
+    // pixels (the texts are rasterised at the size they have there).
+    Gfx& g = gfx();
+    SDL_Renderer* r = g.renderer();
+    SDL_Texture* old = SDL_GetRenderTarget(r);
+    SDL_Rect old_clip;
+    SDL_RenderGetClipRect(r, &old_clip);
+    const bool had_clip = SDL_RenderIsClipEnabled(r);
+    SDL_SetRenderTarget(r, t);
+    SDL_RenderSetClipRect(r, nullptr);
+    if (y0 == 0) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    // set_view maps port units to pixels at the raster scale: ports of pw and ph pixels (at the
+    // picture's own size, its units exactly at the raster scale).
+    const double k = g.raster_scale();
+    View v;
+    v.x = v.y = 0;
+    v.w = width;
+    v.h = height;
+    v.port_w = pw == std::lround(width * k) ? width : pw / k;
+    v.port_h = ph == std::lround(height * k) ? height : ph / k;
+    // Scaled alike both ways but for the rounding of its size: one scale, so its shapes are painted
+    // as round as at its own size.
+    if (std::fabs(v.port_w / width - v.port_h / height) * std::max(width, height) < 1)
+        v.port_h = v.port_w / width * height;
+    const bool raster = engine().raster;
+    engine().raster = true;
+    g.set_view(v);
+    // Only the rows asked for are written (a band of a picture painted over several frames).
+    const SDL_Rect band{0, y0, pw, y1 - y0};
+    SDL_RenderSetClipRect(r, y0 == 0 && y1 == ph ? nullptr : &band);
+    // A picture painted inside another's painter hands the outer one back when done.
+    const std::string outer = g.painting();
+    const int outer_frame = g.painting_frame();
+    g.set_painting(name, frame);
+    painter(frame);
+    g.set_painting(outer, outer_frame);
+    engine().raster = raster;
+    SDL_SetRenderTarget(r, old);
+    if (had_clip) SDL_RenderSetClipRect(r, &old_clip);
+    else SDL_RenderSetClipRect(r, nullptr);
+    // The caller's transform is restored by the next set_view / set_gui of the frame; sprites are
+    // painted at first use, so restore the GUI or view transform the engine is in.
+    if (engine().drawing_gui()) g.set_gui();
+    else g.set_view(engine().views[static_cast<size_t>(engine().current_view())]);
 }
 
 const Sprite* sprite_get(const std::string& name) {
@@ -727,6 +743,13 @@ const Sprite* sprite_get(const std::string& name) {
     }
     const Sprite* out = sp.get();
     reg[name] = std::move(sp);
+    return out;
+}
+
+std::vector<const Sprite*> painted_sprites() {
+    std::vector<const Sprite*> out;
+    for (const auto& kv : registry())
+        if (kv.second && kv.second->painter) out.push_back(kv.second.get());
     return out;
 }
 

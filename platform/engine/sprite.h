@@ -27,6 +27,9 @@ public:
     // that size), owned by the caller; null for a picture loaded from pixels, which can only be
     // scaled.
     SDL_Texture* render(int frame, int pw, int ph) const;
+    // Runs the painter of a painted picture into t (pw x ph pixels) with only the rows [y0, y1)
+    // written; the rows from 0 clear the whole texture first.
+    void paint_rows(SDL_Texture* t, int frame, int pw, int ph, int y0, int y1) const;
 
     // Sources: one SVG file a frame, a painter (draws frame n with the gfx primitives in a space of
     // width x height units), or a surface (a loaded PNG, in pixels = units).
@@ -51,6 +54,8 @@ public:
     // A copy of it was made at another size from its source (see Gfx::scaled_copy): it is let go
     // with the textures.
     void note_made_from_source() const { made_from_source_ = true; }
+    // It is being painted ahead in bands (see Gfx::paint_bands): what was painted goes with it.
+    void note_banded() const { banded_ = true; }
     // Whether any frame's texture is made at raster scale k.
     bool has_texture_at(double k) const;
     // Pixels of its frames' textures at their own size.
@@ -73,6 +78,7 @@ private:
     mutable uint64_t used_ = 0;  // the frame a texture was last asked for
     mutable bool gui_ = false;   // last asked for in the GUI layer
     mutable bool made_from_source_ = false;
+    mutable bool banded_ = false;
 };
 
 // A sprite from assets/sprites by name: NAME.svg, or NAME_0.svg, NAME_1.svg ... for frames; the origin
@@ -81,6 +87,8 @@ private:
 const Sprite* sprite_get(const std::string& name);
 // The picture registered under the name (loaded or painted), or null; loads nothing.
 const Sprite* sprite_find(const std::string& name);
+// The pictures registered as painted in code.
+std::vector<const Sprite*> painted_sprites();
 // Registers a sprite painted in code; replaces one of the same name.
 const Sprite* sprite_paint(const std::string& name, double w, double h, int frames, double ox, double oy,
                            std::function<void(int)> painter);

@@ -1,0 +1,55 @@
+// Pictures painted in code and made ahead of the frame that draws them are painted in bands of rows
+// over several frames: put together, the bands must give the very pixels the picture painted whole
+// has, on every renderer. A shape that writes outside the band it is painted in (a plate or a
+// gradient written straight into the picture's pixels past the clip) spoils rows painted before.
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
+
+namespace {
+
+class BandedPictures : public GameTest {};
+
+TEST_F(BandedPictures, BandsPutTogetherGiveThePicturePaintedWholeAtAPhonesScale) {
+    Start s;
+    s.system = plat::SystemType::Android;
+    s.display_w = 1440;
+    s.display_h = 3200;
+    s.raster = true;
+    boot_to_start_menu(s);
+    plat::Gfx& g = plat::gfx();
+    ASSERT_EQ(g.raster_scale(), 2.0);
+    const std::vector<const plat::Sprite*> painted = plat::painted_sprites();
+    std::set<std::string> names;
+    for (const plat::Sprite* sp : painted) names.insert(sp->name);
+    // The large ones, whose painting took a whole frame or more at this size.
+    for (const char* big : {"spr_mat_nor", "spr_eights_mat", "spr_junket_board", "spr_junket_rate"})
+        EXPECT_TRUE(names.count(big)) << big << " is not painted in code";
+    for (const plat::Sprite* sp : painted) {
+        const int pw = static_cast<int>(std::lround(sp->width * 2)), ph = static_cast<int>(std::lround(sp->height * 2));
+        // The bands the frames paint, and thin bands of an odd height that cut through every shape.
+        for (const int rows : {plat::Gfx::band_rows(pw), 37})
+            for (int f = 0; f < sp->frame_count(); ++f) {
+                SCOPED_TRACE(sp->name + " frame " + std::to_string(f) + ", bands of " + std::to_string(rows));
+                std::vector<uint32_t> whole, banded;
+                ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, 0, whole));
+                ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, rows, banded));
+                int wrong = 0, first = -1;
+                for (size_t i = 0; i < whole.size(); ++i)
+                    if (whole[i] != banded[i]) {
+                        if (first < 0) first = static_cast<int>(i);
+                        ++wrong;
+                    }
+                EXPECT_EQ(wrong, 0) << "first at (" << first % pw << ", " << first / pw << ") of " << pw << " x "
+                                    << ph;
+            }
+    }
+}
+
+}  // namespace

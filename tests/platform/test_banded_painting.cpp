@@ -1,0 +1,82 @@
+// A picture painted in code that a screen names ahead is painted in its spare time in bands of rows,
+// and is drawn from what was painted: not painted again in the frame that draws it. Drawn before it
+// was made ahead, it is painted whole there, once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
+#include "platform/engine/host.h"
+#include "platform/engine/sprite.h"
+#include "tests/common/half_scale_canvas.h"
+
+namespace {
+
+constexpr double kW = 400, kH = 300, kScale = 2;  // 800 x 600 pixels
+int g_paints = 0;
+
+// Names the picture ahead when it comes; draws it from the frame `draw_from` of its screen.
+class Namer : public plat::Instance {
+    BACCARAT_KIND(Namer, plat::Instance)
+public:
+    int draw_from = 0, frames = 0;
+    void create() override { plat::gfx().foresee_picture("test_banded", 0, 1, 1); }
+    void draw() override {
+        if (++frames >= draw_from) plat::gfx().sprite(*plat::sprite_find("test_banded"), 0, 10, 10);
+    }
+};
+
+struct Case {
+    const char* what;
+    std::chrono::microseconds spare;
+    int draw_from;       // the frame of the screen that first draws it
+    int paints_ahead;    // painter runs before that frame
+    int paints_drawing;  // painter runs in it
+};
+
+TEST(BandedPainting, APictureNamedAheadIsPaintedInBandsAndDrawnFromThem) {
+    const int bands = (static_cast<int>(kH * kScale) + plat::Gfx::band_rows(800) - 1) / plat::Gfx::band_rows(800);
+    ASSERT_GT(bands, 1) << "the picture is meant to take more than one band";
+    const Case cases[] = {
+        // All its bands fit the spare time of the screen's second frame (its first has its own work).
+        {"made ahead in bands", std::chrono::seconds(10), 4, bands, 0},
+        // No spare time: painted whole by the frame that draws it.
+        {"no spare time", std::chrono::microseconds(0), 4, 0, 1},
+        // Drawn in the screen's first frame, before any band: painted whole there, and not again.
+        {"drawn at once", std::chrono::seconds(10), 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_canvas(720, 1280, kScale);
+        if (HasFatalFailure()) return;
+        g_paints = 0;
+        plat::sprite_paint("test_banded", kW, kH, 1, 0, 0, [](int) {
+            ++g_paints;
+            plat::Gfx& g = plat::gfx();
+            g.gradient_rect(0, 0, kW, kH, 0x203040, 0x80A0C0, 1);
+            g.round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
+            g.round_rect(20, 20, kW - 20, kH - 20, 30, 0x102030, 1, true, 3);
+        });
+        Namer* n = nullptr;
+        plat::engine().add_screen(plat::ScreenDef{"A", [&] { n = plat::instance_create<Namer>(0, 0); }, {}, "", 1, 0});
+        plat::engine().set_spare_until(c.spare);
+        plat::engine().start("A");
+        n->draw_from = c.draw_from;
+        plat::Harness h;
+        const long long unforeseen = plat::gfx().pictures_made_unforeseen();
+        for (int f = 1; f < c.draw_from; ++f) h.frame();
+        EXPECT_EQ(g_paints, c.paints_ahead);
+        h.frame();
+        EXPECT_EQ(g_paints, c.paints_ahead + c.paints_drawing);
+        EXPECT_EQ(plat::gfx().pictures_made_unforeseen() - unforeseen, c.paints_drawing);
+        // Kept: later frames draw it without painting.
+        h.frames(3);
+        EXPECT_EQ(g_paints, c.paints_ahead + c.paints_drawing);
+        plat::engine().set_spare_until(plat::Engine::kSpareUntil);
+        plat::engine().reset();
+        plat::gfx().shutdown();
+    }
+}
+
+}  // namespace
