@@ -16,6 +16,17 @@ struct GameStart {
     bool raster = false;                     // draw pixels (slower; needed for pictures)
     uint64_t seed = 1;
     bool agreed = true;                      // a stored disclaimer agreement
+
+    // An Android phone of w x h pixels, drawing pixels.
+    static GameStart phone(int w, int h, bool agreed = true) {
+        GameStart s;
+        s.system = plat::SystemType::Android;
+        s.display_w = w;
+        s.display_h = h;
+        s.raster = true;
+        s.agreed = agreed;
+        return s;
+    }
 };
 
 class GameTest : public ::testing::Test {

@@ -17,12 +17,7 @@ namespace {
 class BandedPictures : public GameTest {};
 
 TEST_F(BandedPictures, BandsPutTogetherGiveThePicturePaintedWholeAtAPhonesScale) {
-    Start s;
-    s.system = plat::SystemType::Android;
-    s.display_w = 1440;
-    s.display_h = 3200;
-    s.raster = true;
-    boot_to_start_menu(s);
+    boot_to_start_menu(Start::phone(1440, 3200));
     plat::Gfx& g = plat::gfx();
     ASSERT_EQ(g.raster_scale(), 2.0);
     const std::vector<const plat::Sprite*> painted = plat::painted_sprites();

@@ -25,13 +25,7 @@ class MadeAhead : public GameTest, public ::testing::WithParamInterface<Phone> {
 // for at its own size as well (which no view draws) was a full-screen picture held untaken.
 TEST_P(MadeAhead, EveryPictureTheLogoAsksForIsDrawnByTheScreensAfterIt) {
     const Phone p = GetParam();
-    Start s;
-    s.system = plat::SystemType::Android;
-    s.display_w = p.w;
-    s.display_h = p.h;
-    s.raster = true;
-    s.agreed = p.agreed;
-    boot(s);
+    boot(Start::phone(p.w, p.h, p.agreed));
     if (!p.agreed) {
         ASSERT_TRUE(run_until_screen("SplashScreen", 100));
         // The disclaimer comes at frame 90; its box and button show their four frames a tenth each.

@@ -33,12 +33,7 @@ void PrintTo(const AgainCase& c, std::ostream* os) { *os << c.screen; }
 class Foresight : public GameTest {
 protected:
     void start_at_phone_size() {
-        Start s;
-        s.system = plat::SystemType::Android;
-        s.display_w = 1080;
-        s.display_h = 2400;
-        s.raster = true;
-        boot_to_start_menu(s);
+        boot_to_start_menu(Start::phone(1080, 2400));
         // What the frames have time to make is a matter for the benchmarks: here every frame has
         // all the time there is, so what is counted is what no foresight asked for.
         engine().set_spare_until(std::chrono::hours(1));

@@ -209,13 +209,7 @@ class FirstFrames : public GameTest, public ::testing::WithParamInterface<AheadC
 protected:
     void boot_case() {
         const AheadCase c = GetParam();
-        Start s;
-        s.system = plat::SystemType::Android;
-        s.display_w = c.w;
-        s.display_h = c.h;
-        s.raster = true;
-        s.agreed = c.agreed;
-        boot(s);
+        boot(Start::phone(c.w, c.h, c.agreed));
     }
     // Frame by frame from here to the start menu's 12th frame (the entries that run through their
     // frames show each of them within 8), through every frame of the logo and, on a first start, of
@@ -399,13 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, kPhones, size_name);
 // the two after it (the logo asks for the start menu's pictures), gone once the third after it has
 // drawn its first frame, instead of held for the rest of the run.
 TEST_F(Startup, PicturesMadeAheadAndNeverDrawnGoWhenTheirScreensHavePassed) {
-    Start s;
-    s.system = plat::SystemType::Android;
-    s.display_w = 1080;
-    s.display_h = 2400;
-    s.raster = true;
-    s.agreed = true;
-    boot_to_start_menu(s);
+    boot_to_start_menu(Start::phone(1080, 2400));
     h.frames(5);
     const char* next[] = {"Tracker", "StartMenu", "Tracker", "StartMenu"};
     auto go = [&](int i) {
