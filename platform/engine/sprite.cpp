@@ -58,10 +58,30 @@ public:
 
     // A block for `bytes` of pixels, its pages faulted in (zeros); empty when mapping fails.
     static Block map(size_t bytes) {
-        const size_t size = (bytes + kSlack + 4095) & ~static_cast<size_t>(4095);
-        void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (at == MAP_FAILED) return {};
-        return {at, size};
+        Block b = map_fresh(bytes + kSlack);
+        if (b.at && madvise(b.at, b.size, MADV_POPULATE_WRITE) != 0)
+            for (size_t at = 0; at < b.size; at += 4096) static_cast<volatile char*>(b.at)[at] = 0;
+        return b;
+    }
+    // Zeros for `bytes` (not yet faulted in), from a fresh mapping. From kLarge on, it begins at a
+    // large page's boundary and asks for large pages: the first writes into a full-screen picture
+    // then fault a few dozen pages, not thousands (at 1440 x 3200, 12-14 ms became 2-3 ms here).
+    // The tail past the last whole large page stays in small pages, so nothing is resident beyond
+    // what is asked for.
+    static Block map_fresh(size_t bytes) {
+        const size_t size = (bytes + 4095) & ~static_cast<size_t>(4095);
+        if (size < kLarge) {
+            void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            return at == MAP_FAILED ? Block{} : Block{at, size};
+        }
+        void* raw = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) return {};
+        const uintptr_t r = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t at = (r + kLargePage - 1) & ~static_cast<uintptr_t>(kLargePage - 1);
+        if (at > r) munmap(raw, at - r);
+        if (const size_t tail = r + size + kLargePage - (at + size)) munmap(reinterpret_cast<void*>(at + size), tail);
+        madvise(reinterpret_cast<void*>(at), size, MADV_HUGEPAGE);
+        return {reinterpret_cast<void*>(at), size};
     }
     static void unmap(Block& b) {
         if (b.at) munmap(b.at, b.size);
@@ -78,21 +98,45 @@ public:
         return made;
     }
     long long taken() const { return taken_.load(); }
+    std::vector<std::pair<uintptr_t, size_t>> large() {
+        std::lock_guard<std::mutex> l(m_);
+        std::vector<std::pair<uintptr_t, size_t>> v;
+        for (const Block& b : out_)
+            if (b.size >= kLarge) v.emplace_back(reinterpret_cast<uintptr_t>(b.at), b.size);
+        return v;
+    }
 
 private:
     // What the library adds to a picture's pixels (their alignment), at most.
     static constexpr size_t kSlack = 1024;
+    static constexpr size_t kLargePage = size_t{2} << 20;
+    // Allocations from this size on (the canvas, screen copies, full-screen pictures, a fade's kept
+    // picture) are mapped in large pages.
+    static constexpr size_t kLarge = size_t{4} << 20;
 
     static void* do_malloc(size_t n) {
         PixelMemory& p = get();
         if (void* at = p.hand_out(n)) return at;
+        if (n >= kLarge)
+            if (void* at = p.keep(map_fresh(n))) return at;
         return p.malloc_(n);
     }
     static void* do_calloc(size_t n, size_t size) {
         PixelMemory& p = get();
-        if (size && n <= SIZE_MAX / size)
+        if (size && n <= SIZE_MAX / size) {
             if (void* at = p.hand_out(n * size)) return at;  // mapped zeros
+            if (n * size >= kLarge)
+                if (void* at = p.keep(map_fresh(n * size))) return at;
+        }
         return p.calloc_(n, size);
+    }
+    // A mapping handed to the library, unmapped when it frees it.
+    void* keep(Block b) {
+        if (!b.at) return nullptr;
+        std::lock_guard<std::mutex> l(m_);
+        out_.push_back(b);
+        ++given_;
+        return b.at;
     }
     static void* do_realloc(void* at, size_t n) {
         PixelMemory& p = get();
@@ -941,5 +985,7 @@ void install_pixel_memory() { PixelMemory::get().install(); }
 void map_pixels_ahead(bool on) { g_map_pixels = on && PixelMemory::get().on(); }
 
 long long pixel_memory_taken() { return PixelMemory::get().taken(); }
+
+std::vector<std::pair<uintptr_t, size_t>> large_pixel_blocks() { return PixelMemory::get().large(); }
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Texture;
@@ -154,6 +155,10 @@ long long uploaded_ahead();
 void install_pixel_memory();
 void map_pixels_ahead(bool on);
 long long pixel_memory_taken();
+// The library's allocations of 4 MiB and more that are mapped apart now, in large pages (the
+// canvas, screen copies, a fade's kept picture, full-screen pictures): where each begins, and its
+// size.
+std::vector<std::pair<uintptr_t, size_t>> large_pixel_blocks();
 
 // Pixels of every picture's own textures.
 long long sprite_texture_pixels();
