@@ -11,6 +11,7 @@
 
 #include "platform/engine/engine.h"
 #include "shell/chip_art.h"
+#include "tables/table_places.h"
 
 // The one junket global that no other header holds: 1 while the RATE board may open the keypad.
 #define JUNKET_NUMBERS(X) X(multp_enabled)
@@ -110,6 +111,9 @@ public:
     void tap_press() override { toggle(); }
     void toggle();
 };
+// Names ahead what the panel's first frame draws, at its scale: the boards, their texts once they
+// stand, the panel button lit (at the table's set-up, and whenever the panel closes).
+void foresee_junket_panel();
 // Closes the panel when it is shown (the clear button and the payout), leaving its button at rest.
 void close_junket_panel();
 
@@ -119,6 +123,7 @@ class obj_junket_board : public plat::Instance {
 public:
     void create() override;
     void draw() override;
+    void texts(const text_sink& put) const;  // what draw writes over the board
 };
 // The RATE board: shows the rate and both columns of stakes; a press asks for a rate on the keypad.
 class obj_junket_multiplier : public plat::Instance {
@@ -129,6 +134,7 @@ public:
     void draw() override;
     void tap_press() override;
     void alarm(int n) override;
+    void texts(const text_sink& put) const;  // what draw writes over the board
     std::string input_str;
     double highlight = 0;  // the highlight's frame while the pointer is over the board
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
@@ -152,11 +153,87 @@ TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                          ::testing::Values(FirstCase{1, "Tracker", nullptr},
+                                           // The tables' first frames: the shoe turning, the board,
+                                           // the bar.
+                                           FirstCase{2, "AdvisoryPlay", nullptr},
+                                           FirstCase{3, "NormalPlay", nullptr},
+                                           FirstCase{5, "TambelGame", nullptr},
+                                           FirstCase{6, "JunketPlay", nullptr},
                                            FirstCase{2, "AdvisoryPlay", "obj_mat"},
                                            FirstCase{3, "NormalPlay", "obj_mat_normal"},
                                            FirstCase{5, "TambelGame", "obj_mat_L"},
                                            FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
                                            FirstCase{7, "BrixelUltraSIM", nullptr}));
+
+// What a user opens at a table on a first visit, and the frames from the one it first shows in:
+// the junket's explainer, the junket table after a minute's read of it, the junket panel (which
+// shows the room magnified: only what lies in it is drawn there, at that scale), and the eights
+// table's exchange page. Each press waits for its kind to stand, then for a user's pause.
+struct Press {
+    const char* kind;
+    int after;  // frames after the kind stands
+};
+struct OpeningCase {
+    const char* name;
+    int entry;
+    const char* screen;
+    std::vector<Press> presses;
+    bool (*shown)();
+    bool texts_too;  // its texts are made ahead as well (no text made in its frames either)
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+bool stands(const char* kind) {
+    const plat::Kind* k = engine().kind_by_name(kind);
+    return k && engine().first_of(k) != nullptr;
+}
+
+class FirstOpening : public Foresight, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(FirstOpening, IsDrawnFromPicturesMadeAhead) {
+    const OpeningCase c = GetParam();
+    start_at_phone_size();
+    h.frames(40);
+    tap_entry(c.entry);
+    size_t next = 0;
+    int waited = 0, counted = 0;
+    for (int i = 0; i < 6000 && counted < 31; ++i) {
+        if (plat::instance_exists<shell::ob_message>() && counted == 0) {
+            h.back();
+            continue;
+        }
+        // A press runs frames of its own: counted too once what it opens shows.
+        const long long pictures = plat::gfx().pictures_made_unforeseen(), all = plat::gfx().made_unforeseen();
+        if (next < c.presses.size() && stands(c.presses[next].kind) && waited++ >= c.presses[next].after) {
+            ASSERT_TRUE(h.tap_on(c.presses[next].kind)) << c.presses[next].kind;
+            ++next;
+            waited = 0;
+        } else {
+            if (engine().screen_name() == c.screen && engine().screen_frame() == 300) h.tap(400, 220);
+            h.frame();
+        }
+        if (engine().screen_name() != c.screen || next < c.presses.size() || (counted == 0 && !c.shown())) continue;
+        ++counted;
+        EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), pictures) << c.name << " frame " << engine().screen_frame();
+        if (c.texts_too) {
+            EXPECT_EQ(plat::gfx().made_unforeseen(), all) << c.name << " frame " << engine().screen_frame() << " made a text";
+        }
+    }
+    EXPECT_EQ(counted, 31) << c.name << " never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FirstOpening,
+    ::testing::Values(
+        OpeningCase{"junket_explainer", 6, "JunketPlay", {}, [] { return stands("obj_junket_proceed"); }, true},
+        OpeningCase{"junket_table_after_a_read", 6, "JunketPlay", {{"obj_junket_proceed", 1200}},
+                    [] { return stands("obj_mat_J"); }, false},
+        OpeningCase{"junket_panel", 6, "JunketPlay", {{"obj_junket_proceed", 0}, {"obj_show_junket", 60}},
+                    [] { return engine().views[2].visible; }, true},
+        OpeningCase{"eights_exchange", 5, "TambelGame", {{"ob_color_up", 60}},
+                    [] { return stands("ob_draw_options"); }, false}),
+    [](const ::testing::TestParamInfo<OpeningCase>& i) { return std::string(i.param.name); });
 
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
