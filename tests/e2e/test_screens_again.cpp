@@ -166,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                                            FirstCase{7, "BrixelUltraSIM", nullptr}));
 
 // What a user opens at a table on a first visit, and the frames from the one it first shows in:
-// the junket's explainer, the junket table after a minute's read of it, the junket panel (which
-// shows the room magnified: only what lies in it is drawn there, at that scale), and the eights
-// table's exchange page. Each press waits for its kind to stand, then for a user's pause.
+// the junket's explainer, the junket table after a long read of it, the junket panel (which shows
+// the room magnified: only what lies in it is drawn there, at that scale), opened first and again
+// long after, and the eights table's exchange page. Each press waits for its kind to stand, then for a user's pause.
 struct Press {
     const char* kind;
     int after;  // frames after the kind stands
@@ -231,6 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return stands("obj_mat_J"); }, false},
         OpeningCase{"junket_panel", 6, "JunketPlay", {{"obj_junket_proceed", 0}, {"obj_show_junket", 60}},
                     [] { return engine().views[2].visible; }, true},
+        // Opened again ten seconds after it closed: what it draws was kept for it.
+        OpeningCase{"junket_panel_again", 6, "JunketPlay",
+                    {{"obj_junket_proceed", 0}, {"obj_show_junket", 60}, {"obj_show_junket", 5}, {"obj_show_junket", 600}},
+                    [] { return engine().views[2].visible; }, false},
         OpeningCase{"eights_exchange", 5, "TambelGame", {{"ob_color_up", 60}},
                     [] { return stands("ob_draw_options"); }, false}),
     [](const ::testing::TestParamInfo<OpeningCase>& i) { return std::string(i.param.name); });
