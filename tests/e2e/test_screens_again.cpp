@@ -40,6 +40,12 @@ protected:
         engine().set_spare_until(std::chrono::hours(1));
     }
     void tap_entry(int n) { h.tap(360, g::y0 + shell::kMenuEntries[n - 1].dy + 42); }
+    // A phone's start, then the start menu's entry n tapped once the menu stands.
+    void enter_from_the_menu(int n) {
+        start_at_phone_size();
+        h.frames(40);
+        tap_entry(n);
+    }
     void tap_menu_row(int k) {
         double zx, zy, zw, zh;
         shell::ob_submenu::row_zone(k, zx, zy, zw, zh);
@@ -82,9 +88,7 @@ class ScreensAgain : public Foresight, public ::testing::WithParamInterface<Agai
 // first frames, entered again, make nothing.
 TEST_P(ScreensAgain, FirstFramesOfAScreenEnteredAgainMakeNothing) {
     const AgainCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
+    enter_from_the_menu(c.entry);
     ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     h.back();
@@ -113,19 +117,17 @@ struct FirstCase {
 
 void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.screen; }
 
-class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {
-protected:
-    static bool exists(const char* kind) {
-        const plat::Kind* k = engine().kind_by_name(kind);
-        return k && engine().first_of(k) != nullptr;
-    }
-};
+// An instance of the kind stands.
+bool stands(const char* kind) {
+    const plat::Kind* k = engine().kind_by_name(kind);
+    return k && engine().first_of(k) != nullptr;
+}
+
+class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {};
 
 TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
     const FirstCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
+    enter_from_the_menu(c.entry);
     // The frames counted: from the one the objects appear in, the next 30.
     int counted = 0;
     long long made = 0;
@@ -139,10 +141,10 @@ TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
         const long long was = plat::gfx().pictures_made_unforeseen();
         // The shoe's cut, where a table asks for it.
         if (engine().screen_name() == c.screen && engine().screen_frame() == 300) h.tap(400, 220);
-        if (c.press && exists(c.press)) h.tap_on(c.press);
+        if (c.press && stands(c.press)) h.tap_on(c.press);
         h.frame();
         if (engine().screen_name() != c.screen) continue;
-        if (counted == 0 && c.stands && !exists(c.stands)) continue;
+        if (counted == 0 && c.stands && !stands(c.stands)) continue;
         made += plat::gfx().pictures_made_unforeseen() - was;
         EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << c.screen << " frame " << engine().screen_frame();
         ++counted;
@@ -184,18 +186,11 @@ struct OpeningCase {
 
 void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
 
-bool stands(const char* kind) {
-    const plat::Kind* k = engine().kind_by_name(kind);
-    return k && engine().first_of(k) != nullptr;
-}
-
 class FirstOpening : public Foresight, public ::testing::WithParamInterface<OpeningCase> {};
 
 TEST_P(FirstOpening, IsDrawnFromPicturesMadeAhead) {
     const OpeningCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
+    enter_from_the_menu(c.entry);
     size_t next = 0;
     int waited = 0, counted = 0;
     for (int i = 0; i < 6000 && counted < 31; ++i) {
