@@ -18,7 +18,6 @@
 #include "shell/menus.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
-#include "tables/mats.h"
 
 using plat::engine;
 
@@ -236,21 +235,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
-// the table made stay in the text cache, which keeps the recent ones).
-TEST_F(Foresight, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+// the table made stay in the text cache, which keeps the recent ones). At each table: the junket's
+// names its explainer and its panel's boards too.
+struct LeftCase {
+    int entry;
+    const char* screen;
+    const char* mat;  // the kind laid once the shoe is prepared
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.screen; }
+
+class TableLeft : public Foresight, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(TableLeft, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+    const LeftCase c = GetParam();
     start_at_phone_size();
     h.frames(150);
     const size_t kept = plat::gfx().pictures_kept();
-    tap_entry(3);
-    ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+    tap_entry(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     ASSERT_EQ(plat::gfx().named_ahead(), 0u) << "what the table named is made";
-    ASSERT_FALSE(plat::instance_exists<tables::obj_mat_normal>());
+    ASSERT_FALSE(stands(c.mat));
     h.back();
     ASSERT_TRUE(run_until_screen("StartMenu", 60));
     h.frames(150);
     EXPECT_EQ(plat::gfx().pictures_kept(), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableLeft,
+                         ::testing::Values(LeftCase{2, "AdvisoryPlay", "obj_mat"},
+                                           LeftCase{3, "NormalPlay", "obj_mat_normal"},
+                                           LeftCase{5, "TambelGame", "obj_mat_L"},
+                                           LeftCase{6, "JunketPlay", "obj_mat_J"}));
 
 // The ultra picker entered again: its notice card's face and frame are one picture, made ahead with
 // the screen's others, so its first frames paint no more than the card's translucent shadow (a
