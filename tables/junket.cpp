@@ -205,7 +205,7 @@ void obj_junket_ctrl::build_table() {
     if (core::ob_scoreboard* s = scoreboard()) s->y -= 70;
     lay_felt({.mat = junket_mat, .deal = junket_deal_button, .keep_scores = true});
     lay(kJunketPlaces);
-    // The boards' texts as the panel will first show them.
+    // What the panel will first show, made in the frames after this one.
     foresee_junket_panel();
     g::show_junket = 0;
     plat::engine().views[2].visible = false;
@@ -540,7 +540,6 @@ void register_junket() {
     set_laid_pictures("JunketPlay", [] {
         // The first visit's explainer stands before the table.
         if (!junket_files_present()) foresee_explainer();
-        foresee_junket_panel();
         static constexpr drawn kOwn[] = {
             {"spr_mat_nor"},           {"sprPlease"},           {"spr_table_deal"},
             {"spr_junket_clear_bets"}, {"spr_junket_panel_button"},

@@ -111,8 +111,11 @@ public:
     void tap_press() override { toggle(); }
     void toggle();
 };
-// Names ahead what the panel's first frame draws, at its scale: the boards, their texts once they
-// stand, the panel button lit (at the table's set-up, and whenever the panel closes).
+// Names ahead what the panel's first frame draws, at its scale: the boards, their texts, the panel
+// button lit (once the table is laid, and whenever the panel closes). Not during the shoe's
+// preparation: the boards' rounded gradients cost about as much painted in bands as whole (14 ms a
+// band at 1440 x 3200), which the table standing still after it is laid hides better than the shoe's
+// animation.
 void foresee_junket_panel();
 // Closes the panel when it is shown (the clear button and the payout), leaving its button at rest.
 void close_junket_panel();

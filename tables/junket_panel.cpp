@@ -351,7 +351,7 @@ void foresee_junket_panel() {
     static constexpr drawn kPanel[] = {{"spr_junket_board"}, {"spr_junket_rate"}, {"spr_junket_rate", 1}};
     for (const drawn& d : kPanel) plat::gfx().foresee_picture(d.name, d.frame, k, k);
     plat::gfx().foresee_picture("spr_junket_panel_button", 1);
-    // The boards' texts, at the panel's scale, once the boards stand.
+    // The boards' texts, at the panel's scale.
     const text_sink name = [k](double, double, const std::string& s, plat::TextStyle st) {
         st.scale *= k;
         plat::gfx().foresee_text(s, st);
