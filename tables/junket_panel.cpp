@@ -347,8 +347,9 @@ void obj_junket_multiplier::texts(const text_sink& put) const {
 
 void foresee_junket_panel() {
     const double k = kMagnified;
-    // The boards and the panel button lit, as the panel shows them.
-    static constexpr drawn kPanel[] = {{"spr_junket_board"}, {"spr_junket_rate"}, {"spr_junket_rate", 1}};
+    // The boards and the panel button lit, as the panel shows them (the RATE board lit shows only
+    // while a finger rests on it: not worth its bands ahead).
+    static constexpr drawn kPanel[] = {{"spr_junket_board"}, {"spr_junket_rate"}};
     for (const drawn& d : kPanel) plat::gfx().foresee_picture(d.name, d.frame, k, k);
     plat::gfx().foresee_picture("spr_junket_panel_button", 1);
     // The boards' texts, at the panel's scale.
