@@ -6,4 +6,10 @@ namespace simulators {
 // Registers this subsystem's globals and fills its screens (registered in order by the app).
 void register_screens();
 
+// Name ahead what a shoe shows from its preparation on (Gfx::foresee_picture), so that it is made in
+// the frames before it is first drawn: the shoe simulator's at its screen's set-up, the ultra run's
+// when a run is picked and at each shoe's start.
+void foresee_shoe_sim();
+void foresee_ultra_shoe();
+
 }  // namespace simulators

@@ -22,6 +22,7 @@
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
 #include "simulators/record.h"
+#include "simulators/screens.h"
 #include "simulators/shoe_sim.h"
 
 namespace simulators {
@@ -114,6 +115,7 @@ void obj_cycles_ctrl::screen_start() {
         const double banner_top = shell::view_height() - plat::gfx().banner_h() / plat::gfx().raster_scale();
         plat::instance_create<ob_viewer_ob>(360, std::min(y0 + 825, banner_top - 8 - kHistoryH / 2));
     } else if (g::cycles_done < g::sim_cycles) {
+        foresee_ultra_shoe();
         plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
     } else {
         g::cycles_done = 0;
@@ -139,6 +141,8 @@ void obj_select_cycle::create() {
     depth = -6;
     chosen = 0;
     g::SRA_counted = 0;
+    // A finger held on a count lights it: each lit frame is made ahead while the picker stands.
+    for (int f = 1; f <= 8; ++f) plat::gfx().foresee_picture("spr_ultra_picker", f);
 }
 
 void obj_select_cycle::step() {
@@ -156,6 +160,8 @@ void obj_select_cycle::tap_release() {
     chosen = count;
     shell::play_sound(shell::snd::click);
     shell::fade_in(this, 0);
+    // The run's first shoe is made ready during the fade.
+    foresee_ultra_shoe();
 }
 
 void obj_select_cycle::draw() {
@@ -182,6 +188,8 @@ void obj_select_cycle::alarm(int n) {
     g::firstfile = 0;
     shell::instance_destroy_object<obj_simulation_cycles>();
     plat::instance_destroy(this);
+    // The run never shows the picker: its frames go now, not with the screen.
+    if (sprite) sprite->drop_textures();
 }
 
 void obj_sim_msg::create() { depth = -4; }

@@ -156,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                                            FirstCase{3, "NormalPlay", "obj_mat_normal"},
                                            FirstCase{5, "TambelGame", "obj_mat_L"},
                                            FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
-                                           FirstCase{7, "BrixelUltraSIM", nullptr}));
+                                           FirstCase{7, "BrixelUltraSIM", nullptr},
+                                           // The shoe simulator's table once its shoe is cut and
+                                           // prepared, its start pressed and its first hands dealt.
+                                           FirstCase{4, "Simulator_new", "obj_speed_button", "obj_sim_start_button"},
+                                           // The ultra run: a count picked, the run's boards and
+                                           // its first hands at full speed.
+                                           FirstCase{7, "BrixelUltraSIM", "obj_pella_ruon", "obj_select_cycle"}));
 
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
