@@ -41,10 +41,10 @@ constexpr drawn kShoeSimOwn[] = {
     {"spr_sim_start", 0},    {"spr_sim_start", 1},    {"spr_button_back"},     {"spr_speed_button", 0},
     {"spr_speed_button", 1}, {"spr_speed_button", 2}, {"spr_speed_button", 3},
 };
-// The ultra run's own: its preparation's turning shoe and mascot, and its board.
+// The ultra run's own: its preparation's turning shoe, the mascot under the run (at 0.8), its board.
 constexpr drawn kUltraOwn[] = {
     {"spr_shoe_rotate", 0}, {"spr_shoe_rotate", 1}, {"spr_shoe_rotate", 2}, {"spr_shoe_rotate", 3},
-    {"spr_shoe_rotate", 4}, {"spr_shoe_rotate", 5}, {"spr_shoe_rotate", 6}, {"spr_tracker_mascot"},
+    {"spr_shoe_rotate", 4}, {"spr_shoe_rotate", 5}, {"spr_shoe_rotate", 6}, {"spr_tracker_mascot", 0, 0.8},
     {"spr_old_info_board"}, {"sprBoxIn"},           {"sprPlayer"},          {"sprBanker"},
 };
 

@@ -8,7 +8,7 @@ void register_screens();
 
 // Name ahead what a shoe shows from its preparation on (Gfx::foresee_picture), so that it is made in
 // the frames before it is first drawn: the shoe simulator's at its screen's set-up, the ultra run's
-// when a run is picked and at each shoe's start.
+// while its picker stands and at each shoe's start.
 void foresee_shoe_sim();
 void foresee_ultra_shoe();
 

@@ -130,9 +130,16 @@ void obj_simulation_cycles::create() {
     plat::instance_create<obj_select_cycle>(x, y);
 }
 
+namespace {
+constexpr const char* kHeading = "SELECT THE NUMBER OF SHOES";
+constexpr const char* kHint = "tap a count to start the run";
+plat::TextStyle heading_style() { return look::text(Face::SerifBold, 19, look::gold); }
+plat::TextStyle hint_style() { return look::text(Face::Sans, 11, look::ivory); }
+}  // namespace
+
 void obj_simulation_cycles::draw() {
-    gx().text(360, y - 86, "SELECT THE NUMBER OF SHOES", look::text(Face::SerifBold, 19, look::gold));
-    gx().text(360, y - 62, "tap a count to start the run", look::text(Face::Sans, 11, look::ivory));
+    gx().text(360, y - 86, kHeading, heading_style());
+    gx().text(360, y - 62, kHint, hint_style());
 }
 
 void obj_select_cycle::create() {
@@ -143,6 +150,8 @@ void obj_select_cycle::create() {
     g::SRA_counted = 0;
     // A finger held on a count lights it: each lit frame is made ahead while the picker stands.
     for (int f = 1; f <= 8; ++f) plat::gfx().foresee_picture("spr_ultra_picker", f);
+    // So is the run's first shoe: a pick leaves it five frames of a fade.
+    foresee_ultra_shoe();
 }
 
 void obj_select_cycle::step() {
@@ -160,8 +169,6 @@ void obj_select_cycle::tap_release() {
     chosen = count;
     shell::play_sound(shell::snd::click);
     shell::fade_in(this, 0);
-    // The run's first shoe is made ready during the fade.
-    foresee_ultra_shoe();
 }
 
 void obj_select_cycle::draw() {
@@ -223,6 +230,11 @@ double notice_height() { return 27.0 * static_cast<double>(gx().wrap(notice_text
 void obj_sim_msg::foresee() {
     notice_card(notice_height() + 38);
     plat::gfx().foresee_picture("spr_ultra_notice", 0);
+    // The notice's lines and the picker's heading, which the first frame draws with the card.
+    for (const std::string& line : gx().wrap(notice_text(), kMsgW, notice_style()))
+        plat::gfx().foresee_text(line, notice_style());
+    plat::gfx().foresee_text(kHeading, heading_style());
+    plat::gfx().foresee_text(kHint, hint_style());
 }
 
 void obj_sim_msg::draw() {
