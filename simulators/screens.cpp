@@ -41,11 +41,14 @@ constexpr drawn kShoeSimOwn[] = {
     {"spr_sim_start", 0},    {"spr_sim_start", 1},    {"spr_button_back"},     {"spr_speed_button", 0},
     {"spr_speed_button", 1}, {"spr_speed_button", 2}, {"spr_speed_button", 3},
 };
-// The ultra run's own: its preparation's turning shoe, the mascot under the run (at 0.8), its board.
-constexpr drawn kUltraOwn[] = {
+// The ultra run's preparation begins with the shoe turning.
+constexpr drawn kUltraTurning[] = {
     {"spr_shoe_rotate", 0}, {"spr_shoe_rotate", 1}, {"spr_shoe_rotate", 2}, {"spr_shoe_rotate", 3},
-    {"spr_shoe_rotate", 4}, {"spr_shoe_rotate", 5}, {"spr_shoe_rotate", 6}, {"spr_tracker_mascot", 0, 0.8},
-    {"spr_old_info_board"}, {"sprBoxIn"},           {"sprPlayer"},          {"sprBanker"},
+    {"spr_shoe_rotate", 4}, {"spr_shoe_rotate", 5}, {"spr_shoe_rotate", 6},
+};
+// The ultra run's own: the mascot under the run (at 0.8) and its board.
+constexpr drawn kUltraOwn[] = {
+    {"spr_tracker_mascot", 0, 0.8}, {"spr_old_info_board"}, {"sprBoxIn"}, {"sprPlayer"}, {"sprBanker"},
 };
 
 // Every card's face and its back, which the dealing shows within a few hands (each picture is
@@ -70,8 +73,13 @@ void foresee_shoe_sim() {
     foresee_cards();
 }
 
-void foresee_ultra_shoe() {
+void foresee_ultra_preparation() {
+    tables::foresee(kUltraTurning);
     tables::foresee(kPreparation);
+}
+
+void foresee_ultra_shoe() {
+    foresee_ultra_preparation();
     tables::foresee(kUltraOwn);
     tables::foresee(kSimTable);
     foresee_cards();

@@ -148,10 +148,7 @@ void obj_select_cycle::create() {
     depth = -6;
     chosen = 0;
     g::SRA_counted = 0;
-    // A finger held on a count lights it: each lit frame is made ahead while the picker stands.
-    for (int f = 1; f <= 8; ++f) plat::gfx().foresee_picture("spr_ultra_picker", f);
-    // So is the run's first shoe: a pick leaves it five frames of a fade.
-    foresee_ultra_shoe();
+    foresee_ultra_preparation();
 }
 
 void obj_select_cycle::step() {
@@ -189,6 +186,7 @@ void obj_select_cycle::alarm(int n) {
     g::EOS_reached_count = 0;
     // The record is shared with the other tracked modes; a run starts from a clean one.
     core::script_initializer();
+    foresee_ultra_shoe();
     plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
     plat::instance_create<shell::ob_fadeout>(0, 0);
     shell::instance_destroy_object<ob_viewer_ob>();
