@@ -30,11 +30,17 @@ constexpr drawn kPreparation[] = {
     {"spr_shoe_small", 4}, {"spr_shoe_small", 5}, {"spr_shoe_small", 6},
 };
 // What both simulators' controllers lay once the shoe is prepared: the shoe and its cover, the
-// bonfires, the method's badge, the pause button and the scoreboard's marks.
+// bonfires (and their lit frames, which the first hands show), the method's badge, the pause
+// button, the scoreboard's marks, and the bonfires' calls with their prompt.
 constexpr drawn kSimTable[] = {
-    {"spr_shoe_dispenser"}, {"spr_shoe_overlay"},  {"spr_fire_cauldron"}, {"spr_fire_ox"},
-    {"spr_fire_sheep"},     {"spr_fire_goat"},     {"spr_fire_bird"},     {"spr_tracker_badge", 1},
-    {"spr_sim_pause"},      {"spr_board_player"},  {"spr_board_banker"},  {"spr_board_tie"},
+    {"spr_shoe_dispenser"},   {"spr_shoe_overlay"},      {"spr_fire_cauldron"},    {"spr_tracker_badge", 1},
+    {"spr_fire_ox", 0},       {"spr_fire_ox", 1},        {"spr_fire_ox", 2},       {"spr_fire_ox", 3},
+    {"spr_fire_sheep", 0},    {"spr_fire_sheep", 1},     {"spr_fire_sheep", 2},    {"spr_fire_sheep", 3},
+    {"spr_fire_goat", 0},     {"spr_fire_goat", 1},      {"spr_fire_goat", 2},     {"spr_fire_goat", 3},
+    {"spr_fire_bird", 0},     {"spr_fire_bird", 1},      {"spr_fire_bird", 2},     {"spr_fire_bird", 3},
+    {"spr_sim_pause"},        {"spr_board_player"},      {"spr_board_banker"},     {"spr_board_tie"},
+    {"spr_marker_call_ox"},   {"spr_marker_call_sheep"}, {"spr_marker_call_goat"}, {"spr_marker_call_bird"},
+    {"spr_marker_prompt"},
 };
 // The shoe simulator's own: its start button (and pressed), BACK and the speed selector's frames.
 constexpr drawn kShoeSimOwn[] = {

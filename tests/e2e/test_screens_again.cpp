@@ -108,6 +108,7 @@ struct FirstCase {
     const char* screen;  // the screen it opens
     const char* stands;  // the kind whose appearance is counted from (null: the screen's first frame)
     const char* press = nullptr;  // a button pressed once it stands (the junket's explainer)
+    int frames = 30;              // the frames counted after the one it appears in
 };
 
 void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.screen; }
@@ -125,14 +126,15 @@ TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
     start_at_phone_size();
     h.frames(40);
     tap_entry(c.entry);
-    // The frames counted: from the one the objects appear in, the next 30.
+    // The frames counted: from the one the objects appear in, the next ones.
+    const int all = c.frames + 1;
     int counted = 0;
     long long made = 0;
-    for (int i = 0; i < 3000 && counted < 31; ++i) {
+    for (int i = 0; i < 3000 && counted < all; ++i) {
         // A message on the way (the table's welcome, a top-up) is closed, as a user would.
         if (plat::instance_exists<shell::ob_message>()) {
             h.back();
-            counted = counted > 0 ? 31 : 0;
+            counted = counted > 0 ? all : 0;
             continue;
         }
         const long long was = plat::gfx().pictures_made_unforeseen();
@@ -146,7 +148,7 @@ TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
         EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << c.screen << " frame " << engine().screen_frame();
         ++counted;
     }
-    EXPECT_EQ(counted, 31) << (c.stands ? c.stands : c.screen) << " never came";
+    EXPECT_EQ(counted, all) << (c.stands ? c.stands : c.screen) << " never came";
     EXPECT_EQ(made, 0);
 }
 
@@ -157,12 +159,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                                            FirstCase{5, "TambelGame", "obj_mat_L"},
                                            FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
                                            FirstCase{7, "BrixelUltraSIM", nullptr},
-                                           // The shoe simulator's table once its shoe is cut and
-                                           // prepared, its start pressed and its first hands dealt.
-                                           FirstCase{4, "Simulator_new", "obj_speed_button", "obj_sim_start_button"},
-                                           // The ultra run: a count picked, the run's boards and
-                                           // its first hands at full speed.
-                                           FirstCase{7, "BrixelUltraSIM", "obj_pella_ruon", "obj_select_cycle"}));
+                                           // The shoe simulator from its first frame: the shoe cut
+                                           // and prepared, the table laid, its start pressed and
+                                           // its first hands dealt.
+                                           FirstCase{4, "Simulator_new", nullptr, "obj_sim_start_button", 560},
+                                           // The ultra run from a count picked: the preparation,
+                                           // the run's boards and its first hands at full speed.
+                                           FirstCase{7, "BrixelUltraSIM", "obj_shoe_rotate", "obj_select_cycle", 260}));
 
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
