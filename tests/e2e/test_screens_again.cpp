@@ -73,6 +73,10 @@ protected:
         }
         EXPECT_EQ(plat::gfx().made_unforeseen(), before) << visit;
     }
+    static bool exists(const char* kind) {
+        const plat::Kind* k = engine().kind_by_name(kind);
+        return k && engine().first_of(k) != nullptr;
+    }
 };
 
 class ScreensAgain : public Foresight, public ::testing::WithParamInterface<AgainCase> {};
@@ -113,13 +117,7 @@ struct FirstCase {
 
 void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.screen; }
 
-class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {
-protected:
-    static bool exists(const char* kind) {
-        const plat::Kind* k = engine().kind_by_name(kind);
-        return k && engine().first_of(k) != nullptr;
-    }
-};
+class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {};
 
 TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
     const FirstCase c = GetParam();
@@ -170,20 +168,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
 // the table made stay in the text cache, which keeps the recent ones).
-TEST_F(Foresight, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+struct LeftCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    const char* laid;    // a kind the table lays once its shoe is prepared
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.screen; }
+
+class NamedAndLeft : public Foresight, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(NamedAndLeft, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+    const LeftCase c = GetParam();
     start_at_phone_size();
     h.frames(150);
     const size_t kept = plat::gfx().pictures_kept();
-    tap_entry(3);
-    ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+    tap_entry(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     ASSERT_EQ(plat::gfx().named_ahead(), 0u) << "what the table named is made";
-    ASSERT_FALSE(plat::instance_exists<tables::obj_mat_normal>());
+    ASSERT_FALSE(exists(c.laid));
     h.back();
     ASSERT_TRUE(run_until_screen("StartMenu", 60));
     h.frames(150);
     EXPECT_EQ(plat::gfx().pictures_kept(), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, NamedAndLeft,
+                         ::testing::Values(LeftCase{3, "NormalPlay", "obj_mat_normal"},
+                                           LeftCase{4, "Simulator_new", "obj_speed_button"}));
 
 // The ultra picker entered again: its notice card's face and frame are one picture, made ahead with
 // the screen's others, so its first frames paint no more than the card's translucent shadow (a
