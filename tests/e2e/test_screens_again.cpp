@@ -112,6 +112,7 @@ struct FirstCase {
     const char* screen;  // the screen it opens
     const char* stands;  // the kind whose appearance is counted from (null: the screen's first frame)
     const char* press = nullptr;  // a button pressed once it stands (the junket's explainer)
+    int frames = 30;              // the frames counted after the one it appears in
 };
 
 void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.screen; }
@@ -127,14 +128,15 @@ class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstC
 TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
     const FirstCase c = GetParam();
     enter_from_the_menu(c.entry);
-    // The frames counted: from the one the objects appear in, the next 30.
+    // The frames counted: from the one the objects appear in, the next ones.
+    const int all = c.frames + 1;
     int counted = 0;
     long long made = 0;
-    for (int i = 0; i < 3000 && counted < 31; ++i) {
+    for (int i = 0; i < 3000 && counted < all; ++i) {
         // A message on the way (the table's welcome, a top-up) is closed, as a user would.
         if (plat::instance_exists<shell::ob_message>()) {
             h.back();
-            counted = counted > 0 ? 31 : 0;
+            counted = counted > 0 ? all : 0;
             continue;
         }
         const long long was = plat::gfx().pictures_made_unforeseen();
@@ -148,7 +150,7 @@ TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
         EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << c.screen << " frame " << engine().screen_frame();
         ++counted;
     }
-    EXPECT_EQ(counted, 31) << (c.stands ? c.stands : c.screen) << " never came";
+    EXPECT_EQ(counted, all) << (c.stands ? c.stands : c.screen) << " never came";
     EXPECT_EQ(made, 0);
 }
 
@@ -164,7 +166,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                                            FirstCase{3, "NormalPlay", "obj_mat_normal"},
                                            FirstCase{5, "TambelGame", "obj_mat_L"},
                                            FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
-                                           FirstCase{7, "BrixelUltraSIM", nullptr}));
+                                           FirstCase{7, "BrixelUltraSIM", nullptr},
+                                           // The shoe simulator from its first frame: the shoe cut
+                                           // and prepared, the table laid, its start pressed and
+                                           // its first hands dealt.
+                                           FirstCase{4, "Simulator_new", nullptr, "obj_sim_start_button", 560},
+                                           // The ultra run from a count picked: the preparation,
+                                           // the run's boards and its first hands at full speed.
+                                           FirstCase{7, "BrixelUltraSIM", "obj_shoe_rotate", "obj_select_cycle", 260}));
 
 // What a user opens at a table on a first visit, and the frames from the one it first shows in:
 // the junket's explainer, the junket table after a long read of it, the junket panel (which shows
@@ -235,19 +244,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
-// the table made stay in the text cache, which keeps the recent ones). At each table: the junket's
-// names its explainer and its panel's boards too.
+// the table made stay in the text cache, which keeps the recent ones). At each table (the junket's
+// names its explainer and its panel's boards too) and the shoe simulator.
 struct LeftCase {
-    int entry;
-    const char* screen;
-    const char* mat;  // the kind laid once the shoe is prepared
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    const char* laid;    // a kind laid once its shoe is prepared
 };
 
 void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.screen; }
 
-class TableLeft : public Foresight, public ::testing::WithParamInterface<LeftCase> {};
+class NamedAndLeft : public Foresight, public ::testing::WithParamInterface<LeftCase> {};
 
-TEST_P(TableLeft, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+TEST_P(NamedAndLeft, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
     const LeftCase c = GetParam();
     start_at_phone_size();
     h.frames(150);
@@ -256,18 +265,19 @@ TEST_P(TableLeft, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
     ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     ASSERT_EQ(plat::gfx().named_ahead(), 0u) << "what the table named is made";
-    ASSERT_FALSE(stands(c.mat));
+    ASSERT_FALSE(stands(c.laid));
     h.back();
     ASSERT_TRUE(run_until_screen("StartMenu", 60));
     h.frames(150);
     EXPECT_EQ(plat::gfx().pictures_kept(), kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, TableLeft,
+INSTANTIATE_TEST_SUITE_P(Tables, NamedAndLeft,
                          ::testing::Values(LeftCase{2, "AdvisoryPlay", "obj_mat"},
                                            LeftCase{3, "NormalPlay", "obj_mat_normal"},
                                            LeftCase{5, "TambelGame", "obj_mat_L"},
-                                           LeftCase{6, "JunketPlay", "obj_mat_J"}));
+                                           LeftCase{6, "JunketPlay", "obj_mat_J"},
+                                           LeftCase{4, "Simulator_new", "obj_speed_button"}));
 
 // The ultra picker entered again: its notice card's face and frame are one picture, made ahead with
 // the screen's others, so its first frames paint no more than the card's translucent shadow (a
