@@ -127,7 +127,7 @@ void obj_show_junket::create() {
     image_index = 0;
     x -= 420;
     plat::View& v = plat::engine().views[2];
-    v.visible = false;
+    v = plat::View{};
     v.port_x = 20;
     v.port_y = g::y0 + 408;
     v.port_w = kPanelPortW;
