@@ -173,6 +173,8 @@ void ob_submenu::create() {
     depth = kMenuDepth;
     scale = opacity = 0.1;
     if (plat::gfx().screen_copy_valid()) bg_pause = plat::gfx().screen_copy_picture();
+    // Made while the menu eases open and the rows stand under the finger.
+    ob_draw_options::foresee_pages();
     if (!options_open()) {
         plat::engine().deactivate_all({}, this);
         wake({"ob_bar", "ob_iap", "obj_new_shoe_button", "ob_viewer"});
@@ -180,6 +182,12 @@ void ob_submenu::create() {
         // Over the options screen the page stays running; the screen under it is frozen already.
         wake({"ob_draw_options", "obj_new_shoe_button", "ob_viewer", "ob_iap"});
     }
+}
+
+void ob_submenu::destroy() {
+    // What the rows' pages named and no page shows goes with the menu.
+    const ob_draw_options* o = plat::instance_first<ob_draw_options>();
+    ob_draw_options::let_go_pages(o ? o->page() : ob_draw_options::Page::paused);
 }
 
 void ob_submenu::step() {

@@ -35,6 +35,7 @@ public:
     void step() override;
     void alarm(int n) override;
     void draw_gui() override;
+    void destroy() override;
     void screen_end() override { release_snapshot(); }
 
     // The number of row zones on the current screen (the history list has a sixth, not drawn).
