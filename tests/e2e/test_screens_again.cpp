@@ -41,6 +41,13 @@ protected:
         engine().set_spare_until(std::chrono::hours(1));
     }
     void tap_entry(int n) { h.tap(360, g::y0 + shell::kMenuEntries[n - 1].dy + 42); }
+    // From the start menu at a phone's size, the entry's screen for the first time.
+    void enter_first_time(int entry, const char* screen) {
+        start_at_phone_size();
+        h.frames(40);
+        tap_entry(entry);
+        ASSERT_TRUE(run_until_screen(screen, 60));
+    }
     void tap_menu_row(int k) {
         double zx, zy, zw, zh;
         shell::ob_submenu::row_zone(k, zx, zy, zw, zh);
@@ -83,10 +90,7 @@ class ScreensAgain : public Foresight, public ::testing::WithParamInterface<Agai
 // first frames, entered again, make nothing.
 TEST_P(ScreensAgain, FirstFramesOfAScreenEnteredAgainMakeNothing) {
     const AgainCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
-    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    ASSERT_NO_FATAL_FAILURE(enter_first_time(c.entry, c.screen));
     h.frames(60);
     h.back();
     ASSERT_TRUE(run_until_screen("StartMenu", 60)) << "Back from " << c.screen;
@@ -387,10 +391,7 @@ class FirstBox : public Foresight, public ::testing::WithParamInterface<BoxCase>
 
 TEST_P(FirstBox, ABoxsFirstFramesOnAFirstVisitPaintNoPicture) {
     const BoxCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
-    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    ASSERT_NO_FATAL_FAILURE(enter_first_time(c.entry, c.screen));
     h.frames(5);
     auto* asker = plat::instance_create<box_asker>(0, 0);
     const long long before = plat::gfx().made_unforeseen();
