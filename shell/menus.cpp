@@ -173,8 +173,6 @@ void ob_submenu::create() {
     depth = kMenuDepth;
     scale = opacity = 0.1;
     if (plat::gfx().screen_copy_valid()) bg_pause = plat::gfx().screen_copy_picture();
-    // Made while the menu eases open and the rows stand under the finger.
-    ob_draw_options::foresee_pages();
     if (!options_open()) {
         plat::engine().deactivate_all({}, this);
         wake({"ob_bar", "ob_iap", "obj_new_shoe_button", "ob_viewer"});
@@ -195,6 +193,10 @@ void ob_submenu::step() {
         plat::instance_destroy(this);
         return;
     }
+    // The rows' pages are made while the menu eases open and the rows stand under the finger:
+    // named a part a frame from the frame after the one the menu opened in (which takes its copy
+    // of the screen).
+    if (steps++ > 0 && pages_named < ob_draw_options::kPageParts) ob_draw_options::foresee_page(pages_named++);
     highlight = -1;
     if (dialog_over()) return;
     for (int k = 0; k < row_count(); ++k) {

@@ -54,6 +54,7 @@ public:
 private:
     void act(int row);
     void leave_app();
+    int steps = 0, pages_named = 0;
 };
 
 // The splash menu: one row, Exit (iOS: Visit Our Site), also answered by the Back key's release.

@@ -322,19 +322,19 @@ std::vector<std::pair<const plat::Sprite*, int>> page_pictures(ob_draw_options::
 
 }  // namespace
 
-void ob_draw_options::foresee_pages() {
+void ob_draw_options::foresee_page(int part) {
     plat::Gfx& gx = plat::gfx();
-    // Made in this order, as far as the frames until a row is lifted have time for: the texts and
-    // the options page's small pictures, the about page's, then the legal page's, whose panels
-    // further down come last (they come into view only as the page scrolls).
-    for (Page p : {Page::options, Page::legal, Page::about}) foresee_page_title(name_of(p));
-    foresee_texts(options_texts());
-    foresee_texts(about_texts());
-    foresee_texts(legal_texts());
-    for (Page p : {Page::options, Page::about, Page::legal})
-        for (const auto& [pic, frame] : page_pictures(p))
-            if (pic != notice_sprite() || frame < 2) gx.foresee_picture(pic->name, frame);
-    for (int k = 2; k < 4; ++k) gx.foresee_picture(notice_sprite()->name, k);
+    // Made in the order named, as far as the frames until a row is lifted have time for: the
+    // options page's texts and small pictures, the about page's, then the legal page's, whose
+    // panels further down come last (they come into view only as the page scrolls).
+    const Page p = part == 0 ? Page::options : part == 1 ? Page::about : Page::legal;
+    if (part == 0)
+        for (Page titled : {Page::options, Page::legal, Page::about}) foresee_page_title(name_of(titled));
+    foresee_texts(p == Page::options ? options_texts() : p == Page::about ? about_texts() : legal_texts());
+    for (const auto& [pic, frame] : page_pictures(p))
+        if (pic != notice_sprite() || frame < 2) gx.foresee_picture(pic->name, frame);
+    if (p == Page::legal)
+        for (int k = 2; k < 4; ++k) gx.foresee_picture(notice_sprite()->name, k);
 }
 
 void ob_draw_options::let_go_pages(Page keep) {

@@ -74,10 +74,12 @@ public:
     // Closes the options screen as its close buttons do: wakes every frozen instance, removes the
     // overlay, makes a fade-out overlay (unless told not to) and closes the app menu.
     static void close(bool fadeout = true);
-    // Names ahead what the options, legal and about pages draw (their pictures, texts and titles in
-    // the bar), so that the first frame of the one that opens copies ready pictures: the app menu,
-    // whose rows open them, does as it opens.
-    static void foresee_pages();
+    // Names ahead what the options (part 0), about (1) and legal (2) pages draw: their pictures,
+    // texts and titles in the bar, so that the first frame of the one that opens copies ready
+    // pictures. The app menu, whose rows open them, names a part a frame as it opens (wrapping a
+    // page's texts to name their lines takes a frame some milliseconds).
+    static constexpr int kPageParts = 3;
+    static void foresee_page(int part);
     // Lets go of the pictures of the three pages, but those that page `keep` draws (none when it is
     // none of them): what they named ahead or drew and no page shows.
     static void let_go_pages(Page keep);
