@@ -260,7 +260,13 @@ void Gfx::name_ahead(Made m) {
         named_.clear();
         named_for_ = screen;
     }
-    if (ready(m)) return;
+    if (ready(m)) {
+        // Kept already: held again until drawn (named again for a later showing, a panel closed).
+        if (s && !s->own_size_is(m.w, m.h, raster_scale_))
+            if (auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h)); it != scaled_.end())
+                it->second.held = true;
+        return;
+    }
     if (s && !s->svg_files.empty())
         rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h, false);
     named_.push_back(std::move(m));

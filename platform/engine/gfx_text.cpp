@@ -169,8 +169,21 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
     double top = y;
     if (st.valign == VAlign::Middle) top = y - block_h / 2;
     if (st.valign == VAlign::Bottom) top = y - block_h;
+    const int px_size = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
     for (size_t i = 0; i < lines.size(); ++i) {
         int tw = 0, th = 0;
+        if (const auto it = text_cache_.find(text_key(st.face, px_size, st.color, lines[i])); it == text_cache_.end()) {
+            // Not made yet: measured first, and not made where it would show nothing.
+            double lx = x, ly = top + line_h * static_cast<double>(i);
+            apply(lx, ly);
+            TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px_size));
+            if (f && TTF_SizeUTF8(f, lines[i].c_str(), &tw, &th) == 0) {
+                if (st.halign == HAlign::Center) lx -= tw / 2.0;
+                if (st.halign == HAlign::Right) lx -= tw;
+                // (A line's height of room for glyphs reaching past their advance.)
+                if (outside_port(lx - th, ly - th, lx + tw + th, ly + 2 * th)) continue;
+            }
+        }
         double us = 1;
         SDL_Texture* t = text_texture(lines[i], st, tw, th, us);
         if (!t) continue;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
@@ -19,7 +20,6 @@
 #include "shell/options_art.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
-#include "tables/mats.h"
 
 using plat::engine;
 
@@ -41,12 +41,11 @@ protected:
         engine().set_spare_until(std::chrono::hours(1));
     }
     void tap_entry(int n) { h.tap(360, g::y0 + shell::kMenuEntries[n - 1].dy + 42); }
-    // From the start menu at a phone's size, the entry's screen for the first time.
-    void enter_first_time(int entry, const char* screen) {
+    // A phone's start, then the start menu's entry n tapped once the menu stands.
+    void enter_from_the_menu(int n) {
         start_at_phone_size();
         h.frames(40);
-        tap_entry(entry);
-        ASSERT_TRUE(run_until_screen(screen, 60));
+        tap_entry(n);
     }
     void tap_menu_row(int k) {
         double zx, zy, zw, zh;
@@ -90,7 +89,8 @@ class ScreensAgain : public Foresight, public ::testing::WithParamInterface<Agai
 // first frames, entered again, make nothing.
 TEST_P(ScreensAgain, FirstFramesOfAScreenEnteredAgainMakeNothing) {
     const AgainCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enter_first_time(c.entry, c.screen));
+    enter_from_the_menu(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     h.back();
     ASSERT_TRUE(run_until_screen("StartMenu", 60)) << "Back from " << c.screen;
@@ -118,19 +118,17 @@ struct FirstCase {
 
 void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.screen; }
 
-class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {
-protected:
-    static bool exists(const char* kind) {
-        const plat::Kind* k = engine().kind_by_name(kind);
-        return k && engine().first_of(k) != nullptr;
-    }
-};
+// An instance of the kind stands.
+bool stands(const char* kind) {
+    const plat::Kind* k = engine().kind_by_name(kind);
+    return k && engine().first_of(k) != nullptr;
+}
+
+class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {};
 
 TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
     const FirstCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
+    enter_from_the_menu(c.entry);
     // The frames counted: from the one the objects appear in, the next 30.
     int counted = 0;
     long long made = 0;
@@ -144,10 +142,10 @@ TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
         const long long was = plat::gfx().pictures_made_unforeseen();
         // The shoe's cut, where a table asks for it.
         if (engine().screen_name() == c.screen && engine().screen_frame() == 300) h.tap(400, 220);
-        if (c.press && exists(c.press)) h.tap_on(c.press);
+        if (c.press && stands(c.press)) h.tap_on(c.press);
         h.frame();
         if (engine().screen_name() != c.screen) continue;
-        if (counted == 0 && c.stands && !exists(c.stands)) continue;
+        if (counted == 0 && c.stands && !stands(c.stands)) continue;
         made += plat::gfx().pictures_made_unforeseen() - was;
         EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << c.screen << " frame " << engine().screen_frame();
         ++counted;
@@ -158,29 +156,120 @@ TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                          ::testing::Values(FirstCase{1, "Tracker", nullptr},
+                                           // The tables' first frames: the shoe turning, the board,
+                                           // the bar.
+                                           FirstCase{2, "AdvisoryPlay", nullptr},
+                                           FirstCase{3, "NormalPlay", nullptr},
+                                           FirstCase{5, "TambelGame", nullptr},
+                                           FirstCase{6, "JunketPlay", nullptr},
                                            FirstCase{2, "AdvisoryPlay", "obj_mat"},
                                            FirstCase{3, "NormalPlay", "obj_mat_normal"},
                                            FirstCase{5, "TambelGame", "obj_mat_L"},
                                            FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
                                            FirstCase{7, "BrixelUltraSIM", nullptr}));
 
+// What a user opens at a table on a first visit, and the frames from the one it first shows in:
+// the junket's explainer, the junket table after a long read of it, the junket panel (which shows
+// the room magnified: only what lies in it is drawn there, at that scale), opened first and again
+// long after, and the eights table's exchange page. Each press waits for its kind to stand, then for a user's pause.
+struct Press {
+    const char* kind;
+    int after;  // frames after the kind stands
+};
+struct OpeningCase {
+    const char* name;
+    int entry;
+    const char* screen;
+    std::vector<Press> presses;
+    bool (*shown)();
+    bool texts_too;  // its texts are made ahead as well (no text made in its frames either)
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstOpening : public Foresight, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(FirstOpening, IsDrawnFromPicturesMadeAhead) {
+    const OpeningCase c = GetParam();
+    enter_from_the_menu(c.entry);
+    size_t next = 0;
+    int waited = 0, counted = 0;
+    for (int i = 0; i < 6000 && counted < 31; ++i) {
+        if (plat::instance_exists<shell::ob_message>() && counted == 0) {
+            h.back();
+            continue;
+        }
+        // A press runs frames of its own: counted too once what it opens shows.
+        const long long pictures = plat::gfx().pictures_made_unforeseen(), all = plat::gfx().made_unforeseen();
+        if (next < c.presses.size() && stands(c.presses[next].kind) && waited++ >= c.presses[next].after) {
+            ASSERT_TRUE(h.tap_on(c.presses[next].kind)) << c.presses[next].kind;
+            ++next;
+            waited = 0;
+        } else {
+            if (engine().screen_name() == c.screen && engine().screen_frame() == 300) h.tap(400, 220);
+            h.frame();
+        }
+        if (engine().screen_name() != c.screen || next < c.presses.size() || (counted == 0 && !c.shown())) continue;
+        ++counted;
+        EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), pictures) << c.name << " frame " << engine().screen_frame();
+        if (c.texts_too) {
+            EXPECT_EQ(plat::gfx().made_unforeseen(), all) << c.name << " frame " << engine().screen_frame() << " made a text";
+        }
+    }
+    EXPECT_EQ(counted, 31) << c.name << " never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FirstOpening,
+    ::testing::Values(
+        OpeningCase{"junket_explainer", 6, "JunketPlay", {}, [] { return stands("obj_junket_proceed"); }, true},
+        OpeningCase{"junket_table_after_a_read", 6, "JunketPlay", {{"obj_junket_proceed", 1200}},
+                    [] { return stands("obj_mat_J"); }, false},
+        OpeningCase{"junket_panel", 6, "JunketPlay", {{"obj_junket_proceed", 0}, {"obj_show_junket", 60}},
+                    [] { return engine().views[2].visible; }, true},
+        // Opened again ten seconds after it closed: what it draws was kept for it.
+        OpeningCase{"junket_panel_again", 6, "JunketPlay",
+                    {{"obj_junket_proceed", 0}, {"obj_show_junket", 60}, {"obj_show_junket", 5}, {"obj_show_junket", 600}},
+                    [] { return engine().views[2].visible; }, false},
+        OpeningCase{"eights_exchange", 5, "TambelGame", {{"ob_color_up", 60}},
+                    [] { return stands("ob_draw_options"); }, false}),
+    [](const ::testing::TestParamInfo<OpeningCase>& i) { return std::string(i.param.name); });
+
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
-// the table made stay in the text cache, which keeps the recent ones).
-TEST_F(Foresight, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+// the table made stay in the text cache, which keeps the recent ones). At each table: the junket's
+// names its explainer and its panel's boards too.
+struct LeftCase {
+    int entry;
+    const char* screen;
+    const char* mat;  // the kind laid once the shoe is prepared
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.screen; }
+
+class TableLeft : public Foresight, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(TableLeft, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+    const LeftCase c = GetParam();
     start_at_phone_size();
     h.frames(150);
     const size_t kept = plat::gfx().pictures_kept();
-    tap_entry(3);
-    ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+    tap_entry(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     ASSERT_EQ(plat::gfx().named_ahead(), 0u) << "what the table named is made";
-    ASSERT_FALSE(plat::instance_exists<tables::obj_mat_normal>());
+    ASSERT_FALSE(stands(c.mat));
     h.back();
     ASSERT_TRUE(run_until_screen("StartMenu", 60));
     h.frames(150);
     EXPECT_EQ(plat::gfx().pictures_kept(), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableLeft,
+                         ::testing::Values(LeftCase{2, "AdvisoryPlay", "obj_mat"},
+                                           LeftCase{3, "NormalPlay", "obj_mat_normal"},
+                                           LeftCase{5, "TambelGame", "obj_mat_L"},
+                                           LeftCase{6, "JunketPlay", "obj_mat_J"}));
 
 // The ultra picker entered again: its notice card's face and frame are one picture, made ahead with
 // the screen's others, so its first frames paint no more than the card's translucent shadow (a
@@ -391,7 +480,8 @@ class FirstBox : public Foresight, public ::testing::WithParamInterface<BoxCase>
 
 TEST_P(FirstBox, ABoxsFirstFramesOnAFirstVisitPaintNoPicture) {
     const BoxCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enter_first_time(c.entry, c.screen));
+    enter_from_the_menu(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(5);
     auto* asker = plat::instance_create<box_asker>(0, 0);
     const long long before = plat::gfx().made_unforeseen();
