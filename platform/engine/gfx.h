@@ -285,6 +285,10 @@ public:
     void foresee_text(const std::string& s, const TextStyle& st, bool gui = false);
     // Named ahead and not yet made.
     size_t named_ahead() const { return named_.size(); }
+    // A picture an overlay of the screen (a page) named ahead or drew and shows no more: what is
+    // still to be made of it is not made, its textures go, and no screen remembers it as its own
+    // (a later visit does not make it ahead).
+    void let_go(const std::string& name);
     // Pictures made inside frames since the program started that no foresight had made ready: SVG
     // frames rasterised, pictures painted in code, texts made (tests keep it still over the first
     // frames of a screen entered again).

@@ -16,6 +16,8 @@
 #include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/menus.h"
+#include "shell/options.h"
+#include "shell/options_art.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
 
@@ -368,5 +370,148 @@ TEST_F(Foresight, TheAppMenuOpenedTwiceMakesNothingTheSecondTime) {
     EXPECT_NE(plat::instance_first<shell::ob_submenu>(), nullptr);
     EXPECT_EQ(plat::gfx().made_unforeseen(), before) << "the app menu opened again";
 }
+
+// The app menu's pages on a first visit: what the options, legal and about pages draw is named
+// ahead as the menu opens, so from the frame the page appears in, and the 30 after, nothing is made
+// that no foresight made ready (its pictures, its texts, the bar's titles over it).
+using Page = shell::ob_draw_options::Page;
+
+struct PageCase {
+    int row;  // the app menu's row that opens it
+    Page page;
+    const char* name;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuPages : public Foresight, public ::testing::WithParamInterface<PageCase> {
+protected:
+    static const shell::ob_draw_options* page() { return plat::instance_first<shell::ob_draw_options>(); }
+    // The row pressed, then lifted: counts what each frame from the page's first on makes.
+    long long open_and_count(int row, int frames) {
+        double zx, zy, zw, zh;
+        shell::ob_submenu::row_zone(row, zx, zy, zw, zh);
+        double rx, ry;
+        engine().gui_to_room(zx + zw / 2, zy + zh / 2, rx, ry);
+        h.press(rx, ry);
+        long long made = 0;
+        for (int i = 0, counted = 0; i < 120 && counted < frames; ++i) {
+            const long long was = plat::gfx().made_unforeseen();
+            if (i == 0) h.release(rx, ry);
+            else h.frame();
+            if (!page()) continue;
+            ++counted;
+            made += plat::gfx().made_unforeseen() - was;
+            EXPECT_EQ(plat::gfx().made_unforeseen(), was) << "the page's frame " << counted;
+        }
+        EXPECT_NE(page(), nullptr) << "the row opened no page";
+        return made;
+    }
+};
+
+TEST_P(MenuPages, APageOpenedOnAFirstVisitIsDrawnFromWhatTheMenuNamedAhead) {
+    const PageCase c = GetParam();
+    start_at_phone_size();
+    h.frames(40);
+    tap_menu_button();
+    h.frames(10);
+    EXPECT_EQ(open_and_count(c.row, 31), 0);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->page(), c.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MenuPages,
+                         ::testing::Values(PageCase{1, Page::options, "options"}, PageCase{2, Page::about, "about"},
+                                           PageCase{3, Page::legal, "legal"}));
+
+// What the menu named for the pages and no page showed goes with it: the menu closed by its button,
+// a page closed by Back, a page replaced by another from the menu. And a page's pictures are not the
+// screen's own: the start menu entered again does not make them ahead.
+TEST_F(MenuPages, WhatThePagesNamedAndNoPageShowsIsLetGo) {
+    const auto kept = [](const plat::Sprite* s) { return s->textures_kept(); };
+    start_at_phone_size();
+    h.frames(40);
+    tap_menu_button();
+    h.frames(10);
+    ASSERT_GT(kept(shell::about_art_sprite()), 0u) << "the about page's picture is made as the menu opens";
+    tap_menu_button();
+    h.frames(60);
+    ASSERT_EQ(plat::instance_first<shell::ob_submenu>(), nullptr);
+    for (const plat::Sprite* s : {shell::about_art_sprite(), shell::notice_sprite(), shell::tick_sprite()})
+        EXPECT_EQ(kept(s), 0u) << s->name << " after the menu closed with no page";
+
+    tap_menu_button();
+    h.frames(10);
+    tap_menu_row(2);
+    h.frames(5);
+    ASSERT_EQ(page()->page(), Page::about);
+    EXPECT_EQ(kept(shell::notice_sprite()), 0u) << "the legal notice with the about page open";
+    EXPECT_GT(kept(shell::about_art_sprite()), 0u);
+    tap_menu_button();
+    h.frames(10);
+    tap_menu_row(3);
+    h.frames(5);
+    ASSERT_EQ(page()->page(), Page::legal);
+    EXPECT_EQ(kept(shell::about_art_sprite()), 0u) << "the about page's picture with the legal page open";
+    EXPECT_GT(kept(shell::notice_sprite()), 0u);
+    h.back();
+    h.frames(30);
+    ASSERT_EQ(page(), nullptr);
+    EXPECT_EQ(kept(shell::notice_sprite()), 0u) << "the legal notice after its page closed";
+    EXPECT_EQ(plat::gfx().named_ahead(), 0u);
+
+    tap_entry(1);
+    ASSERT_TRUE(run_until_screen("Tracker", 60));
+    h.frames(30);
+    h.back();
+    ASSERT_TRUE(run_until_screen("StartMenu", 60));
+    h.frames(30);
+    for (const plat::Sprite* s : {shell::about_art_sprite(), shell::notice_sprite()})
+        EXPECT_EQ(kept(s), 0u) << s->name << " made ahead for the start menu entered again";
+}
+
+// A message or question box opened on a screen for the first time: its frame was named ahead at the
+// screen's set-up, so from the box's first frame, through its fade, nothing is painted for it.
+class box_asker : public plat::Instance {
+    BACCARAT_KIND(box_asker, plat::Instance)
+public:
+    void draw() override {}
+};
+
+struct BoxCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    bool question;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.screen << (c.question ? " question" : " message"); }
+
+class FirstBox : public Foresight, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(FirstBox, ABoxsFirstFramesOnAFirstVisitPaintNoPicture) {
+    const BoxCase c = GetParam();
+    enter_from_the_menu(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    h.frames(5);
+    auto* asker = plat::instance_create<box_asker>(0, 0);
+    const long long before = plat::gfx().made_unforeseen();
+    if (c.question) {
+        shell::show_question_async_new("Do you want to start a new shoe?#The entries of this shoe will be lost.", asker,
+                                       1, 2);
+    } else {
+        shell::show_message_async_new("You must bet some chips on the board before you can select a Junket Rate.");
+    }
+    for (int f = 1; f <= 12; ++f) {
+        const long long was = plat::gfx().pictures_made_unforeseen();
+        h.frame();
+        EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << "the box's frame " << f;
+    }
+    // Of the texts, only the box's own (its body) is made in its first frame.
+    EXPECT_LE(plat::gfx().made_unforeseen() - before, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstBox,
+                         ::testing::Values(BoxCase{1, "Tracker", true}, BoxCase{2, "AdvisoryPlay", false},
+                                           BoxCase{3, "NormalPlay", true}, BoxCase{6, "JunketPlay", false}));
 
 }  // namespace
