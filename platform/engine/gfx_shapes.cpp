@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/gfx_internal.h"
@@ -112,6 +113,9 @@ uint32_t shaded_on_clear(SDL_Color c) {
     return static_cast<uint32_t>(c.a) << 24 | scaled(c.r) << 16 | scaled(c.g) << 8 | scaled(c.b);
 }
 
+// Rows of a tall plate's straight middle its picture keeps (see Gfx::round_rect).
+constexpr int kPlateBand = 64;
+
 // The whole-pixel rectangles a rounded rectangle (or its outline, `t` thick) covers, in pixels:
 // runs of rows with the same spans are one rectangle each, and they never overlap.
 std::vector<SDL_Rect> round_rect_runs(double x1, double y1, double x2, double y2, double r, bool outline, double t) {
@@ -195,24 +199,54 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
         if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-    if (sx_ == sy_)
-        if (SDL_Texture* tex = cached_surface(key, pw, ph, [&](SDL_Surface* surf) {
+    if (sx_ == sy_) {
+        const double rr = std::clamp(rx, 0.0, std::min(sw, sh) / 2);
+        const std::vector<SDL_Rect> runs = round_rect_runs(0, 0, sw, sh, rr, outline, th);
+        // The rows between the corners are all alike (the tallest run's). A tall plate (a page's
+        // backdrop runs to several screens) keeps only a band of them in its picture, copied down
+        // the plate band by band: the same pixels as the whole picture, for a picture of a few rows
+        // (a page's backdrop and its outline were 25 MB each at 1440 x 3200, made in its first frame).
+        int a = 0, b = 0;
+        for (const SDL_Rect& q : runs)
+            if (q.h > b - a) a = q.y, b = q.y + q.h;
+        const bool banded = b - a > 4 * kPlateBand;
+        const int cut = banded ? b - a - kPlateBand : 0;  // rows of the plate not in its picture
+        if (banded) std::snprintf(key + std::strlen(key), sizeof key - std::strlen(key), "|banded");
+        if (SDL_Texture* tex = cached_surface(key, pw, ph - cut, [&](SDL_Surface* surf) {
                 const SDL_Rect all{0, 0, pw, ph};
-                const double rr = std::clamp(rx, 0.0, std::min(sw, sh) / 2);
-                for (const SDL_Rect& q : round_rect_runs(0, 0, sw, sh, rr, outline, th)) {
+                for (const SDL_Rect& q : runs) {
                     SDL_Rect in;
                     if (!SDL_IntersectRect(&q, &all, &in)) continue;
                     for (int y = in.y; y < in.y + in.h; ++y) {
+                        if (banded && y >= a + kPlateBand && y < b) continue;
+                        const int at = banded && y >= b ? y - cut : y;
                         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) +
-                                                                static_cast<ptrdiff_t>(y) * surf->pitch);
+                                                                static_cast<ptrdiff_t>(at) * surf->pitch);
                         std::fill(row + in.x, row + in.x + in.w, argb);
                     }
                 }
                 return true;
             })) {
-            blit(tex, l, t, pw, ph);
+            if (!banded) {
+                blit(tex, l, t, pw, ph);
+                return;
+            }
+            // Placed as a whole picture would be (at the whole-pixel part), piece by piece.
+            const float ox = static_cast<float>(static_cast<int>(static_cast<float>(l)));
+            const float oy = static_cast<float>(static_cast<int>(static_cast<float>(t)));
+            const auto piece = [&](int x, int from, int w, int h, int to) {
+                const SDL_Rect src{x, from, w, h};
+                put_copy(tex, &src, SDL_FRect{ox + x, oy + to, static_cast<float>(w), static_cast<float>(h)});
+            };
+            piece(0, 0, pw, a, 0);
+            // The alike rows: only where they hold pixels (an outline's two edges).
+            for (const SDL_Rect& q : runs)
+                if (q.y == a && q.h == b - a)
+                    for (int y = a; y < b; y += kPlateBand) piece(q.x, a, q.w, std::min(kPlateBand, b - y), y);
+            piece(0, b - cut, pw, ph - b, b);
             return;
         }
+    }
     round_rect_geometry(x1, y1, x2, y2, radius, color, alpha, outline, thickness);
 }
 

@@ -38,6 +38,7 @@ struct DrawnFrame {
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     long long triangles = 0;
+    long long painted = 0;  // pixels of the shapes and pictures painted in it
     uint32_t at(int x, int y) const {
         return px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFF;
     }
@@ -56,6 +57,7 @@ DrawnFrame draw_one_frame(double room_w, double room_h, double scale, Set set) {
     const long long before = plat::gfx().shaded_triangles();
     h.frame();
     out.triangles = plat::gfx().shaded_triangles() - before;
+    out.painted = plat::gfx().painted_pixels();
     EXPECT_TRUE(plat::gfx().frame_pixels(out.w, out.h, out.px));
     plat::engine().reset();
     plat::gfx().shutdown();

@@ -52,6 +52,9 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
         {"a button's rim", 100, 200, 300, 260, 22, true, 2},
         {"a board's plate", 20, 400, 700, 620, 30, false, 1},
         {"a large radius", 60, 800, 660, 1200, 90, true, 4},
+        // Taller than four bands of alike rows: drawn from a band of its middle (see below).
+        {"a page's backdrop", 20, 40.5, 700, 1250.25, 24, false, 1},
+        {"its outline", 20, 40.5, 700, 1250.25, 24, true, 2},
     };
     for (const Shape& sh : shapes) {
         SCOPED_TRACE(sh.name);
@@ -83,6 +86,23 @@ TEST(RoundedShape, ArcsMeetTheEdgesWithoutAStepAtAPhonesScale) {
                 }
             }
         EXPECT_EQ(wrong, 0) << first;
+    }
+}
+
+// A page's backdrop runs to several screens at a phone's scale: its picture keeps the corners and a
+// band of the alike rows between them, copied down the plate (the test above checks every pixel it
+// covers), not a picture of the whole plate (25 MB at 1440 x 3200, made in the page's first frame).
+TEST(RoundedShape, ATallPlatesPictureIsItsCornersAndABandOfItsMiddle) {
+    constexpr double kScale = 2;
+    for (const bool outline : {false, true}) {
+        SCOPED_TRACE(outline ? "outline" : "face");
+        const DrawnFrame f = draw_one_frame<ShapePainter>(720, 1280, kScale, [&](ShapePainter& p) {
+            p.s = {"tall", 20, 40.5, 700, 1250.25, 24, outline, 2};
+        });
+        if (HasFatalFailure()) return;
+        const long long whole = 1360LL * 2420;
+        EXPECT_GT(f.painted, 0) << "the plate is a picture";
+        EXPECT_LT(f.painted, whole / 8) << "of its corners and a band, not of the whole plate";
     }
 }
 
