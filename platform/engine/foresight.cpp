@@ -225,6 +225,12 @@ bool Gfx::painted_pixels(const Sprite& s, int frame, int pw, int ph, int rows, s
     return read;
 }
 
+bool Gfx::bands_under_way() const {
+    for (const auto& [key, b] : banded_)
+        if (b.next < std::get<3>(key)) return true;
+    return false;
+}
+
 void Gfx::drop_banded(uint64_t since) {
     for (auto it = banded_.begin(); it != banded_.end();) {
         if (since == UINT64_MAX || it->second.painted < since) {
