@@ -93,6 +93,10 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
         plat::Gfx& g = plat::gfx();
         g.gradient_rect(0, 0, kW, kH, 0x203040, 0x80A0C0, 1, 30);
         g.round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
+        // In the last band: made there, not in the first.
+        plat::TextStyle st;
+        st.size = 20;
+        g.text(40, kH - 30, "the last band's", st);
     });
     class Apart : public plat::Instance {
         BACCARAT_KIND(Apart, plat::Instance)
@@ -103,8 +107,10 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
     plat::engine().set_spare_until(std::chrono::milliseconds(40));
     plat::engine().start("A");
     plat::Harness h;
+    const long long texts = plat::gfx().texts_made();
     for (int f = 0; f < 3 && g_paints == 0; ++f) h.frame();
     ASSERT_EQ(g_paints, 1) << "the first band alone";
+    EXPECT_EQ(plat::gfx().texts_made(), texts) << "a text outside the first band was made in it";
     const long long shaded = plat::gfx().shaded_triangles();
     plat::engine().set_spare_until(std::chrono::microseconds(0));
     h.frames(4);
@@ -113,6 +119,7 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
     h.frame();
     EXPECT_GT(g_paints, 2) << "the other bands";
     EXPECT_EQ(plat::gfx().shaded_triangles(), shaded) << "the rounded ground was painted again";
+    EXPECT_EQ(plat::gfx().texts_made(), texts + 1);
     plat::engine().set_spare_until(plat::Engine::kSpareUntil);
     plat::engine().reset();
     plat::gfx().shutdown();
