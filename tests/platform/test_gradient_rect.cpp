@@ -45,15 +45,16 @@ DrawnFrame paint(const Ground& g) {
 
 int channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); }
 
+const Ground kSquareGrounds[] = {
+    {"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
+    {"a band at whole pixels", 20, 100, 700, 300, 0xFFFFFF, 0x000000, 0},
+    {"edges inside pixels", 30.3, 400.2, 410.9, 480.75, 0x102030, 0xF0E0D0, 0},
+    {"the bar's edge past a row's middle", 0, 0, 720, 31.34, 0x17305E, 0x0A1733, 0},
+    {"one colour", 100, 900, 300, 950, 0x336699, 0x336699, 0},
+};
+
 TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCovers) {
-    const Ground grounds[] = {
-        {"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
-        {"a band at whole pixels", 20, 100, 700, 300, 0xFFFFFF, 0x000000, 0},
-        {"edges inside pixels", 30.3, 400.2, 410.9, 480.75, 0x102030, 0xF0E0D0, 0},
-        {"the bar's edge past a row's middle", 0, 0, 720, 31.34, 0x17305E, 0x0A1733, 0},
-        {"one colour", 100, 900, 300, 950, 0x336699, 0x336699, 0},
-    };
-    for (const Ground& g : grounds) {
+    for (const Ground& g : kSquareGrounds) {
         SCOPED_TRACE(g.name);
         const DrawnFrame s = paint(g);
         ASSERT_EQ(s.w, 1440);
@@ -98,13 +99,7 @@ public:
 };
 
 TEST(GradientRect, ASquareGradientPaintedInAPictureIsTheOneDrawnOnTheCanvas) {
-    const Ground grounds[] = {
-        {"the whole picture", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
-        {"edges inside pixels", 30.3, 400.2, 410.9, 480.75, 0x102030, 0xF0E0D0, 0},
-        {"a steep one", 5.5, 10.25, 700.6, 60.6, 0xFFFFFF, 0x000000, 0},
-        {"one colour", 100, 900, 300, 950, 0x336699, 0x336699, 0},
-    };
-    for (const Ground& g : grounds) {
+    for (const Ground& g : kSquareGrounds) {
         SCOPED_TRACE(g.name);
         const DrawnFrame canvas = paint(g);
         g_in_picture = g;
