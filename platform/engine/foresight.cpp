@@ -189,7 +189,9 @@ bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock:
     if (rows <= 0) rows = band_rows(m.w);
     do {
         const int to = std::min(m.h, b.next + rows);
+        banding_ = true;
         s.paint_rows(b.tex, m.frame, m.w, m.h, b.next, to);
+        banding_ = false;
         b.next = to;
     } while (b.next < m.h && std::chrono::steady_clock::now() < until);
     b.painted = frame_tick_;
@@ -223,12 +225,6 @@ bool Gfx::painted_pixels(const Sprite& s, int frame, int pw, int ph, int rows, s
     }
     SDL_SetRenderTarget(renderer_, target);
     return read;
-}
-
-bool Gfx::bands_under_way() const {
-    for (const auto& [key, b] : banded_)
-        if (b.next < std::get<3>(key)) return true;
-    return false;
 }
 
 void Gfx::drop_banded(uint64_t since) {

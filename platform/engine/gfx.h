@@ -518,8 +518,8 @@ private:
         uint64_t painted = 0;
     };
     std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
-    // A picture is being painted in bands (one not painted on for a while is let go).
-    bool bands_under_way() const;
+    // A band of a picture is being painted (see make_cached).
+    bool banding_ = false;
     // Lets go of the pictures painted in part (all, or those not painted on since the frame `since`).
     void drop_banded(uint64_t since = UINT64_MAX);
     void name_ahead(Made m);

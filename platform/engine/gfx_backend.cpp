@@ -236,10 +236,7 @@ void Gfx::begin_frame(bool clear) {
         age_out_scaled();
         age_out(shapes_, frame_tick_, *this);
     }
-    // While a picture is painted in bands, what its earlier bands made stays on trial for its next
-    // ones, which may come frames later: a mat's ground and texts made again for every band cost
-    // it 6 ms a band at 1440 x 3200.
-    if (trials_ && !bands_under_way()) {
+    if (trials_) {
         end_trials(scaled_, frame_tick_, *this);
         end_trials(shapes_, frame_tick_, *this);
         trials_ = false;
