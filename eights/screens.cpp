@@ -132,6 +132,7 @@ void register_screens() {
             shell::show_banner();
             if (!plat::instance_exists<core::ob_scoreboard>()) plat::instance_create<core::ob_scoreboard>(10, g::y0 + 300);
         });
+    tables::set_first_pictures("TambelGame");
 }
 
 }  // namespace eights

@@ -586,6 +586,15 @@ void register_eights_laid_pictures() {
             {"spr_eights_deal"},     {"spr_eights_clear_bets"},
             {"spr_eights_sel_888", 0, kSelectorScale},   {"spr_eights_sel_8888", 0, kSelectorScale},
             {"spr_eights_sel_88888", 0, kSelectorScale}, {"spr_eights_sel_888888", 0, kSelectorScale},
+            // The exchange page: its opener pressed, the four chips, the arrows in each of their
+            // frames, its two buttons at rest and pressed.
+            {"spr_eights_exchange", 1},
+            {"spr_plaques_chip", 0},      {"spr_plaques_chip", 1},      {"spr_plaques_chip", 2},
+            {"spr_plaques_chip", 3},
+            {"spr_eights_arrow_up", 0},   {"spr_eights_arrow_up", 1},   {"spr_eights_arrow_up", 2},
+            {"spr_eights_arrow_down", 0}, {"spr_eights_arrow_down", 1}, {"spr_eights_arrow_down", 2},
+            {"spr_eights_change_now", 0}, {"spr_eights_change_now", 1},
+            {"spr_eights_cancel", 0},     {"spr_eights_cancel", 1},
         };
         tables::foresee_felt(kLaid);
     });

@@ -169,6 +169,9 @@ plat::TextStyle subtitle_text(const std::string& s, double scale, double left) {
     return look::fitted(s, st, zx - left - 8 * g::sc_mu);
 }
 
+// The subtitle naming the options screen's page.
+plat::TextStyle page_title_text(const std::string& page) { return subtitle_text(page, 0.7 * g::sc_mu, 7 * g::sc_mu); }
+
 void leave_screen(const std::string& from) {
     const std::string to = back_target(from);
     if (to.empty()) return;
@@ -220,6 +223,12 @@ void foresee_bar() {
     // As draw_gui draws it, in the GUI layer.
     const double k = kIconScale * g::sc_mu;
     plat::gfx().foresee_picture(icon_sprite()->name, 0, k, k, true);
+}
+
+void foresee_page_title(const std::string& page) {
+    plat::Gfx& gx = plat::gfx();
+    gx.foresee_text(kAppTitle, bar_text(0.85 * g::sc_mu), true);
+    gx.foresee_text(page, page_title_text(page), true);
 }
 
 void place_app_bar() {
@@ -378,7 +387,7 @@ void ob_bar::draw_gui() {
     if (options) {
         gx.text(7 * mu, 15 * mu, kAppTitle, bar_text(0.85 * mu));
         const std::string page = bar_hooks::options_page_name();
-        gx.text(7 * mu, 50 * mu, page, subtitle_text(page, 0.7 * mu, 7 * mu));
+        gx.text(7 * mu, 50 * mu, page, page_title_text(page));
     } else if (s == "StartMenu") {
         gx.sprite(*title_sprite(), 0, 0, 50 * mu, gw / kTitleW, gw / kTitleW);
     } else {

@@ -72,6 +72,8 @@ void make_bar_ahead(double dx, int parts);
 // Names ahead (Gfx::foresee_picture) the bar's pictures a screen other than the start menu draws
 // in its first frame: for a screen's first visit.
 void foresee_bar();
+// Names ahead the bar's titles over the options screen's page of that name.
+void foresee_page_title(const std::string& page);
 
 // Registers the bar's globals by name and paints its pictures.
 void register_app_bar();

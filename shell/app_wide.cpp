@@ -21,6 +21,9 @@ std::function<void()>& app_wide_step() {
 
 bool is_startup_screen(const std::string& s) { return s == "FirstScreen" || s == "SplashScreen"; }
 
+// The screens whose objects never open a message or question box.
+bool shows_no_box(const std::string& s) { return is_startup_screen(s) || s == "StartMenu" || s == "BrixelUltraSIM"; }
+
 }  // namespace
 
 const char* const kStorageNotice = "Cannot save: the app's storage folder is not writable.";
@@ -85,7 +88,10 @@ void ob_iap::draw() {
 }
 
 void ob_iap::screen_start() {
-    if (!is_startup_screen(plat::engine().screen_name())) plat::gfx().screen_copy_enable(true);
+    const std::string& s = plat::engine().screen_name();
+    if (!is_startup_screen(s)) plat::gfx().screen_copy_enable(true);
+    // A box's frame is a large picture: made ahead in the screen's first frames.
+    if (!shows_no_box(s)) foresee_dialogs();
 }
 
 void ob_iap::screen_end() { plat::gfx().screen_copy_enable(false); }

@@ -189,12 +189,43 @@ void paint_box_frame(double left, double top, double right, double bottom, doubl
 // The message and question boxes' frame.
 PlatePicture box_picture("dialog_box_frame", 6, 10, [](double w, double h) { paint_box_frame(0, 0, w, h, 1); });
 
+// The box around a text of `lines` lines `line_h` apart, centred in view 0: grown upwards for long
+// texts; the text's top.
+struct BoxPlace {
+    double left, top, right, bottom, text_top;
+};
+BoxPlace box_place(double lines, double line_h) {
+    const plat::View& v = view0();
+    const double cx = v.x + v.w / 2, cy = v.y + v.h / 2;
+    const double text_top = cy - 64 - lines * line_h / 2;
+    return {cx - 310, std::min(cy - 170, text_top - 44), cx + 310, cy + 140, text_top};
+}
+
+constexpr double kLineH = 32;
+
+plat::TextStyle button_style() {
+    plat::TextStyle bt;
+    bt.face = plat::Face::SansBold;
+    bt.size = 22;
+    bt.halign = plat::HAlign::Center;
+    bt.valign = plat::VAlign::Middle;
+    return bt;
+}
+
 }  // namespace
+
+void foresee_dialogs() {
+    // A text of up to three lines takes the box of one.
+    const BoxPlace b = box_place(1, kLineH);
+    plat::Gfx& gx = plat::gfx();
+    gx.foresee_picture(box_picture.get(b.right - b.left, b.bottom - b.top).name, 0);
+    for (const char* label : {"Ok", "Yes", "No"}) gx.foresee_text(label, button_style());
+}
 
 void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& buttons) {
     plat::Gfx& gx = plat::gfx();
     const plat::View& v = view0();
-    const double cx = v.x + v.w / 2, cy = v.y + v.h / 2;
+    const double cx = v.x + v.w / 2;
     draw_snapshot();
     gx.rect(v.x - 10, v.y - 10, v.x + v.w + 10, v.y + v.h + 10, 0x000000, 0.66 * shown);
 
@@ -205,15 +236,12 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
     st.alpha = shown;
     st.halign = plat::HAlign::Center;
     const std::string body = with_line_breaks(text);
-    const double line_h = 32;
     const double lines = std::max<double>(1, static_cast<double>(gx.wrap(body, 540, st).size()));
-    const double text_top = cy - 64 - lines * line_h / 2;
 
-    // The box: navy with a gold double frame, grown upwards for long texts.
-    const double top = std::min(cy - 170, text_top - 44), bottom = cy + 140;
-    const double left = cx - 310, right = cx + 310;
-    gx.sprite(box_picture.get(right - left, bottom - top), 0, left, top, 1, 1, 0, 0xFFFFFF, shown);
-    gx.text_ext(cx, text_top, body, line_h, 540, st);
+    // The box: navy with a gold double frame.
+    const BoxPlace b = box_place(lines, kLineH);
+    gx.sprite(box_picture.get(b.right - b.left, b.bottom - b.top), 0, b.left, b.top, 1, 1, 0, 0xFFFFFF, shown);
+    gx.text_ext(cx, b.text_top, body, kLineH, 540, st);
 
     for (const auto& [label, dx] : buttons) {
         double x1, y1, x2, y2;
@@ -227,12 +255,8 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
         gx.round_rect(x1 + 10, y1 + 16 + press, x2 - 10, y1 + 40 + press, 14, 0xFFFFFF, (held ? 0.08 : 0.18) * shown);
         if (held) gx.round_rect(x1 + 4, y1 + 12 + press, x2 - 4, y2 - 12 + press, 22, 0x000000, 0.25 * shown);
         gx.round_rect(x1 + 4, y1 + 12 + press, x2 - 4, y2 - 12 + press, 22, look::gold_mid, shown, true, 2);
-        plat::TextStyle bt;
-        bt.face = plat::Face::SansBold;
-        bt.size = 22;
+        plat::TextStyle bt = button_style();
         bt.alpha = shown;
-        bt.halign = plat::HAlign::Center;
-        bt.valign = plat::VAlign::Middle;
         gx.text((x1 + x2) / 2, (y1 + y2) / 2 + press, label, bt);
     }
 }

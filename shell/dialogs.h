@@ -180,6 +180,11 @@ ob_keyboard* open_keyboard(int keypad_mode, T* master, int master_alarm, const s
 // Shows a text at the bottom of the screen for `seconds` (in ticks of 1/60 s of real time).
 void toast(const std::string& text, double seconds);
 
+// Names ahead (Gfx::foresee_picture) the message and question boxes' frame, at the size a text of
+// up to three lines takes, and their buttons' labels: a screen that can show one, at its set-up,
+// so that the box's first frame copies them.
+void foresee_dialogs();
+
 // The kinds the modal dialogs leave running, by name (they may belong to subsystems not built yet).
 extern const char* const kDialogKeepAwake[4];
 

@@ -182,11 +182,21 @@ void ob_submenu::create() {
     }
 }
 
+void ob_submenu::destroy() {
+    // What the rows' pages named and no page shows goes with the menu.
+    const ob_draw_options* o = plat::instance_first<ob_draw_options>();
+    ob_draw_options::let_go_pages(o ? o->page() : ob_draw_options::Page::paused);
+}
+
 void ob_submenu::step() {
     if (active == 0 && opacity <= 0.1) {
         plat::instance_destroy(this);
         return;
     }
+    // The rows' pages are made while the menu eases open and the rows stand under the finger:
+    // named a part a frame from the frame after the one the menu opened in (which takes its copy
+    // of the screen).
+    if (steps++ > 0 && pages_named < ob_draw_options::kPageParts) ob_draw_options::foresee_page(pages_named++);
     highlight = -1;
     if (dialog_over()) return;
     for (int k = 0; k < row_count(); ++k) {

@@ -35,6 +35,7 @@ public:
     void step() override;
     void alarm(int n) override;
     void draw_gui() override;
+    void destroy() override;
     void screen_end() override { release_snapshot(); }
 
     // The number of row zones on the current screen (the history list has a sixth, not drawn).
@@ -53,6 +54,7 @@ public:
 private:
     void act(int row);
     void leave_app();
+    int steps = 0, pages_named = 0;
 };
 
 // The splash menu: one row, Exit (iOS: Visit Our Site), also answered by the Back key's release.

@@ -65,6 +65,80 @@ void destroy_all_of(const plat::Kind* k) {
 
 ob_draw_options* the_overlay() { return plat::instance_first<ob_draw_options>(); }
 
+// The pages' texts: each drawn as one block (wrapped to `width` when it is above 0, lines `sep`
+// apart), at x and at `dy` below the content's top; a page draws them and names them ahead alike.
+struct PageText {
+    double x, dy;
+    std::string text;
+    double sep, width;
+    plat::TextStyle style;
+};
+
+plat::TextStyle header_style() {
+    return look::text(plat::Face::SansBold, 14, look::gold, plat::HAlign::Left, plat::VAlign::Top);
+}
+plat::TextStyle label_style() { return look::text(plat::Face::Sans, 18, look::ivory, plat::HAlign::Left, plat::VAlign::Top); }
+
+std::vector<PageText> options_texts() {
+    const plat::TextStyle value =
+        look::text(plat::Face::SansBold, 18, look::gold_light, plat::HAlign::Left, plat::VAlign::Top);
+    std::vector<PageText> out;
+    for (const OptionsRow& r : kOptionsLayout) {
+        if (r.header) out.push_back({15, r.y + 6, r.header, -1, -1, header_style()});
+        else out.push_back({15, r.y, r.label, kRowLabelSep, kRowLabelWrap, label_style()});
+    }
+    const double ay = kAboutHeaderY;
+    out.push_back({15, ay + 6, options_text::about, -1, -1, header_style()});
+    out.push_back({15, ay + 50, "Version", -1, -1, label_style()});
+    out.push_back({15, ay + 100, g::version, -1, -1, value});
+    out.push_back({15, ay + 180, "Build Number", -1, -1, label_style()});
+    out.push_back({15, ay + 230, g::build_number, -1, -1, value});
+    return out;
+}
+
+const std::vector<PageText>& legal_texts() {
+    static const std::vector<PageText> texts = {
+        {360, 5, "NOTICE OF RIGHTS, TRADEMARKS\nAND PENDING PATENTS", 34, 680,
+         look::text(plat::Face::SerifBold, 20, look::gold_light, plat::HAlign::Center, plat::VAlign::Top)},
+        {360, 140, "Please read this notice. By using the app you accept the rights of its maker set out below.", 30,
+         600, look::text(plat::Face::Serif, 15, look::ivory, plat::HAlign::Center, plat::VAlign::Top)},
+    };
+    return texts;
+}
+
+const std::vector<PageText>& about_texts() {
+    static const char* const kAbout =
+        "THE VELTO RASK METHOD SOLVES THE GAME OF BACCARAT. ANALYSE THE RUNS OF DECISIONS OF A SHOE TO THE "
+        "BOTTOM AND FOUR METASEQUENCES APPEAR: THEY OCCUR EQUALLY OFTEN AND ALMOST SURELY IN EVERY SHOE. SO "
+        "YOU WAIT UNTIL THREE OF THEM HAVE OCCURRED, THEN WATCH FOR THE FOURTH, WHICH ALMOST SURELY COMES "
+        "BEFORE THE SHOE ENDS.\n\n"
+        "THE FOUR METASEQUENCES ARE THE OX, ONE SINGLE RUN (A RUN OF ONE DECISION); THE SHEEP, MORE THAN ONE "
+        "SINGLE RUN IN A ROW; THE GOAT, ONE RUN OF MORE THAN ONE DECISION; AND THE BIRD, MORE THAN ONE SUCH "
+        "RUN IN A ROW. THEY FOLLOW EACH OTHER THROUGH THE SHOE: OX OR SHEEP, THEN GOAT OR BIRD, THEN OX OR "
+        "SHEEP AGAIN.\n\n"
+        "TRACK THE FOUR BONFIRES AT A REAL TABLE, TRAIN ON THEM AT THE PRACTICE TABLE, RUN SIMULATIONS AT "
+        "SPEEDS OF UP TO SIX HANDS A SECOND, AND PLAY THE CASINO TABLE, THE EIGHTS GAME AND THE JUNKET. GOOD "
+        "LUCK AT THE TABLES!\n\nV.104.0.0";
+    static const std::vector<PageText> texts = {
+        {360, 75, "ABOUT VELTO RASK MORVANE BACCARAT", -1, -1,
+         look::text(plat::Face::SerifBold, 19, look::gold_light, plat::HAlign::Center, plat::VAlign::Top)},
+        {20, 1305, kAbout, 30, 680, look::text(plat::Face::Sans, 15, look::ivory, plat::HAlign::Left, plat::VAlign::Top)},
+    };
+    return texts;
+}
+
+void draw_text(const PageText& t, double top) { plat::gfx().text_ext(t.x, top + t.dy, t.text, t.sep, t.width, t.style); }
+
+void foresee_texts(const std::vector<PageText>& texts) {
+    plat::Gfx& gx = plat::gfx();
+    for (const PageText& t : texts)
+        for (const std::string& line : gx.wrap(t.text, t.width, t.style)) gx.foresee_text(line, t.style);
+}
+
+// The legal notice's panels, each overlapping the one before by these units.
+constexpr double kNoticeOverlap[4] = {0, 114, 242, 360};
+double notice_dy(int k) { return 305 + k * kNoticeH - kNoticeOverlap[k]; }
+
 bool app_menu_exists() {
     const plat::Kind* k = plat::engine().kind_by_name("ob_submenu");
     return k && plat::engine().first_of(k) != nullptr;
@@ -116,8 +190,10 @@ ob_draw_options::Page ob_draw_options::page() const {
     return Page::options;
 }
 
-std::string ob_draw_options::page_name() const {
-    switch (page()) {
+std::string ob_draw_options::page_name() const { return name_of(page()); }
+
+std::string ob_draw_options::name_of(Page p) {
+    switch (p) {
         case Page::legal: return "Legal Notice";
         case Page::about: return "About App";
         case Page::paused: return "Pella Ruon Simulator (PAUSED)";
@@ -214,12 +290,60 @@ void ob_draw_options::step() {
 }
 
 void ob_draw_options::destroy() {
+    // Its pictures go with it, unless the app menu replaces it with another page (the menu lets go
+    // of what that page does not draw).
+    if (!app_menu_exists()) let_go_pages(Page::paused);
     g::pause_sim = 0;
     // The page's controls go with it; the legal close button's removal wakes the screen.
     for (const char* name : {"ob_tick", "ob_resume_bot", "ob_resume_legal", "ob_up", "ob_down", "ob_cancel",
                              "ob_change_now"})
         if (const plat::Kind* k = plat::engine().kind_by_name(name)) destroy_all_of(k);
     bg_pause.reset();
+}
+
+// ---------------- naming ahead ----------------
+
+namespace {
+
+// The pictures each page draws, as (picture, frame), in the order the page shows them from its top.
+std::vector<std::pair<const plat::Sprite*, int>> page_pictures(ob_draw_options::Page p) {
+    using Page = ob_draw_options::Page;
+    switch (p) {
+        case Page::options: return {{tick_sprite(), 0}, {tick_sprite(), 1}, {close_sprite(), 0}, {close_sprite(), 1}};
+        case Page::legal:
+            return {{ornament_sprite(), 0}, {notice_sprite(), 0}, {notice_sprite(), 1}, {notice_sprite(), 2},
+                    {notice_sprite(), 3}, {close_sprite(), 0}, {close_sprite(), 1}};
+        case Page::about: return {{ornament_sprite(), 0}, {about_art_sprite(), 0}, {close_sprite(), 0}, {close_sprite(), 1}};
+        case Page::paused:
+        case Page::plaques: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void ob_draw_options::foresee_page(int part) {
+    plat::Gfx& gx = plat::gfx();
+    // Made in the order named, as far as the frames until a row is lifted have time for: the
+    // options page's texts and small pictures, the about page's, then the legal page's, whose
+    // panels further down come last (they come into view only as the page scrolls).
+    const Page p = part == 0 ? Page::options : part == 1 ? Page::about : Page::legal;
+    if (part == 0)
+        for (Page titled : {Page::options, Page::legal, Page::about}) foresee_page_title(name_of(titled));
+    foresee_texts(p == Page::options ? options_texts() : p == Page::about ? about_texts() : legal_texts());
+    for (const auto& [pic, frame] : page_pictures(p))
+        if (pic != notice_sprite() || frame < 2) gx.foresee_picture(pic->name, frame);
+    if (p == Page::legal)
+        for (int k = 2; k < 4; ++k) gx.foresee_picture(notice_sprite()->name, k);
+}
+
+void ob_draw_options::let_go_pages(Page keep) {
+    // What the page that stays draws stays (the close button and the ornament are shared).
+    const auto kept = page_pictures(keep);
+    for (Page p : {Page::options, Page::legal, Page::about})
+        for (const auto& [pic, frame] : page_pictures(p))
+            if (std::none_of(kept.begin(), kept.end(), [pic = pic](const auto& k) { return k.first == pic; }))
+                plat::gfx().let_go(pic->name);
 }
 
 // ---------------- drawing ----------------
@@ -245,76 +369,51 @@ void ob_draw_options::draw() {
 void ob_draw_options::draw_options_page() {
     plat::Gfx& gx = plat::gfx();
     const double top = yy();
-    const plat::TextStyle header =
-        look::text(plat::Face::SansBold, 14, look::gold, plat::HAlign::Left, plat::VAlign::Top);
-    const plat::TextStyle label =
-        look::text(plat::Face::Sans, 18, look::ivory, plat::HAlign::Left, plat::VAlign::Top);
+    // The texts in the layout's order, then the about section's.
+    const std::vector<PageText> texts = options_texts();
+    const auto header_band = [&gx](double y) {
+        gx.rect(0, y - 10, 720, y + 40, 0x12203F, 0.85);
+        gx.line(0, y - 10, 720, y - 10, 1.5, look::gold_deep);
+        gx.line(0, y + 40, 720, y + 40, 1.5, look::gold_deep);
+    };
     for (size_t i = 0; i < std::size(kOptionsLayout); ++i) {
         const OptionsRow& r = kOptionsLayout[i];
         const double y = top + r.y;
-        if (r.header) {
-            gx.rect(0, y - 10, 720, y + 40, 0x12203F, 0.85);
-            gx.line(0, y - 10, 720, y - 10, 1.5, look::gold_deep);
-            gx.line(0, y + 40, 720, y + 40, 1.5, look::gold_deep);
-            gx.text(15, y + 6, r.header, header);
-            continue;
-        }
-        gx.text_ext(15, y, r.label, kRowLabelSep, kRowLabelWrap, label);
+        if (r.header) header_band(y);
+        draw_text(texts[i], top);
         // A thin rule under every row that another row of its section follows.
-        if (i + 1 < std::size(kOptionsLayout) && kOptionsLayout[i + 1].label)
+        if (r.label && i + 1 < std::size(kOptionsLayout) && kOptionsLayout[i + 1].label)
             gx.line(15, y + 74, kTickX - 20, y + 74, 1, 0x3A4A6A, 0.8);
     }
-    const double ay = top + kAboutHeaderY;
-    gx.rect(0, ay - 10, 720, ay + 40, 0x12203F, 0.85);
-    gx.line(0, ay - 10, 720, ay - 10, 1.5, look::gold_deep);
-    gx.line(0, ay + 40, 720, ay + 40, 1.5, look::gold_deep);
-    gx.text(15, ay + 6, options_text::about, header);
-    const plat::TextStyle value =
-        look::text(plat::Face::SansBold, 18, look::gold_light, plat::HAlign::Left, plat::VAlign::Top);
-    gx.text(15, ay + 50, "Version", label);
-    gx.text(15, ay + 100, g::version, value);
-    gx.text(15, ay + 180, "Build Number", label);
-    gx.text(15, ay + 230, g::build_number, value);
+    header_band(top + kAboutHeaderY);
+    for (size_t i = std::size(kOptionsLayout); i < texts.size(); ++i) draw_text(texts[i], top);
 }
 
 void ob_draw_options::draw_legal_page() {
     plat::Gfx& gx = plat::gfx();
     const double top = yy();
-    gx.text_ext(360, top + 5, "NOTICE OF RIGHTS, TRADEMARKS\nAND PENDING PATENTS", 34, 680,
-                look::text(plat::Face::SerifBold, 20, look::gold_light, plat::HAlign::Center, plat::VAlign::Top));
+    const std::vector<PageText>& texts = legal_texts();
+    draw_text(texts[0], top);
     gx.sprite(*ornament_sprite(), 0, 360, top + 90);
-    gx.text_ext(360, top + 140,
-                "Please read this notice. By using the app you accept the rights of its maker set out below.", 30,
-                600, look::text(plat::Face::Serif, 15, look::ivory, plat::HAlign::Center, plat::VAlign::Top));
-    const double offsets[4] = {0, 114, 242, 360};
-    const double first = top + 305, last = top + 305 + 3 * kNoticeH - offsets[3] + kNoticeH;
+    draw_text(texts[1], top);
+    const double first = top + notice_dy(0), last = top + notice_dy(3) + kNoticeH;
     gx.round_rect(20, first, 700, last, 24, 0x12203F, 0.9);
     gx.round_rect(20, first, 700, last, 24, look::gold_deep, 1, true, 2);
+    // Only the panels in view: the ones further down are made in the page's first frames.
+    const plat::View& v = plat::engine().views[0];
     for (int k = 0; k < 4; ++k)
-        gx.sprite(*notice_sprite(), k, 360, top + 305 + k * kNoticeH - offsets[k]);
+        if (top + notice_dy(k) < v.y + v.h && top + notice_dy(k) + kNoticeH > v.y)
+            gx.sprite(*notice_sprite(), k, 360, top + notice_dy(k));
 }
 
 void ob_draw_options::draw_about_page() {
     plat::Gfx& gx = plat::gfx();
     const double top = yy();
     gx.sprite(*ornament_sprite(), 0, 360, top + 45);
-    gx.text(360, top + 75, "ABOUT VELTO RASK MORVANE BACCARAT",
-            look::text(plat::Face::SerifBold, 19, look::gold_light, plat::HAlign::Center, plat::VAlign::Top));
+    const std::vector<PageText>& texts = about_texts();
+    draw_text(texts[0], top);
     gx.sprite(*about_art_sprite(), 0, 360, top + 135);
-    static const char* const kAbout =
-        "THE VELTO RASK METHOD SOLVES THE GAME OF BACCARAT. ANALYSE THE RUNS OF DECISIONS OF A SHOE TO THE "
-        "BOTTOM AND FOUR METASEQUENCES APPEAR: THEY OCCUR EQUALLY OFTEN AND ALMOST SURELY IN EVERY SHOE. SO "
-        "YOU WAIT UNTIL THREE OF THEM HAVE OCCURRED, THEN WATCH FOR THE FOURTH, WHICH ALMOST SURELY COMES "
-        "BEFORE THE SHOE ENDS.\n\n"
-        "THE FOUR METASEQUENCES ARE THE OX, ONE SINGLE RUN (A RUN OF ONE DECISION); THE SHEEP, MORE THAN ONE "
-        "SINGLE RUN IN A ROW; THE GOAT, ONE RUN OF MORE THAN ONE DECISION; AND THE BIRD, MORE THAN ONE SUCH "
-        "RUN IN A ROW. THEY FOLLOW EACH OTHER THROUGH THE SHOE: OX OR SHEEP, THEN GOAT OR BIRD, THEN OX OR "
-        "SHEEP AGAIN.\n\n"
-        "TRACK THE FOUR BONFIRES AT A REAL TABLE, TRAIN ON THEM AT THE PRACTICE TABLE, RUN SIMULATIONS AT "
-        "SPEEDS OF UP TO SIX HANDS A SECOND, AND PLAY THE CASINO TABLE, THE EIGHTS GAME AND THE JUNKET. GOOD "
-        "LUCK AT THE TABLES!\n\nV.104.0.0";
-    gx.text_ext(20, top + 1305, kAbout, 30, 680,
-                look::text(plat::Face::Sans, 15, look::ivory, plat::HAlign::Left, plat::VAlign::Top));
+    draw_text(texts[1], top);
 }
 
 void ob_draw_options::draw_plaques_page() {

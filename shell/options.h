@@ -54,6 +54,7 @@ public:
     Page page() const;
     // The page's name as the app bar titles it.
     std::string page_name() const;
+    static std::string name_of(Page p);
 
     // Scrolling: how far the content is moved up (never above 0), the glide speed, the pointer's y in
     // the previous frame, the scroll bar's opacity counter and the content height of the page.
@@ -73,6 +74,15 @@ public:
     // Closes the options screen as its close buttons do: wakes every frozen instance, removes the
     // overlay, makes a fade-out overlay (unless told not to) and closes the app menu.
     static void close(bool fadeout = true);
+    // Names ahead what the options (part 0), about (1) and legal (2) pages draw: their pictures,
+    // texts and titles in the bar, so that the first frame of the one that opens copies ready
+    // pictures. The app menu, whose rows open them, names a part a frame as it opens (wrapping a
+    // page's texts to name their lines takes a frame some milliseconds).
+    static constexpr int kPageParts = 3;
+    static void foresee_page(int part);
+    // Lets go of the pictures of the three pages, but those that page `keep` draws (none when it is
+    // none of them): what they named ahead or drew and no page shows.
+    static void let_go_pages(Page keep);
 
 private:
     void draw_options_page();

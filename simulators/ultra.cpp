@@ -22,6 +22,7 @@
 #include "shell/sounds.h"
 #include "shell/start_menu.h"
 #include "simulators/record.h"
+#include "simulators/screens.h"
 #include "simulators/shoe_sim.h"
 
 namespace simulators {
@@ -114,6 +115,7 @@ void obj_cycles_ctrl::screen_start() {
         const double banner_top = shell::view_height() - plat::gfx().banner_h() / plat::gfx().raster_scale();
         plat::instance_create<ob_viewer_ob>(360, std::min(y0 + 825, banner_top - 8 - kHistoryH / 2));
     } else if (g::cycles_done < g::sim_cycles) {
+        foresee_ultra_shoe();
         plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
     } else {
         g::cycles_done = 0;
@@ -128,9 +130,16 @@ void obj_simulation_cycles::create() {
     plat::instance_create<obj_select_cycle>(x, y);
 }
 
+namespace {
+constexpr const char* kHeading = "SELECT THE NUMBER OF SHOES";
+constexpr const char* kHint = "tap a count to start the run";
+plat::TextStyle heading_style() { return look::text(Face::SerifBold, 19, look::gold); }
+plat::TextStyle hint_style() { return look::text(Face::Sans, 11, look::ivory); }
+}  // namespace
+
 void obj_simulation_cycles::draw() {
-    gx().text(360, y - 86, "SELECT THE NUMBER OF SHOES", look::text(Face::SerifBold, 19, look::gold));
-    gx().text(360, y - 62, "tap a count to start the run", look::text(Face::Sans, 11, look::ivory));
+    gx().text(360, y - 86, kHeading, heading_style());
+    gx().text(360, y - 62, kHint, hint_style());
 }
 
 void obj_select_cycle::create() {
@@ -139,6 +148,7 @@ void obj_select_cycle::create() {
     depth = -6;
     chosen = 0;
     g::SRA_counted = 0;
+    foresee_ultra_preparation();
 }
 
 void obj_select_cycle::step() {
@@ -176,12 +186,15 @@ void obj_select_cycle::alarm(int n) {
     g::EOS_reached_count = 0;
     // The record is shared with the other tracked modes; a run starts from a clean one.
     core::script_initializer();
+    foresee_ultra_shoe();
     plat::instance_create<core::obj_cut_lace_burn_ctrl>(0, 0);
     plat::instance_create<shell::ob_fadeout>(0, 0);
     shell::instance_destroy_object<ob_viewer_ob>();
     g::firstfile = 0;
     shell::instance_destroy_object<obj_simulation_cycles>();
     plat::instance_destroy(this);
+    // The run never shows the picker: its frames go now, not with the screen.
+    if (sprite) sprite->drop_textures();
 }
 
 void obj_sim_msg::create() { depth = -4; }
@@ -215,6 +228,11 @@ double notice_height() { return 27.0 * static_cast<double>(gx().wrap(notice_text
 void obj_sim_msg::foresee() {
     notice_card(notice_height() + 38);
     plat::gfx().foresee_picture("spr_ultra_notice", 0);
+    // The notice's lines and the picker's heading, which the first frame draws with the card.
+    for (const std::string& line : gx().wrap(notice_text(), kMsgW, notice_style()))
+        plat::gfx().foresee_text(line, notice_style());
+    plat::gfx().foresee_text(kHeading, heading_style());
+    plat::gfx().foresee_text(kHint, hint_style());
 }
 
 void obj_sim_msg::draw() {

@@ -51,7 +51,8 @@ public:
 class obj_sim_msg : public plat::Instance {
     BACCARAT_KIND(obj_sim_msg, plat::Instance)
 public:
-    // Names its card's picture ahead, for the screen's first frames.
+    // Names its card's picture and lines ahead, and the picker's heading, for the screen's first
+    // frames.
     static void foresee();
     void create() override;
     void draw() override;

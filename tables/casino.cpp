@@ -206,6 +206,7 @@ void obj_normal_ctrl::alarm(int n) {
 
 void register_casino() {
     plat::engine().set_screen_content("NormalPlay", place_casino_table, core::setup_dealing);
+    set_first_pictures("NormalPlay");
     // What the table lays once the shoe is prepared (the honor badge once the money is read).
     set_laid_pictures("NormalPlay", [] { foresee_money_table({}); });
     for (const plat::Kind* k :

@@ -205,6 +205,8 @@ void obj_junket_ctrl::build_table() {
     if (core::ob_scoreboard* s = scoreboard()) s->y -= 70;
     lay_felt({.mat = junket_mat, .deal = junket_deal_button, .keep_scores = true});
     lay(kJunketPlaces);
+    // What the panel will first show, made in the frames after this one.
+    foresee_junket_panel();
     g::show_junket = 0;
     plat::engine().views[2].visible = false;
     if (g::sound_on == 1) shell::play_sound(shell::snd::coins);
@@ -278,6 +280,54 @@ void paint_explainer_button(const char* label, uint32_t top, uint32_t bottom, in
     gr.text(100, 21 + press, label, look::text(plat::Face::SansBold, 16, look::ivory));
 }
 
+// The explainer's lines, each with its distance below the first and its style: every paragraph
+// wrapped into lines at most 648 units wide, 20 units apart (within the gold rules, 24 to 696, clear
+// of the page's edges), an empty one a gap of 20.
+template <class Put>
+void explainer_lines(Put&& put) {
+    plat::Gfx& gr = plat::gfx();
+    const plat::TextStyle st =
+        look::text(plat::Face::SansBold, 13.5, 0x111111, plat::HAlign::Center, plat::VAlign::Top);
+    double dy = 0;
+    for (const char* para : kExplainer) {
+        if (!*para) {
+            dy += 20;
+            continue;
+        }
+        std::string line, word;
+        std::string text = para;
+        text += ' ';
+        for (char c : text) {
+            if (c != ' ') {
+                word += c;
+                continue;
+            }
+            const std::string tryline = line.empty() ? word : line + " " + word;
+            if (!line.empty() && gr.text_width(tryline, st) > 648) {
+                put(dy, line, st);
+                dy += 20;
+                line = word;
+            } else {
+                line = tryline;
+            }
+            word.clear();
+        }
+        if (!line.empty()) {
+            put(dy, line, st);
+            dy += 20;
+        }
+    }
+}
+
+// What the explainer shows when it stands, named at the table's set-up (it stands once the shoe is
+// prepared): its lines, and its two buttons in every frame of their presses.
+void foresee_explainer() {
+    plat::Gfx& gr = plat::gfx();
+    explainer_lines([&gr](double, const std::string& line, const plat::TextStyle& st) { gr.foresee_text(line, st); });
+    for (const char* button : {"spr_junket_proceed", "spr_junket_return"})
+        for (int f = 0; f < 4; ++f) gr.foresee_picture(button, f);
+}
+
 // Draws a button picture of the explainer centred on a point.
 void draw_button(const char* sprite, double x, double y, double frame) {
     if (const plat::Sprite* s = plat::sprite_get(sprite)) plat::gfx().sprite(*s, frame, x, y);
@@ -328,38 +378,7 @@ void obj_junket_proceed::draw() {
     gr.gradient_rect(v.x, g::y0, v.x + v.w, v.y + v.h, 0xFBF6E6, 0xEFE4C4);
     gr.rect(v.x + 24, top + 10, v.x + v.w - 24, top + 11, look::gold_mid);
     gr.rect(v.x + 24, top + 74, v.x + v.w - 24, top + 75, look::gold_mid);
-    plat::TextStyle st = look::text(plat::Face::SansBold, 13.5, 0x111111, plat::HAlign::Center, plat::VAlign::Top);
-    double ty = top + 84;
-    for (const char* para : kExplainer) {
-        if (!*para) {
-            ty += 20;
-            continue;
-        }
-        // Wraps the paragraph into lines at most 648 units wide, 20 units apart: within the gold
-        // rules (24 to 696), clear of the page's edges.
-        std::string line, word;
-        std::string text = para;
-        text += ' ';
-        for (char c : text) {
-            if (c != ' ') {
-                word += c;
-                continue;
-            }
-            const std::string tryline = line.empty() ? word : line + " " + word;
-            if (!line.empty() && gr.text_width(tryline, st) > 648) {
-                gr.text(360, ty, line, st);
-                ty += 20;
-                line = word;
-            } else {
-                line = tryline;
-            }
-            word.clear();
-        }
-        if (!line.empty()) {
-            gr.text(360, ty, line, st);
-            ty += 20;
-        }
-    }
+    explainer_lines([&](double dy, const std::string& line, const plat::TextStyle& st) { gr.text(360, top + 84 + dy, line, st); });
     draw_button("spr_junket_proceed", x, y, image_index);
     // The scroll bar.
     const double view_h = v.h - g::y0;
@@ -516,12 +535,14 @@ void register_junket() {
     core::register_mode_controller("Junket", [] { return plat::instance_create<obj_junket_ctrl>(17, 0); });
 
     plat::engine().set_screen_content("JunketPlay", place_dealt_table, core::setup_dealing);
+    set_first_pictures("JunketPlay");
     // What build_table lays, made in the frames of the shoe's preparation.
     set_laid_pictures("JunketPlay", [] {
+        // The first visit's explainer stands before the table.
+        if (!junket_files_present()) foresee_explainer();
         static constexpr drawn kOwn[] = {
             {"spr_mat_nor"},           {"sprPlease"},           {"spr_table_deal"},
-            {"spr_junket_clear_bets"}, {"spr_junket_board"},    {"spr_junket_rate"},
-            {"spr_junket_panel_button"},
+            {"spr_junket_clear_bets"}, {"spr_junket_panel_button"},
             {"spr_junket_chip_1K", 0, kRackChipScale},   {"spr_junket_chip_5K", 0, kRackChipScale},
             {"spr_junket_chip_25K", 0, kRackChipScale},  {"spr_junket_chip_100K", 0, kRackChipScale},
             {"spr_junket_chip_250K", 0, kRackChipScale}, {"spr_junket_chip_1M", 0, kRackChipScale},

@@ -11,6 +11,7 @@
 
 #include "platform/engine/engine.h"
 #include "shell/chip_art.h"
+#include "tables/table_places.h"
 
 // The one junket global that no other header holds: 1 while the RATE board may open the keypad.
 #define JUNKET_NUMBERS(X) X(multp_enabled)
@@ -110,6 +111,12 @@ public:
     void tap_press() override { toggle(); }
     void toggle();
 };
+// Names ahead what the panel's first frame draws, at its scale: the boards, their texts, the panel
+// button lit (once the table is laid, and whenever the panel closes). Not during the shoe's
+// preparation: the boards' rounded gradients cost about as much painted in bands as whole (14 ms a
+// band at 1440 x 3200), which the table standing still after it is laid hides better than the shoe's
+// animation.
+void foresee_junket_panel();
 // Closes the panel when it is shown (the clear button and the payout), leaving its button at rest.
 void close_junket_panel();
 
@@ -119,6 +126,7 @@ class obj_junket_board : public plat::Instance {
 public:
     void create() override;
     void draw() override;
+    void texts(const text_sink& put) const;  // what draw writes over the board
 };
 // The RATE board: shows the rate and both columns of stakes; a press asks for a rate on the keypad.
 class obj_junket_multiplier : public plat::Instance {
@@ -129,6 +137,7 @@ public:
     void draw() override;
     void tap_press() override;
     void alarm(int n) override;
+    void texts(const text_sink& put) const;  // what draw writes over the board
     std::string input_str;
     double highlight = 0;  // the highlight's frame while the pointer is over the board
 };

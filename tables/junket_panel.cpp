@@ -18,6 +18,7 @@
 #include "shell/sounds.h"
 #include "tables/junket.h"
 #include "tables/mats.h"
+#include "tables/table_places.h"
 #include "tables/visit_ledger.h"
 
 namespace tables {
@@ -25,6 +26,9 @@ namespace tables {
 namespace {
 
 constexpr double kPanelRoomH = kPanelRoomW * kPanelPortH / kPanelPortW;
+// The panel shows the room magnified: its pictures are drawn there at other sizes than in the room's
+// view.
+constexpr double kMagnified = kPanelPortW / kPanelRoomW;
 constexpr double kBoardW = 520, kBoardH = 136;
 constexpr double kRateW = 500, kRateH = 140;
 
@@ -123,7 +127,7 @@ void obj_show_junket::create() {
     image_index = 0;
     x -= 420;
     plat::View& v = plat::engine().views[2];
-    v.visible = false;
+    v = plat::View{};
     v.port_x = 20;
     v.port_y = g::y0 + 408;
     v.port_w = kPanelPortW;
@@ -136,10 +140,9 @@ void obj_show_junket::create() {
     // (at the panel's magnified scale it was a picture a quarter larger than the screen, made in the
     // frame the panel opened).
     v.background = false;
-    // The panel shows the room magnified: its pictures are drawn there at other sizes than in the
-    // room's view, and are made ahead so that opening it waits for no rasteriser.
-    const double magnified = v.port_w / v.w;
-    plat::rasterise_ahead({"spr_button_back"}, 1, magnified);
+    // Only what lies in the panel's part of the room is drawn there, at its scale (see
+    // foresee_junket_panel): the rest of the room would be made magnified to show nothing.
+    v.cull = true;
 }
 
 void obj_show_junket::toggle() {
@@ -154,6 +157,8 @@ void obj_show_junket::toggle() {
         g::show_junket = 0;
         image_index = 0;
         mat_asleep(false);
+        // Ready for the next opening, however long after this one it comes.
+        foresee_junket_panel();
     }
 }
 
@@ -179,22 +184,30 @@ void obj_junket_board::create() {
     depth = 10;  // under the RATE board: its backdrop covers the whole panel
 }
 
+namespace {
+// The boards stand right of the table, outside the room's view: they show in the panel only.
+bool drawn_in_panel() { return plat::engine().current_view() == 2; }
+}  // namespace
+
 void obj_junket_board::draw() {
+    if (!drawn_in_panel()) return;
     plat::Gfx& gr = plat::gfx();
     // The panel's backdrop: a dark lacquer tray with a gold edge behind both boards.
     const double x1 = kPanelRoomX, y1 = kPanelRoomY, x2 = kPanelRoomX + kPanelRoomW, y2 = kPanelRoomY + kPanelRoomH;
     gr.gradient_rect(x1, y1, x2, y2, 0x0B1630, 0x050A18);
     gr.round_rect(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 10, look::gold_mid, 1, true, 2);
-    gr.text(x1 + kPanelRoomW / 2, y1 + 13, "VIP JUNKET", look::text(plat::Face::SansBold, 8.5, look::gold_light));
     draw_self();
+    texts(drawn_text);
+}
+
+void obj_junket_board::texts(const text_sink& put) const {
+    put(kPanelRoomX + kPanelRoomW / 2, kPanelRoomY + 13, "VIP JUNKET", look::text(plat::Face::SansBold, 8.5, look::gold_light));
     g::junket_balance_str = money(g::junket_balance);
-    gr.text(x + 113, y + 34, "JUNKET FUND",
-            look::text(plat::Face::SansBold, 15, look::gold_light, plat::HAlign::Left));
-    gr.text(986, 393, g::junket_balance_str.substr(0, 15),
-            look::text(plat::Face::SansBold, 19, look::player_blue, plat::HAlign::Left));
+    put(x + 113, y + 34, "JUNKET FUND", look::text(plat::Face::SansBold, 15, look::gold_light, plat::HAlign::Left));
+    put(986, 393, g::junket_balance_str.substr(0, 15),
+        look::text(plat::Face::SansBold, 19, look::player_blue, plat::HAlign::Left));
     // The junket total of the hand, in red, under the fund.
-    gr.text(x + kBoardW / 2 + 50, y + 121, "JUNKET BET " + g::J_bet_total_str,
-            look::text(plat::Face::SansBold, 10, 0xFF6B5B));
+    put(x + kBoardW / 2 + 50, y + 121, "JUNKET BET " + g::J_bet_total_str, look::text(plat::Face::SansBold, 10, 0xFF6B5B));
 }
 
 // ---- RATE board ----
@@ -290,42 +303,62 @@ void mirror_junket_stakes() {
 }
 
 void obj_junket_multiplier::draw() {
+    if (!drawn_in_panel()) return;
     draw_self();
-    plat::Gfx& gr = plat::gfx();
+    texts(drawn_text);
+}
+
+void obj_junket_multiplier::texts(const text_sink& put) const {
     static shell::number_text rate([](double m) {
         char t[16];
         std::snprintf(t, sizeof t, "%.0fx", m);
         return std::string(t);
     });
-    gr.text(x + 65, y + 67, rate.of(g::multiplier), look::text(plat::Face::SansBold, 26, look::player_blue));
+    put(x + 65, y + 67, rate.of(g::multiplier), look::text(plat::Face::SansBold, 26, look::player_blue));
     const double col_name = x + 132, col_table = x + 330, col_junket = x + 488;
     // The stake table fills its rows: type as large as 13.5-unit rows allow, values fitted to columns.
     plat::TextStyle head = look::text(plat::Face::SansBold, 8.5, look::gold_light, plat::HAlign::Right);
-    gr.text(col_table, y + 14, "TABLE", head);
-    gr.text(col_junket, y + 14, "JUNKET", head);
+    put(col_table, y + 14, "TABLE", head);
+    put(col_junket, y + 14, "JUNKET", head);
     const std::string* table_texts[7] = {&g::bet_player9_str, &g::bet_banker9_str, &g::bet_player8_str,
                                          &g::bet_banker8_str, &g::bet_tie_str,     &g::bet_player_str,
                                          &g::bet_banker_str};
     const auto jt = junket_texts();
     plat::TextStyle name = look::text(plat::Face::SansBold, 10, look::ivory, plat::HAlign::Left);
     plat::TextStyle val = look::text(plat::Face::SansBold, 10.5, 0xFFFFFF, plat::HAlign::Right);
-    auto cell = [&gr, &val](double x, double y, const std::string& s, double width) {
-        gr.text(x, y, s, look::fitted(s, val, width));
+    auto cell = [&put, &val](double x, double y, const std::string& s, double width) {
+        put(x, y, s, look::fitted(s, val, width));
     };
     for (int r = 0; r < 7; ++r) {
         const int s = kRowSpot[r];
         const double ry = y + 28 + r * 13.5;
-        gr.text(col_name, ry, kRowNames[r], name);
+        put(col_name, ry, kRowNames[r], name);
         cell(col_table, ry, table_texts[s]->empty() ? "$0" : *table_texts[s], 110);
         cell(col_junket, ry, jt[static_cast<size_t>(s)]->empty() ? "$0" : *jt[static_cast<size_t>(s)], 150);
     }
     plat::TextStyle tot = look::text(plat::Face::SansBold, 10.5, 0xFFE066, plat::HAlign::Right);
     const double ty = y + 28 + 7 * 13.5 + 2;
-    gr.text(col_name, ty, "TOTAL", look::text(plat::Face::SansBold, 10, 0xFFE066, plat::HAlign::Left));
+    put(col_name, ty, "TOTAL", look::text(plat::Face::SansBold, 10, 0xFFE066, plat::HAlign::Left));
     const std::string& table_total = g::bet_total_str.empty() ? std::string("$0") : g::bet_total_str;
     const std::string& junket_total = g::J_bet_total_str.empty() ? std::string("$0") : g::J_bet_total_str;
-    gr.text(col_table, ty, table_total, look::fitted(table_total, tot, 110));
-    gr.text(col_junket, ty, junket_total, look::fitted(junket_total, tot, 150));
+    put(col_table, ty, table_total, look::fitted(table_total, tot, 110));
+    put(col_junket, ty, junket_total, look::fitted(junket_total, tot, 150));
+}
+
+void foresee_junket_panel() {
+    const double k = kMagnified;
+    // The boards and the panel button lit, as the panel shows them (the RATE board lit shows only
+    // while a finger rests on it: not worth its bands ahead).
+    static constexpr drawn kPanel[] = {{"spr_junket_board"}, {"spr_junket_rate"}};
+    for (const drawn& d : kPanel) plat::gfx().foresee_picture(d.name, d.frame, k, k);
+    plat::gfx().foresee_picture("spr_junket_panel_button", 1);
+    // The boards' texts, at the panel's scale.
+    const text_sink name = [k](double, double, const std::string& s, plat::TextStyle st) {
+        st.scale *= k;
+        plat::gfx().foresee_text(s, st);
+    };
+    if (const obj_junket_board* b = plat::instance_first<obj_junket_board>()) b->texts(name);
+    if (const obj_junket_multiplier* m = plat::instance_first<obj_junket_multiplier>()) m->texts(name);
 }
 
 void register_junket_panel_art() {

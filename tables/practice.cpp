@@ -403,8 +403,9 @@ void obj_show_advisory::create() {
     image_speed = 0.1;
     image_alpha = 0;
     depth = -20;
+    // A view of its own: another table's panel may have left its choices in this one.
     plat::View& v = plat::engine().views[2];
-    v.visible = false;
+    v = plat::View{};
     v.x = kPanelX;
     v.y = kPanelY;
     v.w = kPanelW;

@@ -21,6 +21,7 @@ void place_dealt_table() {
 void register_screens() {
     plat::Engine& e = plat::engine();
     e.set_screen_content("AdvisoryPlay", place_dealt_table, core::setup_dealing);
+    set_first_pictures("AdvisoryPlay");
     // The casino and junket tables fill their own screens.
     register_practice();
     register_casino();

@@ -6,6 +6,7 @@
 #include "core/info_board.h"
 #include "core/new_shoe_button.h"
 #include "platform/engine/gfx.h"
+#include "shell/app_bar.h"
 #include "shell/globals.h"
 #include "tables/chips.h"
 
@@ -39,6 +40,24 @@ void lay_felt(const felt& f) {
 void foresee(std::span<const drawn> pictures) {
     plat::Gfx& gx = plat::gfx();
     for (const drawn& d : pictures) gx.foresee_picture(d.name, d.frame, d.scale, d.scale);
+}
+
+void drawn_text(double x, double y, const std::string& s, plat::TextStyle st) { plat::gfx().text(x, y, s, st); }
+
+void set_first_pictures(const std::string& screen) {
+    plat::engine().set_screen_first_pictures(screen, [] {
+        struct frames {
+            const char* name;
+            int count;
+        };
+        static constexpr frames kShoePreparation[] = {
+            {"spr_shoe_rotate", 7}, {"spr_shoe_small", 7}, {"spr_cut_marker", 3},
+            {"spr_cut_card", 1},    {"spr_lace_card", 2},  {"spr_board_panel", 1},
+        };
+        for (const frames& p : kShoePreparation)
+            for (int f = 0; f < p.count; ++f) plat::gfx().foresee_picture(p.name, f);
+        shell::foresee_bar();
+    });
 }
 
 void foresee_felt(std::span<const drawn> own) {

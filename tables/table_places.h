@@ -2,11 +2,13 @@
 // is the order in which they are drawn at equal depth and get their events, so a table's rows keep
 // it; a place is changed in its row.
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/gfx.h"
 
 namespace tables {
 
@@ -54,6 +56,10 @@ struct drawn {
     double scale = 1;
 };
 void foresee(std::span<const drawn> pictures);
+// Where a drawing's texts go: onto the screen (drawn_text), or named ahead (a board's texts at the
+// scale a view shows them at).
+using text_sink = std::function<void(double x, double y, const std::string& s, plat::TextStyle st)>;
+void drawn_text(double x, double y, const std::string& s, plat::TextStyle st);
 // The felt's pictures (lay_felt's), and the table's own.
 void foresee_felt(std::span<const drawn> own);
 // The chips of the rack (create_chip_rack's) at the casino and practice tables, and the mat they lay
@@ -63,5 +69,9 @@ void foresee_money_table(std::span<const drawn> own);
 // standing screen's (at its set-up, so that the preparation's frames make them).
 void set_laid_pictures(const std::string& screen, void (*name)());
 void foresee_laid();
+// A dealt table's first frames and its shoe's preparation: the shoe turning and the small shoe, the
+// cut card and its marker, the lace card, the board and the bar, named by the leave path towards
+// the screen while it has not been drawn in this run.
+void set_first_pictures(const std::string& screen);
 
 }  // namespace tables

@@ -201,6 +201,9 @@ struct View {
     // The screen's background is drawn under its instances; off where an instance covers the whole
     // view anyway (a panel's own backdrop), so that the picture is not made at the view's scale.
     bool background = true;
+    // Draws falling wholly outside the port make no picture or text (on where a view magnifies part
+    // of the room: each picture of the room would otherwise be made at its scale, to show nothing).
+    bool cull = false;
 };
 
 class Engine;

@@ -20,6 +20,12 @@ constexpr uint64_t kFirstFrames = 10;
 // The frames a foreseen screen may take to come before what was made for it is let go.
 constexpr uint64_t kForesightFrames = 120;
 
+// What a screen's memory knows a picture or text made at a size by.
+std::string memory_key(bool text, int frame, int w, int h, uint32_t color, const std::string& name) {
+    return std::string(text ? "t|" : "p|") + std::to_string(frame) + "|" + std::to_string(w) + "|" + std::to_string(h) +
+           "|" + std::to_string(color) + "|" + name;
+}
+
 }  // namespace
 
 void Gfx::remember(Made m, bool named) {
@@ -30,9 +36,7 @@ void Gfx::remember(Made m, bool named) {
     ScreenMemory& mem = memory_[screen];
     std::vector<Made>& list = m.text ? mem.texts : mem.pictures;
     if (list.size() >= (m.text ? kMostTexts : kMostPictures)) return;
-    std::string key = std::string(m.text ? "t|" : "p|") + std::to_string(m.frame) + "|" + std::to_string(m.w) + "|" +
-                      std::to_string(m.h) + "|" + std::to_string(m.color) + "|" + m.name;
-    if (!mem.keys.insert(std::move(key)).second) return;
+    if (!mem.keys.insert(memory_key(m.text, m.frame, m.w, m.h, m.color, m.name)).second) return;
     list.push_back(std::move(m));
 }
 
@@ -258,10 +262,31 @@ void Gfx::name_ahead(Made m) {
         named_.clear();
         named_for_ = screen;
     }
-    if (ready(m)) return;
+    if (ready(m)) {
+        // Kept already: held again until drawn (named again for a later showing, a panel closed).
+        if (s && !s->own_size_is(m.w, m.h, raster_scale_))
+            if (auto it = scaled_.find(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h)); it != scaled_.end())
+                it->second.held = true;
+        return;
+    }
     if (s && !s->svg_files.empty())
         rasterise_file_ahead(s->svg_files[static_cast<size_t>(m.frame) % s->svg_files.size()], m.w, m.h, false);
     named_.push_back(std::move(m));
+}
+
+void Gfx::let_go(const std::string& name) {
+    const Sprite* s = sprite_find(name);
+    if (!s) return;
+    const auto of_it = [&name](const Made& m) { return !m.text && m.name == name; };
+    named_.erase(std::remove_if(named_.begin(), named_.end(), of_it), named_.end());
+    to_prepare_.erase(std::remove_if(to_prepare_.begin(), to_prepare_.end(), of_it), to_prepare_.end());
+    forget_banded(s);
+    s->drop_textures();
+    for (auto& [screen, mem] : memory_) {
+        for (const Made& m : mem.pictures)
+            if (of_it(m)) mem.keys.erase(memory_key(false, m.frame, m.w, m.h, m.color, m.name));
+        mem.pictures.erase(std::remove_if(mem.pictures.begin(), mem.pictures.end(), of_it), mem.pictures.end());
+    }
 }
 
 void Gfx::foresee_picture(const std::string& name, int frame, double xs, double ys, bool gui) {

@@ -288,6 +288,10 @@ public:
     void foresee_text(const std::string& s, const TextStyle& st, bool gui = false);
     // Named ahead and not yet made.
     size_t named_ahead() const { return named_.size(); }
+    // A picture an overlay of the screen (a page) named ahead or drew and shows no more: what is
+    // still to be made of it is not made, its textures go, and no screen remembers it as its own
+    // (a later visit does not make it ahead).
+    void let_go(const std::string& name);
     // Pictures made inside frames since the program started that no foresight had made ready: SVG
     // frames rasterised, pictures painted in code, texts made (tests keep it still over the first
     // frames of a screen entered again).
@@ -547,6 +551,7 @@ private:
     std::string painting_;
     int painting_frame_ = 0;
     double clip_[4] = {0, 0, 0, 0};
+    bool cull_ = false;  // the view drawn in culls (View::cull)
     void record(DrawRecord::Kind k, const std::string& what, double x1, double y1, double x2, double y2,
                 double alpha, double text_px = 0, int frame = 0, uint32_t color = 0, bool round = false,
                 double line = 0);
@@ -587,6 +592,10 @@ private:
     bool other_frame_kept(const void* source, int frame, int w, int h, uint64_t since) const;
     // Lets go of the sizes not drawn for a while.
     void age_out_scaled();
+    // A box of canvas pixels that a frame's draw onto the canvas would put wholly outside the port of
+    // a view that culls (View::cull): such a draw shows nothing, so its picture or text is not made.
+    // Drawn as ever while draws are recorded, and into pictures.
+    bool outside_port(double x1, double y1, double x2, double y2) const;
     // A picture's frame at w x h pixels, made at that size and kept; null when only the renderer
     // can scale it.
     SDL_Texture* scaled_copy(const Sprite& s, int frame, SDL_Texture* src, int w, int h);

@@ -277,6 +277,7 @@ void Gfx::set_view(const View& v) {
     sy_ = v.h > 0 ? v.port_h / v.h * k : k;
     px_ = v.port_x * k;
     py_ = v.port_y * k;
+    cull_ = v.cull;
     if (renderer_ && drawing()) {
         SDL_Rect clip{static_cast<int>(std::lround(px_)), static_cast<int>(std::lround(py_)),
                       static_cast<int>(std::lround(v.port_w * k)), static_cast<int>(std::lround(v.port_h * k))};
@@ -305,6 +306,7 @@ void Gfx::end_room_layer() {
 }
 
 void Gfx::set_gui() {
+    cull_ = false;
     ox_ = oy_ = px_ = py_ = 0;
     sx_ = sy_ = 1;
     clip_[0] = clip_[1] = 0;

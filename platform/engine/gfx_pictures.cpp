@@ -192,6 +192,13 @@ void Gfx::blit(SDL_Texture* t, double x, double y, int w, int h) {
     put_copy(t, nullptr, d);
 }
 
+bool Gfx::outside_port(double x1, double y1, double x2, double y2) const {
+    if (!cull_ || recording_ || !painting_.empty() || !frames_.listing() || SDL_GetRenderTarget(renderer_) != canvas_)
+        return false;
+    // (A pixel of room for the whole-pixel placing.)
+    return x2 < clip_[0] - 1 || y2 < clip_[1] - 1 || x1 > clip_[2] + 1 || y1 > clip_[3] + 1;
+}
+
 void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, double ys, double angle,
                  uint32_t blend, double alpha) {
     if (!renderer_ || !drawing() || alpha <= 0) return;
@@ -209,6 +216,9 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
     // (A picture easing is drawn scaled from its own texture, not painted at each size it passes.)
     const bool straight = angle == 0 && xs > 0 && ys > 0 && !moving_;
     const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    if (straight ? outside_port(px - ox, py - oy, px - ox + w, py - oy + h)
+                 : outside_port(px - w - h, py - w - h, px + w + h, py + w + h))  // turned: a box it stays in
+        return;
     // (While draws are recorded, a painted picture is first painted at its own size, where the
     // texts painted into it are recorded.)
     const bool own = !straight || s.surface || s.own_size_is(pw, ph, raster_scale_) || (recording_ && s.painter);

@@ -169,6 +169,7 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
     double top = y;
     if (st.valign == VAlign::Middle) top = y - block_h / 2;
     if (st.valign == VAlign::Bottom) top = y - block_h;
+    const int px_size = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
     // A picture painted in bands is painted clipped to each band: a text wholly outside the band is
     // made in the band it lies in, not in the first (a mat's texts took 2 ms of its first band).
     SDL_Rect band{0, 0, 0, 0};
@@ -176,18 +177,21 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
     if (banded) SDL_RenderGetClipRect(renderer_, &band);
     for (size_t i = 0; i < lines.size(); ++i) {
         int tw = 0, th = 0;
-        double us = 1;
-        if (banded) {
-            double px = x, py = top + line_h * static_cast<double>(i);
-            apply(px, py);
-            auto* f = static_cast<TTF_Font*>(font(st.face, static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_))));
-            // Its box, a few pixels wider on each side than the glyphs' (placed as below).
+        if (const auto it = text_cache_.find(text_key(st.face, px_size, st.color, lines[i])); it == text_cache_.end()) {
+            // Not made yet: measured first, and not made where it would show nothing.
+            double lx = x, ly = top + line_h * static_cast<double>(i);
+            apply(lx, ly);
+            TTF_Font* f = static_cast<TTF_Font*>(font(st.face, px_size));
             if (f && TTF_SizeUTF8(f, lines[i].c_str(), &tw, &th) == 0) {
-                const double left = px - (st.halign == HAlign::Center ? tw / 2.0 : st.halign == HAlign::Right ? tw : 0);
-                const SDL_Rect box{static_cast<int>(left) - 4, static_cast<int>(py) - 4, tw + 8, std::max(th, TTF_FontHeight(f)) + 8};
-                if (!SDL_HasIntersection(&box, &band)) continue;
+                if (st.halign == HAlign::Center) lx -= tw / 2.0;
+                if (st.halign == HAlign::Right) lx -= tw;
+                // (A line's height of room for glyphs reaching past their advance.)
+                if (outside_port(lx - th, ly - th, lx + tw + th, ly + 2 * th)) continue;
+                const SDL_Rect box{static_cast<int>(lx) - th, static_cast<int>(ly) - th, tw + 2 * th, 3 * th};
+                if (banded && !SDL_HasIntersection(&box, &band)) continue;
             }
         }
+        double us = 1;
         SDL_Texture* t = text_texture(lines[i], st, tw, th, us);
         if (!t) continue;
         double px = x, py = top + line_h * static_cast<double>(i);

@@ -521,6 +521,19 @@ TEST_F(Layout, ThePracticeAdvicePanelHoldsItsBadgeAndItsEndOfShoeMessage) {
     h.shot(out_path("practice_panel_480x854.png"));
 }
 
+// The junket panel's view draws no background and culls what lies outside it; the practice table
+// sets up the same view for its advice panel after a junket visit, and it must start from a view of
+// its own: with the junket's choices carried over, the panel showed no table under its instances.
+TEST_F(Layout, ThePracticeAdvicePanelKeepsNothingOfTheJunketPanelsView) {
+    boot_at(kSizes[0]);
+    open_table({"Junket", "JunketPlay"});
+    ASSERT_FALSE(plat::engine().views[2].background) << "the junket panel draws its own backdrop";
+    open_table({"Advisory_Play", "AdvisoryPlay"});
+    const plat::View& panel = plat::engine().views[2];
+    EXPECT_TRUE(panel.background) << "the advice panel shows the table under its instances";
+    EXPECT_FALSE(panel.cull);
+}
+
 TEST_F(Layout, ADialogOverTheJunketPanelShowsTheTableThePanelHid) {
     for (const Size& z : {kSizes[0]}) {
         SCOPED_TRACE(z.name);

@@ -1,6 +1,7 @@
 // The app menu and the splash menu: opening from the bar's button on several screens, the freeze
 // under them, each row's action, the row zones and their overlap, Exit, and the splash
 // menu's single row and Back key.
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ TEST_F(Menus, TheEasesPaintThePlatesOnceAndMoveThem) {
     s.raster = true;
     open_tracker(0, s);
     h.frames(5);
+    // What the frames make ahead in their spare time (the pages the rows open) is not the ease's
+    // painting: none is made here.
+    engine().set_spare_until(std::chrono::microseconds(0));
     tap_menu_button();
     ASSERT_NE(menu(), nullptr);
     const double k = plat::gfx().raster_scale();

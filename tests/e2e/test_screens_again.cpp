@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
@@ -15,9 +16,10 @@
 #include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/menus.h"
+#include "shell/options.h"
+#include "shell/options_art.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
-#include "tables/mats.h"
 
 using plat::engine;
 
@@ -39,6 +41,12 @@ protected:
         engine().set_spare_until(std::chrono::hours(1));
     }
     void tap_entry(int n) { h.tap(360, g::y0 + shell::kMenuEntries[n - 1].dy + 42); }
+    // A phone's start, then the start menu's entry n tapped once the menu stands.
+    void enter_from_the_menu(int n) {
+        start_at_phone_size();
+        h.frames(40);
+        tap_entry(n);
+    }
     void tap_menu_row(int k) {
         double zx, zy, zw, zh;
         shell::ob_submenu::row_zone(k, zx, zy, zw, zh);
@@ -81,9 +89,7 @@ class ScreensAgain : public Foresight, public ::testing::WithParamInterface<Agai
 // first frames, entered again, make nothing.
 TEST_P(ScreensAgain, FirstFramesOfAScreenEnteredAgainMakeNothing) {
     const AgainCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
+    enter_from_the_menu(c.entry);
     ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     h.back();
@@ -108,73 +114,172 @@ struct FirstCase {
     const char* screen;  // the screen it opens
     const char* stands;  // the kind whose appearance is counted from (null: the screen's first frame)
     const char* press = nullptr;  // a button pressed once it stands (the junket's explainer)
+    int frames = 30;              // the frames counted after the one it appears in
 };
 
 void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.screen; }
 
-class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {
-protected:
-    static bool exists(const char* kind) {
-        const plat::Kind* k = engine().kind_by_name(kind);
-        return k && engine().first_of(k) != nullptr;
-    }
-};
+// An instance of the kind stands.
+bool stands(const char* kind) {
+    const plat::Kind* k = engine().kind_by_name(kind);
+    return k && engine().first_of(k) != nullptr;
+}
+
+class FirstVisit : public Foresight, public ::testing::WithParamInterface<FirstCase> {};
 
 TEST_P(FirstVisit, ObjectsAppearingOnAFirstVisitAreDrawnFromPicturesMadeAhead) {
     const FirstCase c = GetParam();
-    start_at_phone_size();
-    h.frames(40);
-    tap_entry(c.entry);
-    // The frames counted: from the one the objects appear in, the next 30.
+    enter_from_the_menu(c.entry);
+    // The frames counted: from the one the objects appear in, the next ones.
+    const int all = c.frames + 1;
     int counted = 0;
     long long made = 0;
-    for (int i = 0; i < 3000 && counted < 31; ++i) {
+    for (int i = 0; i < 3000 && counted < all; ++i) {
         // A message on the way (the table's welcome, a top-up) is closed, as a user would.
         if (plat::instance_exists<shell::ob_message>()) {
             h.back();
-            counted = counted > 0 ? 31 : 0;
+            counted = counted > 0 ? all : 0;
             continue;
         }
         const long long was = plat::gfx().pictures_made_unforeseen();
         // The shoe's cut, where a table asks for it.
         if (engine().screen_name() == c.screen && engine().screen_frame() == 300) h.tap(400, 220);
-        if (c.press && exists(c.press)) h.tap_on(c.press);
+        if (c.press && stands(c.press)) h.tap_on(c.press);
         h.frame();
         if (engine().screen_name() != c.screen) continue;
-        if (counted == 0 && c.stands && !exists(c.stands)) continue;
+        if (counted == 0 && c.stands && !stands(c.stands)) continue;
         made += plat::gfx().pictures_made_unforeseen() - was;
         EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << c.screen << " frame " << engine().screen_frame();
         ++counted;
     }
-    EXPECT_EQ(counted, 31) << (c.stands ? c.stands : c.screen) << " never came";
+    EXPECT_EQ(counted, all) << (c.stands ? c.stands : c.screen) << " never came";
     EXPECT_EQ(made, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstVisit,
                          ::testing::Values(FirstCase{1, "Tracker", nullptr},
+                                           // The tables' first frames: the shoe turning, the board,
+                                           // the bar.
+                                           FirstCase{2, "AdvisoryPlay", nullptr},
+                                           FirstCase{3, "NormalPlay", nullptr},
+                                           FirstCase{5, "TambelGame", nullptr},
+                                           FirstCase{6, "JunketPlay", nullptr},
                                            FirstCase{2, "AdvisoryPlay", "obj_mat"},
                                            FirstCase{3, "NormalPlay", "obj_mat_normal"},
                                            FirstCase{5, "TambelGame", "obj_mat_L"},
                                            FirstCase{6, "JunketPlay", "obj_mat_J", "obj_junket_proceed"},
-                                           FirstCase{7, "BrixelUltraSIM", nullptr}));
+                                           FirstCase{7, "BrixelUltraSIM", nullptr},
+                                           // The shoe simulator from its first frame: the shoe cut
+                                           // and prepared, the table laid, its start pressed and
+                                           // its first hands dealt.
+                                           FirstCase{4, "Simulator_new", nullptr, "obj_sim_start_button", 560},
+                                           // The ultra run from a count picked: the preparation,
+                                           // the run's boards and its first hands at full speed.
+                                           FirstCase{7, "BrixelUltraSIM", "obj_shoe_rotate", "obj_select_cycle", 260}));
+
+// What a user opens at a table on a first visit, and the frames from the one it first shows in:
+// the junket's explainer, the junket table after a long read of it, the junket panel (which shows
+// the room magnified: only what lies in it is drawn there, at that scale), opened first and again
+// long after, and the eights table's exchange page. Each press waits for its kind to stand, then for a user's pause.
+struct Press {
+    const char* kind;
+    int after;  // frames after the kind stands
+};
+struct OpeningCase {
+    const char* name;
+    int entry;
+    const char* screen;
+    std::vector<Press> presses;
+    bool (*shown)();
+    bool texts_too;  // its texts are made ahead as well (no text made in its frames either)
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstOpening : public Foresight, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(FirstOpening, IsDrawnFromPicturesMadeAhead) {
+    const OpeningCase c = GetParam();
+    enter_from_the_menu(c.entry);
+    size_t next = 0;
+    int waited = 0, counted = 0;
+    for (int i = 0; i < 6000 && counted < 31; ++i) {
+        if (plat::instance_exists<shell::ob_message>() && counted == 0) {
+            h.back();
+            continue;
+        }
+        // A press runs frames of its own: counted too once what it opens shows.
+        const long long pictures = plat::gfx().pictures_made_unforeseen(), all = plat::gfx().made_unforeseen();
+        if (next < c.presses.size() && stands(c.presses[next].kind) && waited++ >= c.presses[next].after) {
+            ASSERT_TRUE(h.tap_on(c.presses[next].kind)) << c.presses[next].kind;
+            ++next;
+            waited = 0;
+        } else {
+            if (engine().screen_name() == c.screen && engine().screen_frame() == 300) h.tap(400, 220);
+            h.frame();
+        }
+        if (engine().screen_name() != c.screen || next < c.presses.size() || (counted == 0 && !c.shown())) continue;
+        ++counted;
+        EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), pictures) << c.name << " frame " << engine().screen_frame();
+        if (c.texts_too) {
+            EXPECT_EQ(plat::gfx().made_unforeseen(), all) << c.name << " frame " << engine().screen_frame() << " made a text";
+        }
+    }
+    EXPECT_EQ(counted, 31) << c.name << " never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FirstOpening,
+    ::testing::Values(
+        OpeningCase{"junket_explainer", 6, "JunketPlay", {}, [] { return stands("obj_junket_proceed"); }, true},
+        OpeningCase{"junket_table_after_a_read", 6, "JunketPlay", {{"obj_junket_proceed", 1200}},
+                    [] { return stands("obj_mat_J"); }, false},
+        OpeningCase{"junket_panel", 6, "JunketPlay", {{"obj_junket_proceed", 0}, {"obj_show_junket", 60}},
+                    [] { return engine().views[2].visible; }, true},
+        // Opened again ten seconds after it closed: what it draws was kept for it.
+        OpeningCase{"junket_panel_again", 6, "JunketPlay",
+                    {{"obj_junket_proceed", 0}, {"obj_show_junket", 60}, {"obj_show_junket", 5}, {"obj_show_junket", 600}},
+                    [] { return engine().views[2].visible; }, false},
+        OpeningCase{"eights_exchange", 5, "TambelGame", {{"ob_color_up", 60}},
+                    [] { return stands("ob_draw_options"); }, false}),
+    [](const ::testing::TestParamInfo<OpeningCase>& i) { return std::string(i.param.name); });
 
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
-// the table made stay in the text cache, which keeps the recent ones).
-TEST_F(Foresight, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+// the table made stay in the text cache, which keeps the recent ones). At each table (the junket's
+// names its explainer and its panel's boards too) and the shoe simulator.
+struct LeftCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    const char* laid;    // a kind laid once its shoe is prepared
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.screen; }
+
+class NamedAndLeft : public Foresight, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(NamedAndLeft, WhatATableNamedAheadAndNeverDrewGoesWithIt) {
+    const LeftCase c = GetParam();
     start_at_phone_size();
     h.frames(150);
     const size_t kept = plat::gfx().pictures_kept();
-    tap_entry(3);
-    ASSERT_TRUE(run_until_screen("NormalPlay", 60));
+    tap_entry(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
     h.frames(60);
     ASSERT_EQ(plat::gfx().named_ahead(), 0u) << "what the table named is made";
-    ASSERT_FALSE(plat::instance_exists<tables::obj_mat_normal>());
+    ASSERT_FALSE(stands(c.laid));
     h.back();
     ASSERT_TRUE(run_until_screen("StartMenu", 60));
     h.frames(150);
     EXPECT_EQ(plat::gfx().pictures_kept(), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, NamedAndLeft,
+                         ::testing::Values(LeftCase{2, "AdvisoryPlay", "obj_mat"},
+                                           LeftCase{3, "NormalPlay", "obj_mat_normal"},
+                                           LeftCase{5, "TambelGame", "obj_mat_L"},
+                                           LeftCase{6, "JunketPlay", "obj_mat_J"},
+                                           LeftCase{4, "Simulator_new", "obj_speed_button"}));
 
 // The ultra picker entered again: its notice card's face and frame are one picture, made ahead with
 // the screen's others, so its first frames paint no more than the card's translucent shadow (a
@@ -278,5 +383,148 @@ TEST_F(Foresight, TheAppMenuOpenedTwiceMakesNothingTheSecondTime) {
     EXPECT_NE(plat::instance_first<shell::ob_submenu>(), nullptr);
     EXPECT_EQ(plat::gfx().made_unforeseen(), before) << "the app menu opened again";
 }
+
+// The app menu's pages on a first visit: what the options, legal and about pages draw is named
+// ahead as the menu opens, so from the frame the page appears in, and the 30 after, nothing is made
+// that no foresight made ready (its pictures, its texts, the bar's titles over it).
+using Page = shell::ob_draw_options::Page;
+
+struct PageCase {
+    int row;  // the app menu's row that opens it
+    Page page;
+    const char* name;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuPages : public Foresight, public ::testing::WithParamInterface<PageCase> {
+protected:
+    static const shell::ob_draw_options* page() { return plat::instance_first<shell::ob_draw_options>(); }
+    // The row pressed, then lifted: counts what each frame from the page's first on makes.
+    long long open_and_count(int row, int frames) {
+        double zx, zy, zw, zh;
+        shell::ob_submenu::row_zone(row, zx, zy, zw, zh);
+        double rx, ry;
+        engine().gui_to_room(zx + zw / 2, zy + zh / 2, rx, ry);
+        h.press(rx, ry);
+        long long made = 0;
+        for (int i = 0, counted = 0; i < 120 && counted < frames; ++i) {
+            const long long was = plat::gfx().made_unforeseen();
+            if (i == 0) h.release(rx, ry);
+            else h.frame();
+            if (!page()) continue;
+            ++counted;
+            made += plat::gfx().made_unforeseen() - was;
+            EXPECT_EQ(plat::gfx().made_unforeseen(), was) << "the page's frame " << counted;
+        }
+        EXPECT_NE(page(), nullptr) << "the row opened no page";
+        return made;
+    }
+};
+
+TEST_P(MenuPages, APageOpenedOnAFirstVisitIsDrawnFromWhatTheMenuNamedAhead) {
+    const PageCase c = GetParam();
+    start_at_phone_size();
+    h.frames(40);
+    tap_menu_button();
+    h.frames(10);
+    EXPECT_EQ(open_and_count(c.row, 31), 0);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->page(), c.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MenuPages,
+                         ::testing::Values(PageCase{1, Page::options, "options"}, PageCase{2, Page::about, "about"},
+                                           PageCase{3, Page::legal, "legal"}));
+
+// What the menu named for the pages and no page showed goes with it: the menu closed by its button,
+// a page closed by Back, a page replaced by another from the menu. And a page's pictures are not the
+// screen's own: the start menu entered again does not make them ahead.
+TEST_F(MenuPages, WhatThePagesNamedAndNoPageShowsIsLetGo) {
+    const auto kept = [](const plat::Sprite* s) { return s->textures_kept(); };
+    start_at_phone_size();
+    h.frames(40);
+    tap_menu_button();
+    h.frames(10);
+    ASSERT_GT(kept(shell::about_art_sprite()), 0u) << "the about page's picture is made as the menu opens";
+    tap_menu_button();
+    h.frames(60);
+    ASSERT_EQ(plat::instance_first<shell::ob_submenu>(), nullptr);
+    for (const plat::Sprite* s : {shell::about_art_sprite(), shell::notice_sprite(), shell::tick_sprite()})
+        EXPECT_EQ(kept(s), 0u) << s->name << " after the menu closed with no page";
+
+    tap_menu_button();
+    h.frames(10);
+    tap_menu_row(2);
+    h.frames(5);
+    ASSERT_EQ(page()->page(), Page::about);
+    EXPECT_EQ(kept(shell::notice_sprite()), 0u) << "the legal notice with the about page open";
+    EXPECT_GT(kept(shell::about_art_sprite()), 0u);
+    tap_menu_button();
+    h.frames(10);
+    tap_menu_row(3);
+    h.frames(5);
+    ASSERT_EQ(page()->page(), Page::legal);
+    EXPECT_EQ(kept(shell::about_art_sprite()), 0u) << "the about page's picture with the legal page open";
+    EXPECT_GT(kept(shell::notice_sprite()), 0u);
+    h.back();
+    h.frames(30);
+    ASSERT_EQ(page(), nullptr);
+    EXPECT_EQ(kept(shell::notice_sprite()), 0u) << "the legal notice after its page closed";
+    EXPECT_EQ(plat::gfx().named_ahead(), 0u);
+
+    tap_entry(1);
+    ASSERT_TRUE(run_until_screen("Tracker", 60));
+    h.frames(30);
+    h.back();
+    ASSERT_TRUE(run_until_screen("StartMenu", 60));
+    h.frames(30);
+    for (const plat::Sprite* s : {shell::about_art_sprite(), shell::notice_sprite()})
+        EXPECT_EQ(kept(s), 0u) << s->name << " made ahead for the start menu entered again";
+}
+
+// A message or question box opened on a screen for the first time: its frame was named ahead at the
+// screen's set-up, so from the box's first frame, through its fade, nothing is painted for it.
+class box_asker : public plat::Instance {
+    BACCARAT_KIND(box_asker, plat::Instance)
+public:
+    void draw() override {}
+};
+
+struct BoxCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    bool question;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.screen << (c.question ? " question" : " message"); }
+
+class FirstBox : public Foresight, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(FirstBox, ABoxsFirstFramesOnAFirstVisitPaintNoPicture) {
+    const BoxCase c = GetParam();
+    enter_from_the_menu(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    h.frames(5);
+    auto* asker = plat::instance_create<box_asker>(0, 0);
+    const long long before = plat::gfx().made_unforeseen();
+    if (c.question) {
+        shell::show_question_async_new("Do you want to start a new shoe?#The entries of this shoe will be lost.", asker,
+                                       1, 2);
+    } else {
+        shell::show_message_async_new("You must bet some chips on the board before you can select a Junket Rate.");
+    }
+    for (int f = 1; f <= 12; ++f) {
+        const long long was = plat::gfx().pictures_made_unforeseen();
+        h.frame();
+        EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), was) << "the box's frame " << f;
+    }
+    // Of the texts, only the box's own (its body) is made in its first frame.
+    EXPECT_LE(plat::gfx().made_unforeseen() - before, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstBox,
+                         ::testing::Values(BoxCase{1, "Tracker", true}, BoxCase{2, "AdvisoryPlay", false},
+                                           BoxCase{3, "NormalPlay", true}, BoxCase{6, "JunketPlay", false}));
 
 }  // namespace
