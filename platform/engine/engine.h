@@ -232,6 +232,8 @@ public:
     // A frame makes pictures of a screen foreseen (Engine::foresee_screen) while it has used less
     // than this of its time; tests that count what frames make give all the time there is.
     static constexpr std::chrono::microseconds kSpareUntil{6000};
+    // Spare time of a minute or more is unbounded: the frame waits for the picture worker too.
+    static constexpr std::chrono::microseconds kSpareUnbounded{std::chrono::minutes(1)};
     void set_spare_until(std::chrono::microseconds t) { spare_until_ = t; }
 
     // Instances.

@@ -136,8 +136,11 @@ void Engine::run_frame() {
 
     const Clock::time_point t1 = Clock::now();
     draw_phase();
-    // The spare time of the frame makes pictures of a screen foreseen.
+    // The spare time of the frame makes pictures of a screen foreseen. Unbounded (tests that count
+    // what frames make), it also waits for the worker to make what was asked ahead, so that what a
+    // frame makes never depends on how fast the machine is.
     Gfx& g = gfx();
+    if (spare_until_ >= kSpareUnbounded) wait_rasterised_ahead();
     if (g.has_foreseen()) g.prepare_foreseen(t0 + spare_until_);
     // Then the pictures made ahead become textures, so the frame that first draws one only copies it.
     upload_ahead(t0 + spare_until_);

@@ -193,7 +193,9 @@ bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock:
     if (rows <= 0) rows = band_rows(m.w);
     do {
         const int to = std::min(m.h, b.next + rows);
+        banding_ = true;
         s.paint_rows(b.tex, m.frame, m.w, m.h, b.next, to);
+        banding_ = false;
         b.next = to;
     } while (b.next < m.h && std::chrono::steady_clock::now() < until);
     b.painted = frame_tick_;

@@ -261,6 +261,9 @@ public:
     long long redrawn_under_pixels() const { return redrawn_under_px_; }
     // A picture is kept under a translucent cover of the canvas.
     bool keeps_under_cover() const { return under_ != nullptr; }
+    // Whole-canvas copies from one canvas-sized picture into another made by frames drawn since
+    // start-up (the canvas into the picture kept under a fade, or that picture into the canvas).
+    long long whole_canvas_copies() const { return whole_copies_; }
 
     // Foresight. What each screen had to make while it was drawn is remembered for the app's life:
     // its SVG and painted pictures at the pixel sizes drawn (a size a picture only passed through
@@ -406,6 +409,7 @@ private:
     // one was last needed (it is given back after a while).
     SDL_Texture* under_ = nullptr;
     int under_idle_ = 0;
+    long long whole_copies_ = 0;
     // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first
     // when asked; the pixels drawn.
     long long draw_regions(const DrawList& l, size_t from, size_t to, const std::vector<PixelBox>* regions,
@@ -518,6 +522,8 @@ private:
         uint64_t painted = 0;
     };
     std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
+    // A band of a picture is being painted (see make_cached).
+    bool banding_ = false;
     // Lets go of the pictures painted in part (all, or those not painted on since the frame `since`).
     void drop_banded(uint64_t since = UINT64_MAX);
     void name_ahead(Made m);

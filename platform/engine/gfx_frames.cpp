@@ -581,6 +581,7 @@ void Gfx::copy_regions(SDL_Texture* from, SDL_Texture* to, const std::vector<Box
     SDL_SetTextureColorMod(from, 255, 255, 255);
     SDL_SetTextureAlphaMod(from, 255);
     if (!regions) {
+        ++whole_copies_;
         SDL_RenderCopy(renderer_, from, nullptr, nullptr);
         return;
     }
@@ -612,10 +613,18 @@ void Gfx::flush_frame() {
     }
     const FramePlan plan = frames_.plan(under_ != nullptr);
     redrawn_px_ = redrawn_under_px_ = 0;
+    // The canvas and the picture under a cover trade places where one would be copied whole into
+    // the other and then drawn over whole: a copy of the screen costs as much as a fade's frame.
+    const auto trade = [&] {
+        std::swap(canvas_, under_);
+        if (target == under_) target = canvas_;
+    };
     if (plan.split) {
-        // The picture under the cover, brought up to date.
+        // The picture under the cover, brought up to date. In a fade's first frame it is the canvas
+        // (which shows the last frame whole), and the canvas is then written whole from it.
         under_idle_ = 0;
-        if (plan.under_from_canvas) copy_regions(canvas_, under_, nullptr);
+        if (plan.under_from_canvas && plan.from_under == FramePlan::Whole) trade();
+        else if (plan.under_from_canvas) copy_regions(canvas_, under_, nullptr);
         SDL_SetRenderTarget(renderer_, under_);
         if (plan.under_draw)
             redrawn_under_px_ = draw_regions(C, 0, plan.split, plan.under_part ? &plan.under_regions : nullptr, C.clear);
@@ -626,6 +635,8 @@ void Gfx::flush_frame() {
         // A fade's cover is blended while the kept picture is copied, or after it.
         if (plan.split && from == plan.split && cover_from_under(C, plan.split, in))
             ++from;
+        else if (!plan.split && !in)
+            trade();  // the cover has gone: the picture that was under it is the canvas again
         else
             copy_regions(under_, canvas_, in);
     }

@@ -50,6 +50,10 @@ bool Gfx::make_cached(Scaled& e, bool fresh) {
     e.used = frame_tick_;
     e.gui = engine().drawing_gui();
     if (e.tex) return false;
+    // Made by a band of a picture painted in bands, it is kept for the bands after it, which may
+    // come frames later (a mat's ground made again for each of its bands cost it 6 ms a band at
+    // 1440 x 3200); unused, it ages out.
+    if (banding_) return true;
     e.on_trial = trials_ = true;
     return true;
 }

@@ -322,6 +322,28 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
             // its rows are written straight into the picture. Shading a full-screen ground pixel by
             // pixel took about 100 ms at 1440 x 3200 in the frame that first drew it.
             const int cols = static_cast<int>(std::floor(sw)), rows = static_cast<int>(std::floor(sh));
+            if (!painting_.empty() && software_ && a.a == 255 && b.a == 255) {
+                // Opaque, inside a picture being painted by the CPU: its rows are filled straight
+                // into that picture, a run of rows of one colour at a time, where its own picture
+                // would have been copied (the same pixels). Making that picture cost a mat 3.6 ms at
+                // 1440 x 3200, in the first of the bands it is painted in.
+                const int ox = static_cast<int>(static_cast<float>(x1)), oy = static_cast<int>(static_cast<float>(y1));
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                for (int y = 0; y < rows;) {
+                    const SDL_Color c = at(y + 0.5, 0, sh);
+                    int n = 1;
+                    for (SDL_Color d; y + n < rows; ++n) {
+                        d = at(y + n + 0.5, 0, sh);
+                        if (d.r != c.r || d.g != c.g || d.b != c.b) break;
+                    }
+                    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+                    put_fill(SDL_FRect{static_cast<float>(ox), static_cast<float>(oy + y), static_cast<float>(cols),
+                                       static_cast<float>(n)});
+                    y += n;
+                }
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                return;
+            }
             SDL_Texture* tex = cached_surface(key, pw, ph, [&](SDL_Surface* surf) {
                 auto* px = static_cast<uint8_t*>(surf->pixels);
                 for (int y = 0; y < ph; ++y) {

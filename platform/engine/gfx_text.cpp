@@ -170,6 +170,11 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
     if (st.valign == VAlign::Middle) top = y - block_h / 2;
     if (st.valign == VAlign::Bottom) top = y - block_h;
     const int px_size = static_cast<int>(std::lround(st.size * 4.0 / 3.0 * st.scale * sx_));
+    // A picture painted in bands is painted clipped to each band: a text wholly outside the band is
+    // made in the band it lies in, not in the first (a mat's texts took 2 ms of its first band).
+    SDL_Rect band{0, 0, 0, 0};
+    const bool banded = !painting_.empty() && !recording_ && SDL_RenderIsClipEnabled(renderer_);
+    if (banded) SDL_RenderGetClipRect(renderer_, &band);
     for (size_t i = 0; i < lines.size(); ++i) {
         int tw = 0, th = 0;
         if (const auto it = text_cache_.find(text_key(st.face, px_size, st.color, lines[i])); it == text_cache_.end()) {
@@ -182,6 +187,8 @@ void Gfx::text_ext(double x, double y, const std::string& s, double sep, double 
                 if (st.halign == HAlign::Right) lx -= tw;
                 // (A line's height of room for glyphs reaching past their advance.)
                 if (outside_port(lx - th, ly - th, lx + tw + th, ly + 2 * th)) continue;
+                const SDL_Rect box{static_cast<int>(lx) - th, static_cast<int>(ly) - th, tw + 2 * th, 3 * th};
+                if (banded && !SDL_HasIntersection(&box, &band)) continue;
             }
         }
         double us = 1;

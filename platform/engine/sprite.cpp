@@ -449,6 +449,11 @@ public:
         return !busy_.empty() || !queue_.empty();
     }
 
+    void wait_all() {
+        std::unique_lock<std::mutex> l(m_);
+        idle_.wait(l, [&] { return (queue_.empty() || threads_.empty()) && busy_.empty(); });
+    }
+
     bool made(const Work& w) {
         std::lock_guard<std::mutex> l(m_);
         return find_done(w) != nullptr;
@@ -958,6 +963,8 @@ bool made_ahead(const std::string& file, int pw, int ph) { return ahead().made({
 void drop_foreseen_ahead() { ahead().drop_foreseen(); }
 
 bool rasterising_ahead() { return ahead().pending(); }
+
+void wait_rasterised_ahead() { ahead().wait_all(); }
 
 void drop_untaken_ahead() {
     // Pictures are asked for at most two screens ahead of the one that draws them (the logo asks

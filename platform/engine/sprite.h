@@ -132,8 +132,9 @@ void rasterise_background_ahead(const std::string& screen, double view_scale = 1
 void rasterise_file_ahead(const std::string& file, int pw, int ph, bool foreseen = true);
 bool made_ahead(const std::string& file, int pw, int ph);
 void drop_foreseen_ahead();
-// Whether the worker has pictures still to make.
+// Whether the worker has pictures still to make, and a wait until it has made them all.
 bool rasterising_ahead();
+void wait_rasterised_ahead();
 // Lets go of the pictures made ahead and not taken whose screens have passed (called once a screen
 // has drawn its first frame), and the number of pictures made ahead and not yet taken.
 void drop_untaken_ahead();

@@ -326,6 +326,19 @@ TEST_F(Foresight, HomeAndTheTablesMenuButtonComeBackToAStartMenuMadeAhead) {
     expect_first_frames_ready("StartMenu", 30, "the table's back-to-menu button");
 }
 
+// With the spare time unbounded, a frame ends with the worker done with what was asked ahead: the
+// frames after it find those pictures made, however slow the machine, and the counts above never
+// depend on its speed. (Both backgrounds at four times the phone's size take the worker far longer
+// than a frame at rest.)
+TEST_F(Foresight, AFrameWithUnboundedSpareTimeWaitsForTheWorker) {
+    start_at_phone_size();
+    h.frames(40);
+    plat::rasterise_ahead({"bg_main", "bg_splash"}, 4, 1080.0 / 720);
+    ASSERT_TRUE(plat::rasterising_ahead()) << "asked for nothing it had made already";
+    h.frame();
+    EXPECT_FALSE(plat::rasterising_ahead());
+}
+
 // A foresight whose screen does not come (the finger leaves the button before it is lifted) lets
 // go of what it made: within the frames it waits, the table holds what it held before, and no
 // picture made ahead is left untaken.

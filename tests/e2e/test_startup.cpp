@@ -258,10 +258,12 @@ TEST_P(FirstFrames, SplashAndStartMenuRasteriseNothingUnforeseen) {
 TEST_P(FirstFrames, SplashAndStartMenuMakeNoTextureFromPixelsInAFrame) {
     boot_case();
     engine().set_spare_until(std::chrono::hours(1));
+    // (Counted from here: with the spare time unbounded, the logo's own frames wait for the worker
+    // and make its pictures into textures.)
+    const long long ahead = plat::uploaded_ahead(), mapped = plat::pixel_memory_taken();
     h.frames(2);  // the logo asks for the pictures of the screens after it
     while (plat::rasterising_ahead()) std::this_thread::yield();
-    const long long in_frames = plat::uploaded_in_frames(), ahead = plat::uploaded_ahead();
-    const long long mapped = plat::pixel_memory_taken();
+    const long long in_frames = plat::uploaded_in_frames();
     to_the_start_menu([&](const char* where) {
         EXPECT_EQ(plat::uploaded_in_frames(), in_frames) << where << ", " << engine().screen_name() << " frame "
                                                          << engine().screen_frame();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
@@ -77,6 +78,51 @@ TEST(BandedPainting, APictureNamedAheadIsPaintedInBandsAndDrawnFromThem) {
         plat::engine().reset();
         plat::gfx().shutdown();
     }
+}
+
+// Bands painted frames apart: what the first band made for the whole picture (a rounded ground
+// painted once at its size and copied) stays for the bands after it, however many frames come
+// between, and is not made again for each.
+TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
+    start_canvas(720, 1280, kScale);
+    if (HasFatalFailure()) return;
+    g_paints = 0;
+    plat::sprite_paint("test_banded_apart", kW, kH, 1, 0, 0, [](int) {
+        // The first band outlasts its frame's spare time: the others wait for later frames.
+        if (++g_paints == 1) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        plat::Gfx& g = plat::gfx();
+        g.gradient_rect(0, 0, kW, kH, 0x203040, 0x80A0C0, 1, 30);
+        g.round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
+        // In the last band: made there, not in the first.
+        plat::TextStyle st;
+        st.size = 20;
+        g.text(40, kH - 30, "the last band's", st);
+    });
+    class Apart : public plat::Instance {
+        BACCARAT_KIND(Apart, plat::Instance)
+    public:
+        void create() override { plat::gfx().foresee_picture("test_banded_apart", 0, 1, 1); }
+    };
+    plat::engine().add_screen(plat::ScreenDef{"A", [] { plat::instance_create<Apart>(0, 0); }, {}, "", 1, 0});
+    plat::engine().set_spare_until(std::chrono::milliseconds(40));
+    plat::engine().start("A");
+    plat::Harness h;
+    const long long texts = plat::gfx().texts_made();
+    for (int f = 0; f < 3 && g_paints == 0; ++f) h.frame();
+    ASSERT_EQ(g_paints, 1) << "the first band alone";
+    EXPECT_EQ(plat::gfx().texts_made(), texts) << "a text outside the first band was made in it";
+    const long long shaded = plat::gfx().shaded_triangles();
+    plat::engine().set_spare_until(std::chrono::microseconds(0));
+    h.frames(4);
+    EXPECT_EQ(g_paints, 1);
+    plat::engine().set_spare_until(std::chrono::seconds(10));
+    h.frame();
+    EXPECT_GT(g_paints, 2) << "the other bands";
+    EXPECT_EQ(plat::gfx().shaded_triangles(), shaded) << "the rounded ground was painted again";
+    EXPECT_EQ(plat::gfx().texts_made(), texts + 1);
+    plat::engine().set_spare_until(plat::Engine::kSpareUntil);
+    plat::engine().reset();
+    plat::gfx().shutdown();
 }
 
 }  // namespace

@@ -629,6 +629,51 @@ TEST_F(FrameList, TheFadesKeptPictureIsGivenBackOnceTheCoverHasGone) {
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
+// A fade's first frame keeps the canvas, which shows the last frame whole, as the picture under its
+// cover and blends the cover from it onto the other picture, and its last frame takes that picture
+// back as the canvas: no frame of a fade copies the whole canvas, and every one shows what the frame
+// drawn in full shows. (A GPU lays the cover over a copy of the kept picture each frame, which costs
+// it next to nothing: one copy a frame, none more.)
+TEST_F(FrameList, NoFrameOfAFadeCopiesTheWholeCanvas) {
+    const long long per_frame = std::getenv("BACCARAT_RENDERER") ? 1 : 0;
+    struct Case {
+        const char* name;
+        bool change_under;  // a block under the cover changes in the fade's first frame
+        bool box_over;      // a translucent box is drawn over the cover
+    };
+    for (const Case c : {Case{"over a still screen", false, false}, Case{"with a change under it", true, false},
+                         Case{"with a box over it", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const long long before = plat::gfx().whole_canvas_copies();
+        if (c.change_under) s.a->image_index = 1;
+        Cover* cover = nullptr;
+        Fader* fader = nullptr;
+        const auto set_opacity = [&](double o) { cover ? cover->opacity = o : fader->opacity = o; };
+        if (c.box_over) fader = plat::instance_create<Fader>(0, 0);
+        else cover = plat::instance_create<Cover>(0, 0);
+        (cover ? static_cast<plat::Instance*>(cover) : fader)->depth = -100;
+        for (int f = 0; f < 4; ++f) {
+            set_opacity(0.2 + 0.2 * f);
+            h.frame();
+            ASSERT_TRUE(plat::gfx().keeps_under_cover()) << "frame " << f;
+            EXPECT_EQ(plat::gfx().whole_canvas_copies(), before + per_frame * (f + 1)) << "frame " << f;
+            EXPECT_EQ(plat::gfx().partial_frame_failures(), 0) << "frame " << f;
+        }
+        plat::instance_destroy(cover ? static_cast<plat::Instance*>(cover) : fader);
+        h.frames(3);
+        EXPECT_EQ(plat::gfx().whole_canvas_copies(), before + per_frame * 4) << "the fade's end";
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        EXPECT_FALSE(plat::gfx().keeps_under_cover());
+        EXPECT_EQ(px(75, 75), c.change_under ? 0x00FF00u : 0xFF0000u);
+        const std::vector<uint32_t> after = picture();
+        plat::gfx().redraw_all();
+        h.frame();
+        EXPECT_TRUE(picture() == after);
+        TearDown();
+    }
+}
+
 // A picture drawn at 1.8 times its size.
 class Enlarged : public plat::Instance {
     BACCARAT_KIND(Enlarged, plat::Instance)

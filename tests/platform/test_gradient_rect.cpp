@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/host.h"
+#include "platform/engine/sprite.h"
 #include "tests/common/half_scale_canvas.h"
 
 using plat::engine;
@@ -44,15 +45,16 @@ DrawnFrame paint(const Ground& g) {
 
 int channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); }
 
+const Ground kSquareGrounds[] = {
+    {"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
+    {"a band at whole pixels", 20, 100, 700, 300, 0xFFFFFF, 0x000000, 0},
+    {"edges inside pixels", 30.3, 400.2, 410.9, 480.75, 0x102030, 0xF0E0D0, 0},
+    {"the bar's edge past a row's middle", 0, 0, 720, 31.34, 0x17305E, 0x0A1733, 0},
+    {"one colour", 100, 900, 300, 950, 0x336699, 0x336699, 0},
+};
+
 TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCovers) {
-    const Ground grounds[] = {
-        {"the whole screen", 0, 0, 720, 1600, 0x0B2E1A, 0x1F6B3C, 0},
-        {"a band at whole pixels", 20, 100, 700, 300, 0xFFFFFF, 0x000000, 0},
-        {"edges inside pixels", 30.3, 400.2, 410.9, 480.75, 0x102030, 0xF0E0D0, 0},
-        {"the bar's edge past a row's middle", 0, 0, 720, 31.34, 0x17305E, 0x0A1733, 0},
-        {"one colour", 100, 900, 300, 950, 0x336699, 0x336699, 0},
-    };
-    for (const Ground& g : grounds) {
+    for (const Ground& g : kSquareGrounds) {
         SCOPED_TRACE(g.name);
         const DrawnFrame s = paint(g);
         ASSERT_EQ(s.w, 1440);
@@ -83,6 +85,35 @@ TEST(GradientRect, ASquareGradientIsTheMixAtEachRowsMiddleOverTheWholePixelsItCo
                     first = std::to_string(x) + "," + std::to_string(y) + (inside ? " inside" : " outside");
             }
         EXPECT_EQ(wrong, 0) << "first at " << first;
+    }
+}
+
+// The same gradients painted inside a picture (a mat's ground), at the picture's own size, as they
+// are drawn straight onto the canvas: the same pixels, every one.
+Ground g_in_picture{};
+
+class PictureOfAGround : public plat::Instance {
+    BACCARAT_KIND(PictureOfAGround, plat::Instance)
+public:
+    void draw() override { plat::gfx().sprite(*plat::sprite_find("test_ground_picture"), 0, 0, 0); }
+};
+
+TEST(GradientRect, ASquareGradientPaintedInAPictureIsTheOneDrawnOnTheCanvas) {
+    for (const Ground& g : kSquareGrounds) {
+        SCOPED_TRACE(g.name);
+        const DrawnFrame canvas = paint(g);
+        g_in_picture = g;
+        const DrawnFrame picture = draw_one_frame<PictureOfAGround>(720, 1600, kScale, [](PictureOfAGround&) {
+            plat::sprite_paint("test_ground_picture", 720, 1600, 1, 0, 0, [](int) {
+                plat::gfx().rect(0, 0, 720, 1600, 0x000000);
+                const Ground& p = g_in_picture;
+                plat::gfx().gradient_rect(p.x1, p.y1, p.x2, p.y2, p.top, p.bottom, 1, p.radius);
+            });
+        });
+        ASSERT_EQ(picture.px.size(), canvas.px.size());
+        long long differ = 0;
+        for (size_t n = 0; n < canvas.px.size(); ++n) differ += (canvas.px[n] & 0xFFFFFF) != (picture.px[n] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0);
     }
 }
 
