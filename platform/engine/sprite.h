@@ -160,6 +160,10 @@ long long pixel_memory_taken();
 // canvas, screen copies, a fade's kept picture, full-screen pictures): where each begins, and its
 // size.
 std::vector<std::pair<uintptr_t, size_t>> large_pixel_blocks();
+// Runs `make` on the main thread and gives back where the largest block the drawing library
+// allocated in it begins, and its size (null: none, or its allocations are not routed through
+// ours): on the software renderer, a texture's pixels lie in the largest block its making allocates.
+void* largest_allocation_during(const std::function<void()>& make, size_t& size);
 
 // Pixels of every picture's own textures.
 long long sprite_texture_pixels();
