@@ -142,6 +142,7 @@ void Engine::run_frame() {
     Gfx& g = gfx();
     if (spare_until_ >= kSpareUnbounded) wait_rasterised_ahead();
     if (g.has_foreseen()) g.prepare_foreseen(t0 + spare_until_);
+    g.make_spare_ahead(t0 + spare_until_);
     // Then the pictures made ahead become textures, so the frame that first draws one only copies it.
     upload_ahead(t0 + spare_until_);
     const Clock::time_point t2 = Clock::now();

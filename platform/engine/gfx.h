@@ -267,6 +267,15 @@ public:
     // Pixels blended through a band of memory since start-up (read out of a texture, blended there
     // and copied back): what a blend costs where it cannot be done in the texture's own pixels.
     long long banded_pixels() const { return banded_px_; }
+    // Canvas-sized textures made by frames drawn since start-up for the picture kept under a
+    // cover (none spare): a fresh one is the whole screen's page faults in the frame.
+    long long cover_textures_made() const { return cover_textures_made_; }
+    // A leave path has begun, its fade comes within a few frames: with no canvas-sized picture
+    // spare, one is made ready for the fade's first frame, its memory mapped and faulted in on
+    // another thread and the texture made in a later frame's spare time (make_spare_ahead).
+    void ready_spare_ahead();
+    void make_spare_ahead(std::chrono::steady_clock::time_point until);
+    bool has_spare() const { return spare_copy_ != nullptr; }
 
     // Foresight. What each screen had to make while it was drawn is remembered for the app's life:
     // its SVG and painted pictures at the pixel sizes drawn (a size a picture only passed through
@@ -414,6 +423,8 @@ private:
     int under_idle_ = 0;
     long long whole_copies_ = 0;
     long long banded_px_ = 0;
+    long long cover_textures_made_ = 0;
+    bool spare_ahead_ = false;  // its memory is being mapped
     // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first
     // when asked; the pixels drawn.
     long long draw_regions(const DrawList& l, size_t from, size_t to, const std::vector<PixelBox>* regions,

@@ -10,6 +10,7 @@
 
 #include "platform/engine/frame_list.h"
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 
 namespace plat {
 namespace {
@@ -652,7 +653,10 @@ void Gfx::flush_frame() {
         // (A spare one's pixels are stale: a picture under a cover begins holding nothing, and is
         // drawn or copied in full.)
         under_ = take_spare();
-        if (!under_) under_ = make_target(w_, h_);
+        if (!under_) {
+            under_ = make_target(w_, h_);
+            ++cover_textures_made_;
+        }
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
     const FramePlan plan = frames_.plan(under_ != nullptr);
@@ -762,6 +766,24 @@ SDL_Texture* Gfx::take_spare() {
         t = nullptr;
     }
     return t;
+}
+
+void Gfx::ready_spare_ahead() {
+    if (!software_ || !renderer_ || spare_copy_ || under_ || spare_ahead_) return;
+    map_texture_memory_ahead(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+    spare_ahead_ = true;
+}
+
+void Gfx::make_spare_ahead(std::chrono::steady_clock::time_point until) {
+    if (!spare_ahead_ || std::chrono::steady_clock::now() >= until) return;
+    // Not needed once a picture is spare or kept under a cover already: the memory goes unused.
+    SDL_Texture* t = nullptr;
+    if (!with_memory_mapped_ahead([&] {
+            if (!spare_copy_ && !under_) t = make_target(w_, h_);
+        }))
+        return;
+    spare_ahead_ = false;
+    if (t && !keep_spare(t)) SDL_DestroyTexture(t);
 }
 
 void Gfx::free_retired() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <cstring>
@@ -1016,6 +1017,33 @@ void map_pixels_ahead(bool on) { g_map_pixels = on && PixelMemory::get().on(); }
 long long pixel_memory_taken() { return PixelMemory::get().taken(); }
 
 std::vector<std::pair<uintptr_t, size_t>> large_pixel_blocks() { return PixelMemory::get().large(); }
+
+namespace {
+// Memory for one texture being mapped and faulted in on a thread of its own.
+std::future<PixelMemory::Block> g_ahead_block;
+}  // namespace
+
+void map_texture_memory_ahead(size_t bytes) {
+    if (!PixelMemory::get().on() || g_ahead_block.valid()) return;
+    try {
+        g_ahead_block = std::async(std::launch::async, [bytes] { return PixelMemory::map(bytes); });
+    } catch (const std::system_error&) {
+        // Made in the frame that needs it, as without this.
+    }
+}
+
+bool with_memory_mapped_ahead(const std::function<void()>& make) {
+    if (!g_ahead_block.valid() || g_ahead_block.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    PixelMemory::Block b = g_ahead_block.get();
+    // (Not mapped: the texture is made in the frame that needs it, as without this.)
+    if (b.at)
+        PixelMemory::get().with_offered(b, [&] {
+            make();
+            return 0;
+        });
+    return true;
+}
 
 void* largest_allocation_during(const std::function<void()>& make, size_t& size) {
     const PixelMemory::Block b = PixelMemory::get().largest_during(make);

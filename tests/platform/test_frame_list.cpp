@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -771,6 +773,43 @@ TEST_F(FrameList, AFadesFramesBlendInTheCanvasOwnPixels) {
     plat::instance_destroy(cover);
     h.frames(3);
     EXPECT_EQ(plat::gfx().banded_pixels(), before) << "the fade's end";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
+// On the software renderer: a leave path begun, the frames before its fade make ready the picture
+// the fade's first frame takes, so that frame makes no canvas-sized texture (a fresh one is the
+// whole screen's page faults in it: 15-20 ms at 1440 x 3200 where large pages are short). A fade
+// with no leave path before it still makes its own.
+TEST_F(FrameList, AFadeAfterALeavePathBegunTakesAPictureMadeReadyAhead) {
+    if (std::getenv("BACCARAT_RENDERER")) GTEST_SKIP() << "a texture on the GPU is made without page faults";
+    engine().add_screen(plat::ScreenDef{"B", [] {}, {}, "", 1, kGround});
+    engine().set_spare_until(std::chrono::hours(1));
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "after a leave path began" : "with none");
+        ASSERT_FALSE(plat::gfx().has_spare());
+        if (leave) {
+            engine().foresee_screen("B");
+            // (Mapped on another thread: a frame's spare time makes the texture once it is.)
+            for (int f = 0; f < 500 && !plat::gfx().has_spare(); ++f) {
+                h.frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_TRUE(plat::gfx().has_spare());
+        }
+        const long long made = plat::gfx().cover_textures_made();
+        Cover* cover = plat::instance_create<Cover>(0, 0);
+        cover->depth = -100;
+        for (int f = 0; f < 3; ++f) {
+            cover->opacity = 0.2 + 0.2 * f;
+            h.frame();
+            ASSERT_TRUE(plat::gfx().keeps_under_cover());
+        }
+        EXPECT_EQ(plat::gfx().cover_textures_made(), made + (leave ? 0 : 1));
+        EXPECT_FALSE(plat::gfx().has_spare());
+        plat::instance_destroy(cover);
+        h.frames(3);
+        EXPECT_FALSE(plat::gfx().keeps_under_cover());
+    }
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
