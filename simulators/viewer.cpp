@@ -113,9 +113,18 @@ void ob_viewer::create() {
     report_read = false;
     alarm_set(0, 1);
     alarm_set(8, 10);
+    // Each turn fades the overlay anew, and the first page's does too: the picture kept under it
+    // stays for the next, not made afresh in each one's first frame (18 MB at 1440 x 3200).
+    plat::gfx().hold_spare_copy(true);
     if (auto& a = handed_over(); a && a->run == run) ahead.push_back(std::move(*a));
     handed_over().reset();
     read_ahead(0);
+}
+
+void ob_viewer::leave() {
+    free_strips();
+    drop_ahead();
+    plat::gfx().hold_spare_copy(false);
 }
 
 void ob_viewer::free_strips() {
@@ -132,6 +141,15 @@ void ob_viewer::update_arrows() {
     plat::with_all<viewer_button>([](viewer_button& b) { b.greyed = b.should_grey(); });
 }
 
+namespace {
+// Makes the textures of decoded strips that have none yet, at most `most` of them: the next frame
+// that draws them then only copies them.
+void make_strip_textures(ob_viewer::StripPictures& pictures, int most) {
+    for (auto& s : pictures)
+        if (s && most > 0 && !s->has_texture_at(1.0)) s->texture(0), --most;
+}
+}  // namespace
+
 void ob_viewer::turn(int by) {
     const int next = std::clamp(page + by, 0, pages - 1);
     if (next == page) return;
@@ -139,6 +157,10 @@ void ob_viewer::turn(int by) {
     page = next;
     free_strips();
     marks.fill("");
+    // The page comes in the next frame under its overlay's first blend: its strips' textures are
+    // made now, in the memory the page left has just let go.
+    if (Ahead* a = ahead_of(page))
+        if (StripPictures* p = a->ready()) make_strip_textures(*p, 3);
     alarm_set(8, 1);
 }
 
@@ -246,9 +268,7 @@ void ob_viewer::keep_shown() {
     a.page = page;
     a.files = shown_files;
     a.marks = marks;
-    // Its pixels are kept; its textures go until it is shown again.
-    for (auto& s : strips)
-        if (s) s->drop_textures();
+    // Kept with its textures: a turn back to it only copies them.
     a.done = std::move(strips);
 }
 
@@ -286,7 +306,11 @@ void ob_viewer::draw() {
     if (overlay < 1) {
         draw_page(std::numeric_limits<int>::max());
     } else if (!loaded && report_read) {
-        // Under the opaque loading cover: nothing of it shows.
+        // Under the opaque loading cover: nothing of it shows. The picture the overlay's fade keeps
+        // under it is made in the first of these frames, a strip's texture in each.
+        if (warm == 0) plat::gfx().make_spare_copy();
+        if (Ahead* a = ahead_of(page))
+            if (StripPictures* p = a->ready()) make_strip_textures(*p, 1);
         warm += kWarmPerFrame;
         draw_page(warm);
     }

@@ -98,9 +98,9 @@ public:
     void draw() override;
     void draw_gui() override;
     void key_press(const plat::KeyEvent& k) override;
-    void destroy() override { free_strips(), drop_ahead(); }
-    void screen_end() override { free_strips(), drop_ahead(); }
-    void game_end() override { free_strips(), drop_ahead(); }
+    void destroy() override { leave(); }
+    void screen_end() override { leave(); }
+    void game_end() override { leave(); }
 
     void turn(int by);
     void free_strips();
@@ -158,6 +158,8 @@ private:
     // The page shown kept, with the bytes it was decoded from, for a turn back to it.
     void keep_shown();
     void drop_ahead();
+    // Its strips, the pages read ahead and the spare screen picture its turns' overlays reuse go.
+    void leave();
     Ahead* ahead_of(int of_page);
     std::vector<Ahead> ahead;
     StripFiles shown_files;
