@@ -256,6 +256,10 @@ ob_viewer::Ahead* ob_viewer::ahead_of(int of_page) {
     return nullptr;
 }
 
+bool ob_viewer::pages_ahead_decoded() {
+    return std::all_of(ahead.begin(), ahead.end(), [](Ahead& a) { return !a.live() || a.ready(); });
+}
+
 void ob_viewer::read_ahead(int of_page) {
     if (!ahead_of(of_page)) ahead.push_back(page_ahead(run, of_page));
 }

@@ -144,6 +144,8 @@ public:
     static Ahead page_ahead(long of_run, int of_page);
     // Pages read ahead since the program started.
     static inline long long pages_read_ahead = 0;
+    // Every page read ahead is decoded (tests wait for the worker so).
+    bool pages_ahead_decoded();
     // The first page of the run the list is opening (g::selected_scoreboard), read ahead from the
     // tap that opens it: the list's fade gives the decoding its time. The run page takes it.
     static void read_first_page_ahead();

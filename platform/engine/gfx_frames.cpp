@@ -608,7 +608,7 @@ void Gfx::flush_frame() {
         // (A spare one's pixels are stale: a picture under a cover begins holding nothing, and is
         // drawn or copied in full.)
         under_ = take_spare();
-        if (!under_) under_ = make_target(w_, h_);
+        if (!under_ && (under_ = make_target(w_, h_))) ++cover_pictures_made_;
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
     const FramePlan plan = frames_.plan(under_ != nullptr);
@@ -722,6 +722,7 @@ void Gfx::make_spare_copy() {
     if (spare_copy_ || under_ || !renderer_ || !canvas_) return;
     spare_copy_ = make_target(w_, h_);
     spare_since_ = frame_tick_;
+    if (spare_copy_) ++cover_pictures_made_;
 }
 
 SDL_Texture* Gfx::take_spare() {

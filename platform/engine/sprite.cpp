@@ -684,6 +684,7 @@ SDL_Texture* Sprite::texture(int frame) const {
         PixelMemory::Block mem{texture_memory, texture_memory_size};
         texture_memory = nullptr, texture_memory_size = 0;
         t = PixelMemory::get().with_offered(mem, [&] { return SDL_CreateTextureFromSurface(g.renderer(), surface.get()); });
+        if (t) ++g_uploaded_in_frames;
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     } else {
         g.making(pixels(width, k), pixels(height, k));

@@ -154,8 +154,8 @@ long long rasterised_unasked();
 // Makes the pictures the worker made into textures in the frame's spare time, up to `until` (a
 // large one over several frames), so that the frame that first draws one does not wait for it.
 void upload_ahead(std::chrono::steady_clock::time_point until);
-// Textures made inside a frame from pixels (a worker's or its own), and in spare time, since the
-// program started.
+// Textures made inside a frame from pixels (a worker's, its own, or a picture's loaded from a PNG),
+// and in spare time, since the program started.
 long long uploaded_in_frames();
 long long uploaded_ahead();
 // Routes the drawing library's allocations through an allocator that can hand a texture memory
