@@ -83,9 +83,10 @@ std::string rejection_mark(int cycle, long run) {
 }
 
 // What the page's parts cost to make, drawn while it loads: a frame makes one of the card's
-// shapes (each the card's size) and a text, or four texts. So its card, report and captions are
+// shapes (each the card's size) and two texts, or five texts. So its card, report and captions are
 // made over the loading frames, not all in the frame that first shows them.
-constexpr int kWarmPerFrame = 4, kCardShape = 3;
+constexpr int kWarmPerFrame = 5, kCardShape = 3;
+constexpr double kLoadingCover = 254.0 / 255;
 
 // The first page the list read ahead for the run it opens.
 std::optional<ob_viewer::Ahead>& handed_over() {
@@ -114,8 +115,10 @@ void ob_viewer::create() {
     alarm_set(0, 1);
     alarm_set(8, 10);
     // Each turn fades the overlay anew, and the first page's does too: the picture kept under it
-    // stays for the next, not made afresh in each one's first frame (18 MB at 1440 x 3200).
+    // stays for the next, not made afresh in each one's first frame (18 MB at 1440 x 3200). It is
+    // made now, in the page's first frame, which draws little.
     plat::gfx().hold_spare_copy(true);
+    plat::gfx().make_spare_copy();
     if (auto& a = handed_over(); a && a->run == run) ahead.push_back(std::move(*a));
     handed_over().reset();
     read_ahead(0);
@@ -310,13 +313,12 @@ void ob_viewer::draw() {
     if (overlay < 1) {
         draw_page(std::numeric_limits<int>::max());
     } else if (!loaded && report_read) {
-        // Under the opaque loading cover: nothing of it shows. The picture the overlay's fade keeps
-        // under it is made in the first of these frames, a strip's texture in each.
-        if (warm == 0) plat::gfx().make_spare_copy();
+        // Under the loading cover: nothing of it shows. A strip's texture is made in each frame.
         if (Ahead* a = ahead_of(page))
             if (StripPictures* p = a->ready()) make_strip_textures(*p, 1);
-        warm += kWarmPerFrame;
+        // (None in the first: it draws the cover's picture whole.)
         draw_page(warm);
+        warm += kWarmPerFrame;
     }
 }
 
@@ -395,7 +397,12 @@ void ob_viewer::draw_gui() {
     if (covered() || overlay <= 0) return;
     const plat::Engine& e = plat::engine();
     const double k = e.gui_w() / 720.0;
-    gx().rect(0, 0, e.gui_w(), e.gui_h(), kBackdrop, overlay);
+    // While the page's parts are drawn under it, the loading cover lets a 255th of them through
+    // (nothing a user can see): a translucent cover keeps what lies under it in a picture of its
+    // own, brought up to date as the parts come, so the overlay's first blend finds the page drawn
+    // and does not draw the whole of it in one frame.
+    const double cover = loaded || !report_read ? overlay : kLoadingCover;
+    gx().rect(0, 0, e.gui_w(), e.gui_h(), kBackdrop, cover);
     plat::TextStyle big = look::text(Face::SansBold, 24, 0xFFFFFF);
     big.alpha = overlay;
     big.scale = k;

@@ -244,7 +244,7 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
             // A background is copied without blending; anything else as its own texture is drawn.
             SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
             if (t) SDL_GetTextureBlendMode(t, &bm);
-            if (opaque_picture_ || (s.opaque && c.a == 255)) bm = SDL_BLENDMODE_NONE;
+            if (opaque_picture_) bm = SDL_BLENDMODE_NONE;
             SDL_SetTextureBlendMode(use, bm);
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);

@@ -265,20 +265,6 @@ SDL_Surface* in_texture_order(SDL_Surface* s) {
     }
     return s;
 }
-
-bool every_pixel_opaque(SDL_Surface* s) {
-    // (ARGB8888: the alpha is each word's top byte.)
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    bool all = true;
-    for (int y = 0; all && y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        uint32_t a = 0xFF000000u;
-        for (int x = 0; x < s->w; ++x) a &= row[x];
-        all = a == 0xFF000000u;
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return all;
-}
 }  // namespace
 
 SDL_Surface* rasterise_svg(const std::string& file, int pw, int ph) {
@@ -684,8 +670,10 @@ SDL_Texture* Sprite::texture(int frame) const {
         PixelMemory::Block mem{texture_memory, texture_memory_size};
         texture_memory = nullptr, texture_memory_size = 0;
         t = PixelMemory::get().with_offered(mem, [&] { return SDL_CreateTextureFromSurface(g.renderer(), surface.get()); });
-        if (t) ++g_uploaded_in_frames;
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (t) {
+            ++g_uploaded_in_frames;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
     } else {
         g.making(pixels(width, k), pixels(height, k));
         t = render(frame, pixels(width, k), pixels(height, k));
@@ -905,7 +893,6 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
     }
     s = in_texture_order(s);
     auto sp = std::make_unique<Sprite>();
-    sp->opaque = s->format->format == SDL_PIXELFORMAT_ARGB8888 && every_pixel_opaque(s);
     const size_t pixel_bytes = static_cast<size_t>(s->w) * s->h * 4;
     if (g_map_pixels && pixel_bytes >= kMappedPixels && std::this_thread::get_id() != PixelMemory::get().main_thread()) {
         const PixelMemory::Block mem = PixelMemory::map(pixel_bytes);

@@ -38,9 +38,6 @@ public:
     std::function<void(int frame)> painter;
     std::shared_ptr<SDL_Surface> surface;
     int frames_ = 1;
-    // Every pixel of the surface is opaque: drawn at full opacity it is copied, not blended (the
-    // same pixels, at a fraction of the software renderer's cost).
-    bool opaque = false;
 
     ~Sprite();
     // A picture of one frame that owns a texture made for the current raster scale (a frozen copy
@@ -105,8 +102,8 @@ const Sprite* sprite_paint(const std::string& name, double w, double h, int fram
 std::unique_ptr<Sprite> sprite_from_png(const std::string& path);
 // A picture from the bytes of a PNG file, decoded only when they are a PNG (by their signature)
 // whose header gives at most max_w x max_h pixels and whose chunks are whole; null otherwise,
-// without decoding anything. It is `opaque` when every pixel decoded is. On a worker, a large one
-// gets its texture's memory faulted in there too, so the frame that makes the texture only copies.
+// without decoding anything. On a worker, a large one gets its texture's memory faulted in there
+// too, so the frame that makes the texture only copies.
 std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w, int max_h);
 // Frees what the drawing library keeps for the calling thread (the text of its last error). A thread
 // the library did not start calls it before it ends: a failed decode there would otherwise leave it

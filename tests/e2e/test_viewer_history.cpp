@@ -286,7 +286,9 @@ TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
     // Every frame that draws the page: the overlay's fade, its first frame included, and after it.
     int shown = 0;
     // Nor do they make a picture of the screen's size for the overlay's fade, or a strip's texture:
-    // both are made under the cover.
+    // both are made under the cover. The page is drawn under the cover as its parts come, so the
+    // overlay's first blend draws little of it.
+    const long long whole = static_cast<long long>(plat::gfx().width()) * plat::gfx().height();
     for (int f = 0; f < 40 && shown < 14; ++f) {
         const long long texts = plat::gfx().made_unforeseen(), covers = plat::gfx().cover_pictures_made();
         const long long uploads = plat::uploaded_in_frames();
@@ -298,6 +300,7 @@ TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
         EXPECT_EQ(plat::gfx().made_unforeseen(), texts);
         EXPECT_EQ(plat::gfx().cover_pictures_made(), covers);
         EXPECT_EQ(plat::uploaded_in_frames(), uploads);
+        if (shown == 1) EXPECT_LT(plat::gfx().redrawn_under_pixels(), whole / 4);
     }
     EXPECT_EQ(shown, 14);
     EXPECT_LE(page()->overlay, 0);

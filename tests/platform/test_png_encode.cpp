@@ -91,30 +91,4 @@ TEST(PngEncode, AStripIsDecodedInTheTexturesPixelOrder) {
     EXPECT_TRUE(strip->pixels_in_texture_order());
 }
 
-// A strip whose every pixel is opaque is copied, not blended: one translucent pixel anywhere, the
-// last included, makes it a picture to blend.
-TEST(PngEncode, AStripIsOpaqueOnlyWhenEveryPixelIs) {
-    struct Case {
-        const char* what;
-        size_t at;       // the pixel given another alpha
-        uint32_t alpha;  // its alpha
-        bool opaque;
-    };
-    const int w = 16, h = 8;
-    const size_t last = static_cast<size_t>(w * h - 1);
-    const Case cases[] = {{"all opaque", 0, 0xFF, true},
-                          {"the first pixel clear", 0, 0x00, false},
-                          {"the last pixel nearly opaque", last, 0xFE, false},
-                          {"a pixel of the middle row half clear", static_cast<size_t>(4 * w + 7), 0x80, false}};
-    for (const Case& c : cases) {
-        std::vector<uint32_t> px(static_cast<size_t>(w * h), 0xFF336699u);
-        px[c.at] = c.alpha << 24 | 0x336699u;
-        std::string png;
-        ASSERT_TRUE(plat::encode_png_rgba(px.data(), w, h, w * 4, png));
-        const auto strip = plat::sprite_from_png_data(png, 2880, 840);
-        ASSERT_NE(strip, nullptr) << c.what;
-        EXPECT_EQ(strip->opaque, c.opaque) << c.what;
-    }
-}
-
 }  // namespace
