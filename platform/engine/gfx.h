@@ -185,6 +185,17 @@ public:
     long long copy_textures_made() const { return copy_textures_made_; }
     bool holds_spare_copy() const { return spare_copy_ != nullptr; }
     static constexpr uint64_t kSpareCopyFrames = 300;
+    // While on, the picture kept under a translucent cover is kept spare when the cover goes, and a
+    // spare is kept however long it stands unused: for a screen whose overlay fades again and again
+    // (a page turned), whose covers' first frames would each make that picture anew. Turned off, a
+    // spare goes at once.
+    void hold_spare_copy(bool on);
+    // Makes the spare now, when none is held and no cover keeps a picture: in a frame with time to
+    // spare ahead of a cover (one under an opaque loading screen), not in the cover's first.
+    void make_spare_copy();
+    // Pictures of the canvas's size made since start-up to keep what lies under a cover (in a
+    // cover's first frame when no spare stands ready, or ahead by make_spare_copy).
+    long long cover_pictures_made() const { return cover_pictures_made_; }
     // Saves a region (room units) of the copy as PNG at a full path.
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // The same region as the bytes of a PNG file, for a write through the storage layer.
@@ -267,15 +278,12 @@ public:
     // Pixels blended through a band of memory since start-up (read out of a texture, blended there
     // and copied back): what a blend costs where it cannot be done in the texture's own pixels.
     long long banded_pixels() const { return banded_px_; }
-    // Canvas-sized textures made by frames drawn since start-up for the picture kept under a
-    // cover (none spare): a fresh one is the whole screen's page faults in the frame.
-    long long cover_textures_made() const { return cover_textures_made_; }
     // A leave path has begun, its fade comes within a few frames: with no canvas-sized picture
-    // spare, one is made ready for the fade's first frame, its memory mapped and faulted in on
-    // another thread and the texture made in a later frame's spare time (make_spare_ahead).
+    // spare, one is made ready for the fade's first frame (a fresh one is the whole screen's page
+    // faults in the frame), its memory mapped and faulted in on another thread and the texture
+    // made in a later frame's spare time (make_spare_ahead).
     void ready_spare_ahead();
     void make_spare_ahead(std::chrono::steady_clock::time_point until);
-    bool has_spare() const { return spare_copy_ != nullptr; }
 
     // Foresight. What each screen had to make while it was drawn is remembered for the app's life:
     // its SVG and painted pictures at the pixel sizes drawn (a size a picture only passed through
@@ -409,6 +417,8 @@ private:
     SDL_Texture* lent_copy_ = nullptr;
     SDL_Texture* spare_copy_ = nullptr;
     uint64_t spare_since_ = 0;
+    bool hold_spare_ = false;
+    long long cover_pictures_made_ = 0;
     long long copy_textures_made_ = 0;
     // Keeps a texture no list draws any more as the spare when it has the canvas's size and none
     // is kept yet; the spare (null when none, or when the canvas has another size now).
@@ -423,7 +433,6 @@ private:
     int under_idle_ = 0;
     long long whole_copies_ = 0;
     long long banded_px_ = 0;
-    long long cover_textures_made_ = 0;
     bool spare_ahead_ = false;  // its memory is being mapped
     // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first
     // when asked; the pixels drawn.

@@ -786,17 +786,17 @@ TEST_F(FrameList, AFadeAfterALeavePathBegunTakesAPictureMadeReadyAhead) {
     engine().set_spare_until(std::chrono::hours(1));
     for (const bool leave : {false, true}) {
         SCOPED_TRACE(leave ? "after a leave path began" : "with none");
-        ASSERT_FALSE(plat::gfx().has_spare());
+        ASSERT_FALSE(plat::gfx().holds_spare_copy());
         if (leave) {
             engine().foresee_screen("B");
             // (Mapped on another thread: a frame's spare time makes the texture once it is.)
-            for (int f = 0; f < 500 && !plat::gfx().has_spare(); ++f) {
+            for (int f = 0; f < 500 && !plat::gfx().holds_spare_copy(); ++f) {
                 h.frame();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            ASSERT_TRUE(plat::gfx().has_spare());
+            ASSERT_TRUE(plat::gfx().holds_spare_copy());
         }
-        const long long made = plat::gfx().cover_textures_made();
+        const long long made = plat::gfx().cover_pictures_made();
         Cover* cover = plat::instance_create<Cover>(0, 0);
         cover->depth = -100;
         for (int f = 0; f < 3; ++f) {
@@ -804,8 +804,8 @@ TEST_F(FrameList, AFadeAfterALeavePathBegunTakesAPictureMadeReadyAhead) {
             h.frame();
             ASSERT_TRUE(plat::gfx().keeps_under_cover());
         }
-        EXPECT_EQ(plat::gfx().cover_textures_made(), made + (leave ? 0 : 1));
-        EXPECT_FALSE(plat::gfx().has_spare());
+        EXPECT_EQ(plat::gfx().cover_pictures_made(), made + (leave ? 0 : 1));
+        EXPECT_FALSE(plat::gfx().holds_spare_copy());
         plat::instance_destroy(cover);
         h.frames(3);
         EXPECT_FALSE(plat::gfx().keeps_under_cover());
