@@ -654,6 +654,7 @@ void Gfx::flush_frame() {
         // drawn or copied in full.)
         under_ = take_spare();
         if (!under_ && (under_ = make_target(w_, h_))) ++cover_pictures_made_;
+        spare_wanted_ = false;  // the cover a leave path readied a spare for has come
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
     const FramePlan plan = frames_.plan(under_ != nullptr);
@@ -782,15 +783,21 @@ SDL_Texture* Gfx::take_spare() {
 }
 
 void Gfx::ready_spare_ahead() {
-    if (!software_ || !renderer_ || spare_copy_ || under_ || spare_ahead_) return;
+    if (!software_ || !renderer_ || spare_copy_ || under_) return;
+    spare_wanted_ = true;
+    if (spare_ahead_) return;
     map_texture_memory_ahead(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
     spare_ahead_ = true;
 }
 
 void Gfx::make_spare_ahead(std::chrono::steady_clock::time_point until) {
-    if (!spare_ahead_ || std::chrono::steady_clock::now() >= until) return;
-    // (Not made once a picture is spare or kept under a cover already: the memory goes unused.)
-    if (with_memory_mapped_ahead([this] { make_spare_copy(); })) spare_ahead_ = false;
+    // Once the cover it was for has come (its first frame made its own picture), the memory is let
+    // go at once, in a frame with time to spare or not.
+    if (!spare_ahead_ || (spare_wanted_ && std::chrono::steady_clock::now() >= until)) return;
+    if (with_memory_mapped_ahead([this] {
+            if (spare_wanted_) make_spare_copy();
+        }))
+        spare_ahead_ = spare_wanted_ = false;
 }
 
 void Gfx::free_retired() {

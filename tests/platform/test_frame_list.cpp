@@ -810,6 +810,25 @@ TEST_F(FrameList, AFadeAfterALeavePathBegunTakesAPictureMadeReadyAhead) {
         h.frames(3);
         EXPECT_FALSE(plat::gfx().keeps_under_cover());
     }
+    // A leave path whose fade begins in the same frame (a tap's release): its first frame makes its
+    // own picture, and none is made spare afterwards for a fade that has been (its frames have no
+    // time to spare).
+    engine().set_spare_until(std::chrono::milliseconds(0));
+    engine().foresee_screen("B");
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    for (int f = 0; f < 5; ++f) {
+        h.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    plat::instance_destroy(cover);
+    h.frames(3);
+    engine().set_spare_until(std::chrono::hours(1));
+    for (int f = 0; f < 50; ++f) {
+        h.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "a full-screen picture made for a fade that has come and gone";
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
