@@ -46,7 +46,9 @@ void ob_modal::open_modal() {
     depth = kDialogDepth;
     // The touch that opened the dialog is the dialog's: its hold and its lift answer nothing.
     plat::engine().take_touch();
-    bg_pause = plat::gfx().screen_copy_picture();  // null before the first copy or after it was lost
+    // Null before the first copy or after it was lost. Over the junket's panel the box draws the
+    // frozen screen as it stands (the copy shows the panel the box hides): no copy is made for it.
+    bg_pause = g::show_junket == 1 ? nullptr : plat::gfx().screen_copy_picture();
     plat::Engine& e = plat::engine();
     recorded.clear();
     for (plat::Instance* i : e.all())
