@@ -528,3 +528,74 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstBox,
                                            BoxCase{3, "NormalPlay", true}, BoxCase{6, "JunketPlay", false}));
 
 }  // namespace
+
+namespace {
+
+// A box's frames draw what changes and no more: over a frozen screen's copy the cover is blended
+// from that copy (no second full-screen picture is kept beside it), nothing under the cover is
+// drawn again while the box fades in, and a box at rest draws nothing. Over the junket's panel,
+// which the box hides, the screen is drawn as it stands, and no copy is taken for it.
+struct StandCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    bool question;
+    bool junket_panel;   // the box opens over the junket's panel
+};
+
+void PrintTo(const StandCase& c, std::ostream* os) {
+    *os << c.screen << (c.question ? " question" : " message") << (c.junket_panel ? " over the panel" : "");
+}
+
+class BoxFrames : public Foresight, public ::testing::WithParamInterface<StandCase> {};
+
+TEST_P(BoxFrames, ABoxDrawsOnlyWhatChangesAndNothingOnceAtRest) {
+    const StandCase c = GetParam();
+    enter_from_the_menu(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    h.frames(5);
+    if (c.junket_panel) {
+        // Past the explainer and the set-up step's lowest stake, then the panel opened.
+        for (const char* kind : {"obj_junket_proceed", "obj_show_junket"}) {
+            for (int i = 0; i < 3000 && !stands(kind); ++i) {
+                if (engine().screen_frame() == 300) h.tap(400, 220);
+                h.frame();
+            }
+            ASSERT_TRUE(h.tap_on(kind)) << kind;
+            h.frames(30);
+        }
+        ASSERT_EQ(g::show_junket, 1);
+    }
+    plat::Gfx& gx = plat::gfx();
+    auto* asker = plat::instance_create<box_asker>(0, 0);
+    const long long textures = gx.copy_textures_made();
+    shell::ob_textbox* box = nullptr;
+    if (c.question) {
+        box = shell::show_question_async_new("Do you want to start a new shoe?", asker, 1, 2);
+    } else {
+        shell::show_message_async_new("You must bet some chips on the board before you can select a Junket Rate.");
+        box = plat::instance_first<shell::ob_message>();
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->bg_pause != nullptr, !c.junket_panel) << "a copy is taken unless the box draws the screen";
+    EXPECT_EQ(gx.copy_textures_made() - textures, c.junket_panel ? 0 : 1);
+    h.frame();
+    int at_rest = 0;
+    for (int f = 2; f <= 24; ++f) {
+        h.frame();
+        EXPECT_EQ(gx.redrawn_under_pixels(), 0) << "frame " << f << " of the box drew the screen under it again";
+        if (!c.junket_panel)
+            EXPECT_FALSE(gx.keeps_under_cover()) << "frame " << f << ": a picture is kept beside the copy";
+        if (box->shown < 1) continue;
+        // (Its first frame at rest draws the last step of the fade.)
+        if (++at_rest > 1) EXPECT_EQ(gx.redrawn_pixels(), 0) << "frame " << f << ", at rest";
+    }
+    EXPECT_GT(at_rest, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoxFrames,
+                         ::testing::Values(StandCase{1, "Tracker", true, false},
+                                           StandCase{3, "NormalPlay", false, false},
+                                           StandCase{6, "JunketPlay", true, true},
+                                           StandCase{6, "JunketPlay", false, true}));
+
+}  // namespace
