@@ -606,16 +606,23 @@ TEST_P(BoxFrames, ABoxDrawsOnlyWhatChangesAndNothingOnceAtRest) {
     for (int f = 2; f <= 60; ++f) {
         const long long was = gx.made_unforeseen();
         h.frame();
-        if (c.named) EXPECT_EQ(gx.made_unforeseen(), was) << "frame " << f << " of the box made a picture or text";
+        if (c.named) {
+            EXPECT_EQ(gx.made_unforeseen(), was) << "frame " << f << " of the box made a picture or text";
+        }
         EXPECT_EQ(gx.redrawn_under_pixels(), 0) << "frame " << f << " of the box drew the screen under it again";
-        if (!c.junket_panel)
+        if (!c.junket_panel) {
             EXPECT_FALSE(gx.keeps_under_cover()) << "frame " << f << ": a picture is kept beside the copy";
+        }
         if (shown() < 1) continue;
         // (Its first frame at rest draws the last step of its way in.)
-        if (++at_rest > 1) EXPECT_EQ(gx.redrawn_pixels(), 0) << "frame " << f << ", at rest";
+        if (++at_rest > 1) {
+            EXPECT_EQ(gx.redrawn_pixels(), 0) << "frame " << f << ", at rest";
+        }
     }
     EXPECT_GT(at_rest, 5);
-    if (c.named) EXPECT_EQ(gx.made_unforeseen(), made) << "the box's first frame made a picture or text";
+    if (c.named) {
+        EXPECT_EQ(gx.made_unforeseen(), made) << "the box's first frame made a picture or text";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
