@@ -433,9 +433,10 @@ private:
     // A translucent fill of the current target done the software renderer's fast way (false: not
     // done, draw it the renderer's way).
     bool blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst);
-    // The canvas in the regions (null: all of it) as the picture under a fade's cover with the cover
-    // blended over it, in one pass (false: not done, nothing drawn).
-    bool cover_from_under(const DrawList& l, size_t cover, const std::vector<PixelBox>* regions);
+    // The canvas in the regions (null: all of it) as the picture under a fade's cover (`under`: the
+    // one kept, or the copy that lies under the cover) with the cover blended over it, in one pass
+    // (false: not done, nothing drawn).
+    bool cover_from_under(const DrawList& l, size_t cover, const std::vector<PixelBox>* regions, SDL_Texture* under);
     // The box's pixels of the current target with a colour blended over them, written into `to`.
     bool blend_rows(SDL_Texture* to, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // The pixels a fill of dst covers, within the clip and the canvas.
