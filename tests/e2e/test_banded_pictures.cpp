@@ -47,4 +47,34 @@ TEST_F(BandedPictures, BandsPutTogetherGiveThePicturePaintedWholeAtAPhonesScale)
     }
 }
 
+// Inside a picture painted by the CPU, translucent fills (a plate's shadow, a panel's face, a thin
+// rule) are blended by the engine's own loop rather than the renderer's: every painted picture must
+// keep the very pixels the renderer gives it, clear and translucent pixels under a fill included, and
+// a band's clip must hold for the fills blended so.
+TEST_F(BandedPictures, OwnBlendsInsideAPictureGiveTheRenderersPixels) {
+    boot_to_start_menu(Start::phone(1440, 3200));
+    plat::Gfx& g = plat::gfx();
+    for (const plat::Sprite* sp : plat::painted_sprites()) {
+        const int pw = static_cast<int>(std::lround(sp->width * 2)), ph = static_cast<int>(std::lround(sp->height * 2));
+        for (int f = 0; f < sp->frame_count(); ++f)
+            for (const int rows : {0, 37}) {
+                SCOPED_TRACE(sp->name + " frame " + std::to_string(f) + ", bands of " + std::to_string(rows));
+                std::vector<uint32_t> theirs, ours;
+                g.own_blends(false);
+                ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, rows, theirs));
+                g.own_blends(true);
+                ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, rows, ours));
+                int wrong = 0, first = -1;
+                for (size_t i = 0; i < ours.size(); ++i)
+                    if (ours[i] != theirs[i]) {
+                        if (first < 0) first = static_cast<int>(i);
+                        ++wrong;
+                    }
+                EXPECT_EQ(wrong, 0) << "first at (" << first % pw << ", " << first / pw << "): " << std::hex
+                                    << (first < 0 ? 0 : ours[static_cast<size_t>(first)]) << " against "
+                                    << (first < 0 ? 0 : theirs[static_cast<size_t>(first)]);
+            }
+    }
+}
+
 }  // namespace
