@@ -342,24 +342,34 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
             // its rows are written straight into the picture. Shading a full-screen ground pixel by
             // pixel took about 100 ms at 1440 x 3200 in the frame that first drew it.
             const int cols = static_cast<int>(std::floor(sw)), rows = static_cast<int>(std::floor(sh));
-            if (!painting_.empty() && software_ && a.a == 255 && b.a == 255) {
-                // Opaque, inside a picture being painted by the CPU: its rows are filled straight
-                // into that picture, a run of rows of one colour at a time, where its own picture
-                // would have been copied (the same pixels). Making that picture cost a mat 3.6 ms at
-                // 1440 x 3200, in the first of the bands it is painted in.
+            // Its runs of rows of one colour (opaque only: a translucent one is blended as a whole).
+            std::vector<std::pair<int, SDL_Color>> runs;  // (first row, colour)
+            if (a.a == 255 && b.a == 255)
+                for (int y = 0; y < rows; ++y) {
+                    const SDL_Color c = at(y + 0.5, 0, sh);
+                    if (runs.empty() || c.r != runs.back().second.r || c.g != runs.back().second.g ||
+                        c.b != runs.back().second.b)
+                        runs.emplace_back(y, c);
+                }
+            // Opaque, inside a picture being painted by the CPU, or on the canvas a large one of few
+            // colours (a screen's ground): its rows are filled straight into the target, a run of
+            // rows of one colour at a time, where its own picture would have been copied (the same
+            // pixels). Making that picture cost a mat 3.6 ms at 1440 x 3200, in the first of the
+            // bands it is painted in; a full-screen ground's was 18 MB, made in 20-25 ms in the
+            // first frame of the page that drew it.
+            constexpr size_t kFewRuns = 64;
+            constexpr long long kLarge = 1LL << 20;
+            const bool ground = runs.size() <= kFewRuns && static_cast<long long>(cols) * rows >= kLarge &&
+                                painting_.empty() && SDL_GetRenderTarget(renderer_) == canvas_;
+            if (!runs.empty() && ((!painting_.empty() && software_) || ground)) {
                 const int ox = static_cast<int>(static_cast<float>(x1)), oy = static_cast<int>(static_cast<float>(y1));
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                for (int y = 0; y < rows;) {
-                    const SDL_Color c = at(y + 0.5, 0, sh);
-                    int n = 1;
-                    for (SDL_Color d; y + n < rows; ++n) {
-                        d = at(y + n + 0.5, 0, sh);
-                        if (d.r != c.r || d.g != c.g || d.b != c.b) break;
-                    }
+                for (size_t i = 0; i < runs.size(); ++i) {
+                    const auto& [y, c] = runs[i];
+                    const int n = (i + 1 < runs.size() ? runs[i + 1].first : rows) - y;
                     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
                     put_fill(SDL_FRect{static_cast<float>(ox), static_cast<float>(oy + y), static_cast<float>(cols),
                                        static_cast<float>(n)});
-                    y += n;
                 }
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 return;
