@@ -523,6 +523,7 @@ private:
         SDL_Texture* tex = nullptr;
         int next = 0;
         uint64_t painted = 0;
+        std::chrono::steady_clock::duration longest{};  // the longest band painted so far
     };
     std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
     // A band of a picture is being painted (see make_cached).

@@ -438,6 +438,8 @@ TEST_P(MenuPages, APageOpenedOnAFirstVisitIsDrawnFromWhatTheMenuNamedAhead) {
     EXPECT_EQ(open_and_count(c.row, 31), 0);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->page(), c.page);
+    // It covers the frozen screen with its ground: it holds no copy of it (a screen-sized picture).
+    EXPECT_EQ(page()->bg_pause, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuPages,
