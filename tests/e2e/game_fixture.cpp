@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,9 +22,11 @@ void GameTest::SetUp() {
     static bool sdl = plat::init_platform_headless();
     ASSERT_TRUE(sdl);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    storage = (fs::temp_directory_path() / ("baccarat-test-" + std::to_string(::getpid())) /
-               (std::string(info->test_suite_name()) + "." + info->name()))
-                  .string();
+    // One folder a test, right under the process's: a parameterised suite's names hold '/'
+    // ("Phones/FirstFrames", "Case/0"), which would nest folders the tear-down does not remove.
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    storage = (fs::temp_directory_path() / ("baccarat-test-" + std::to_string(::getpid())) / name).string();
     fs::remove_all(storage);
     fs::create_directories(storage);
     ASSERT_TRUE(plat::set_storage_dir(storage));

@@ -491,8 +491,9 @@ TEST_F(JunketGame, BalanceFilesKeepTheWalletsRoundingAndReadExponents) {
     }
 }
 
-// The fixture removes the test's folder and the process's folder above it.
-TEST(GameFixture, LeavesNoFolderBehind) {
+// The fixture removes the test's folder and the process's folder above it, for a plain test and for
+// one of a parameterised suite (whose names hold a '/': "Phones/FirstFrames.Case/0").
+void expect_no_folder_left() {
     struct Probe : GameTest {
         void TestBody() override {}
         void set_up() { SetUp(); }
@@ -501,14 +502,21 @@ TEST(GameFixture, LeavesNoFolderBehind) {
     } p;
     // A folder of this process's id left by an older run (before folders were removed) is no part of
     // the test.
-    fs::remove_all(fs::temp_directory_path() / ("baccarat-test-" + std::to_string(::getpid())));
+    const fs::path process = fs::temp_directory_path() / ("baccarat-test-" + std::to_string(::getpid()));
+    fs::remove_all(process);
     p.set_up();
     const fs::path dir = p.folder();
     ASSERT_TRUE(fs::is_directory(dir));
     { std::ofstream(dir / "Bug.ini") << "[Settings]\n"; }
     p.tear_down();
     EXPECT_FALSE(fs::exists(dir));
-    EXPECT_FALSE(fs::exists(dir.parent_path()));
+    EXPECT_FALSE(fs::exists(process));
 }
+
+TEST(GameFixture, LeavesNoFolderBehind) { expect_no_folder_left(); }
+
+class GameFixtureOfASuite : public ::testing::TestWithParam<int> {};
+TEST_P(GameFixtureOfASuite, LeavesNoFolderBehind) { expect_no_folder_left(); }
+INSTANTIATE_TEST_SUITE_P(Probe, GameFixtureOfASuite, ::testing::Values(0));
 
 }  // namespace
