@@ -238,7 +238,8 @@ public:
     void set_spare_until(std::chrono::microseconds t) { spare_until_ = t; }
     // This frame only, its spare time runs until at least `t` from its start: what is named ahead
     // and may be called for within a few frames (the pages under the app menu's rows) is made in
-    // the frames a user really leaves, which would have too little time at the usual bound.
+    // the frames a user really leaves, which would have too little time at the usual bound. (Not
+    // when the frames are given no spare time.)
     void spare_longer_this_frame(std::chrono::microseconds t) { spare_once_ = std::max(spare_once_, t); }
 
     // Instances.
