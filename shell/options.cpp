@@ -327,16 +327,17 @@ std::vector<std::pair<const plat::Sprite*, int>> page_pictures(ob_draw_options::
 
 void ob_draw_options::foresee_page(int part) {
     plat::Gfx& gx = plat::gfx();
-    // Made in the order named, as far as the frames until a row is lifted have time for: the
-    // options page's texts and small pictures, the about page's, then the legal page's, whose
-    // panels further down come last (they come into view only as the page scrolls).
-    const Page p = part == 0 ? Page::options : part == 1 ? Page::about : Page::legal;
+    // Made in the order named, as far as the frames until a row is lifted have time for: first the
+    // pages a row opens at once, the about page (the largest picture) and the legal page's top, then
+    // the options page's texts and small pictures (that row opens its page after a fade), and last
+    // the legal page's panels further down (they come into view only as the page scrolls).
+    const Page p = part == 0 ? Page::about : part == 1 ? Page::legal : Page::options;
     if (part == 0)
         for (Page titled : {Page::options, Page::legal, Page::about}) foresee_page_title(name_of(titled));
     foresee_texts(p == Page::options ? options_texts() : p == Page::about ? about_texts() : legal_texts());
     for (const auto& [pic, frame] : page_pictures(p))
         if (pic != notice_sprite() || frame < 2) gx.foresee_picture(pic->name, frame);
-    if (p == Page::legal)
+    if (p == Page::options)
         for (int k = 2; k < 4; ++k) gx.foresee_picture(notice_sprite()->name, k);
 }
 

@@ -74,7 +74,7 @@ public:
     // Closes the options screen as its close buttons do: wakes every frozen instance, removes the
     // overlay, makes a fade-out overlay (unless told not to) and closes the app menu.
     static void close(bool fadeout = true);
-    // Names ahead what the options (part 0), about (1) and legal (2) pages draw: their pictures,
+    // Names ahead what the about (part 0), legal (1) and options (2) pages draw: their pictures,
     // texts and titles in the bar, so that the first frame of the one that opens copies ready
     // pictures. The app menu, whose rows open them, names a part a frame as it opens (wrapping a
     // page's texts to name their lines takes a frame some milliseconds).
