@@ -83,9 +83,10 @@ std::string rejection_mark(int cycle, long run) {
 }
 
 // What the page's parts cost to make, drawn while it loads: a frame makes one of the card's
-// shapes (each the card's size) and a text, or four texts. So its card, report and captions are
+// shapes (each the card's size) and two texts, or five texts. So its card, report and captions are
 // made over the loading frames, not all in the frame that first shows them.
-constexpr int kWarmPerFrame = 4, kCardShape = 3;
+constexpr int kWarmPerFrame = 5, kCardShape = 3;
+constexpr double kLoadingCover = 254.0 / 255;
 
 // The first page the list read ahead for the run it opens.
 std::optional<ob_viewer::Ahead>& handed_over() {
@@ -113,9 +114,20 @@ void ob_viewer::create() {
     report_read = false;
     alarm_set(0, 1);
     alarm_set(8, 10);
+    // Each turn fades the overlay anew, and the first page's does too: the picture kept under it
+    // stays for the next, not made afresh in each one's first frame (18 MB at 1440 x 3200). It is
+    // made now, in the page's first frame, which draws little.
+    plat::gfx().hold_spare_copy(true);
+    plat::gfx().make_spare_copy();
     if (auto& a = handed_over(); a && a->run == run) ahead.push_back(std::move(*a));
     handed_over().reset();
     read_ahead(0);
+}
+
+void ob_viewer::leave() {
+    free_strips();
+    drop_ahead();
+    plat::gfx().hold_spare_copy(false);
 }
 
 void ob_viewer::free_strips() {
@@ -132,6 +144,15 @@ void ob_viewer::update_arrows() {
     plat::with_all<viewer_button>([](viewer_button& b) { b.greyed = b.should_grey(); });
 }
 
+namespace {
+// Makes the textures of decoded strips that have none yet, at most `most` of them: the next frame
+// that draws them then only copies them.
+void make_strip_textures(ob_viewer::StripPictures& pictures, int most) {
+    for (auto& s : pictures)
+        if (s && most > 0 && !s->has_texture_at(1.0)) s->texture(0), --most;
+}
+}  // namespace
+
 void ob_viewer::turn(int by) {
     const int next = std::clamp(page + by, 0, pages - 1);
     if (next == page) return;
@@ -139,6 +160,10 @@ void ob_viewer::turn(int by) {
     page = next;
     free_strips();
     marks.fill("");
+    // The page comes in the next frame under its overlay's first blend: its strips' textures are
+    // made now, in the memory the page left has just let go.
+    if (Ahead* a = ahead_of(page))
+        if (StripPictures* p = a->ready()) make_strip_textures(*p, 3);
     alarm_set(8, 1);
 }
 
@@ -234,6 +259,10 @@ ob_viewer::Ahead* ob_viewer::ahead_of(int of_page) {
     return nullptr;
 }
 
+bool ob_viewer::pages_ahead_decoded() {
+    return std::all_of(ahead.begin(), ahead.end(), [](Ahead& a) { return !a.live() || a.ready(); });
+}
+
 void ob_viewer::read_ahead(int of_page) {
     if (!ahead_of(of_page)) ahead.push_back(page_ahead(run, of_page));
 }
@@ -246,9 +275,7 @@ void ob_viewer::keep_shown() {
     a.page = page;
     a.files = shown_files;
     a.marks = marks;
-    // Its pixels are kept; its textures go until it is shown again.
-    for (auto& s : strips)
-        if (s) s->drop_textures();
+    // Kept with its textures: a turn back to it only copies them.
     a.done = std::move(strips);
 }
 
@@ -286,9 +313,12 @@ void ob_viewer::draw() {
     if (overlay < 1) {
         draw_page(std::numeric_limits<int>::max());
     } else if (!loaded && report_read) {
-        // Under the opaque loading cover: nothing of it shows.
-        warm += kWarmPerFrame;
+        // Under the loading cover: nothing of it shows. A strip's texture is made in each frame.
+        if (Ahead* a = ahead_of(page))
+            if (StripPictures* p = a->ready()) make_strip_textures(*p, 1);
+        // (None in the first: it draws the cover's picture whole.)
         draw_page(warm);
+        warm += kWarmPerFrame;
     }
 }
 
@@ -367,7 +397,12 @@ void ob_viewer::draw_gui() {
     if (covered() || overlay <= 0) return;
     const plat::Engine& e = plat::engine();
     const double k = e.gui_w() / 720.0;
-    gx().rect(0, 0, e.gui_w(), e.gui_h(), kBackdrop, overlay);
+    // While the page's parts are drawn under it, the loading cover lets a 255th of them through
+    // (nothing a user can see): a translucent cover keeps what lies under it in a picture of its
+    // own, brought up to date as the parts come, so the overlay's first blend finds the page drawn
+    // and does not draw the whole of it in one frame.
+    const double cover = loaded || !report_read ? overlay : kLoadingCover;
+    gx().rect(0, 0, e.gui_w(), e.gui_h(), kBackdrop, cover);
     plat::TextStyle big = look::text(Face::SansBold, 24, 0xFFFFFF);
     big.alpha = overlay;
     big.scale = k;

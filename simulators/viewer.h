@@ -98,9 +98,9 @@ public:
     void draw() override;
     void draw_gui() override;
     void key_press(const plat::KeyEvent& k) override;
-    void destroy() override { free_strips(), drop_ahead(); }
-    void screen_end() override { free_strips(), drop_ahead(); }
-    void game_end() override { free_strips(), drop_ahead(); }
+    void destroy() override { leave(); }
+    void screen_end() override { leave(); }
+    void game_end() override { leave(); }
 
     void turn(int by);
     void free_strips();
@@ -144,6 +144,8 @@ public:
     static Ahead page_ahead(long of_run, int of_page);
     // Pages read ahead since the program started.
     static inline long long pages_read_ahead = 0;
+    // Every page read ahead is decoded (tests wait for the worker so).
+    bool pages_ahead_decoded();
     // The first page of the run the list is opening (g::selected_scoreboard), read ahead from the
     // tap that opens it: the list's fade gives the decoding its time. The run page takes it.
     static void read_first_page_ahead();
@@ -158,6 +160,8 @@ private:
     // The page shown kept, with the bytes it was decoded from, for a turn back to it.
     void keep_shown();
     void drop_ahead();
+    // Its strips, the pages read ahead and the spare screen picture its turns' overlays reuse go.
+    void leave();
     Ahead* ahead_of(int of_page);
     std::vector<Ahead> ahead;
     StripFiles shown_files;

@@ -185,6 +185,17 @@ public:
     long long copy_textures_made() const { return copy_textures_made_; }
     bool holds_spare_copy() const { return spare_copy_ != nullptr; }
     static constexpr uint64_t kSpareCopyFrames = 300;
+    // While on, the picture kept under a translucent cover is kept spare when the cover goes, and a
+    // spare is kept however long it stands unused: for a screen whose overlay fades again and again
+    // (a page turned), whose covers' first frames would each make that picture anew. Turned off, a
+    // spare goes at once.
+    void hold_spare_copy(bool on);
+    // Makes the spare now, when none is held and no cover keeps a picture: in a frame with time to
+    // spare ahead of a cover (one under an opaque loading screen), not in the cover's first.
+    void make_spare_copy();
+    // Pictures of the canvas's size made since start-up to keep what lies under a cover (in a
+    // cover's first frame when no spare stands ready, or ahead by make_spare_copy).
+    long long cover_pictures_made() const { return cover_pictures_made_; }
     // Saves a region (room units) of the copy as PNG at a full path.
     bool screen_copy_save_png(const std::string& path, double x, double y, double w, double h);
     // The same region as the bytes of a PNG file, for a write through the storage layer.
@@ -397,6 +408,8 @@ private:
     SDL_Texture* lent_copy_ = nullptr;
     SDL_Texture* spare_copy_ = nullptr;
     uint64_t spare_since_ = 0;
+    bool hold_spare_ = false;
+    long long cover_pictures_made_ = 0;
     long long copy_textures_made_ = 0;
     // Keeps a texture no list draws any more as the spare when it has the canvas's size and none
     // is kept yet; the spare (null when none, or when the canvas has another size now).

@@ -608,7 +608,7 @@ void Gfx::flush_frame() {
         // (A spare one's pixels are stale: a picture under a cover begins holding nothing, and is
         // drawn or copied in full.)
         under_ = take_spare();
-        if (!under_) under_ = make_target(w_, h_);
+        if (!under_ && (under_ = make_target(w_, h_))) ++cover_pictures_made_;
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
     const FramePlan plan = frames_.plan(under_ != nullptr);
@@ -645,8 +645,9 @@ void Gfx::flush_frame() {
     // Given back once the cover has gone (its first frame without it may still copy from it): a
     // second full-screen picture is held only while a fade or an overlay's fade runs.
     if (!plan.split && under_ && ++under_idle_ > 1) {
-        // (Not kept spare: a full-screen picture more for seconds after every fade.)
-        SDL_DestroyTexture(under_);
+        // (Not kept spare unless a screen holds one: a full-screen picture more for seconds after
+        // every fade.)
+        if (!hold_spare_ || !keep_spare(under_)) SDL_DestroyTexture(under_);
         under_ = nullptr;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -709,6 +710,21 @@ bool Gfx::keep_spare(SDL_Texture* t) {
     return true;
 }
 
+void Gfx::hold_spare_copy(bool on) {
+    hold_spare_ = on;
+    if (!on && spare_copy_) {
+        SDL_DestroyTexture(spare_copy_);
+        spare_copy_ = nullptr;
+    }
+}
+
+void Gfx::make_spare_copy() {
+    if (spare_copy_ || under_ || !renderer_ || !canvas_) return;
+    spare_copy_ = make_target(w_, h_);
+    spare_since_ = frame_tick_;
+    if (spare_copy_) ++cover_pictures_made_;
+}
+
 SDL_Texture* Gfx::take_spare() {
     SDL_Texture* t = spare_copy_;
     spare_copy_ = nullptr;
@@ -727,7 +743,7 @@ void Gfx::free_retired() {
         else if (t != lent_copy_ || !keep_spare(t)) SDL_DestroyTexture(t);
     }
     retired_.resize(keep);
-    if (spare_copy_ && frame_tick_ > spare_since_ + kSpareCopyFrames) {
+    if (spare_copy_ && !hold_spare_ && frame_tick_ > spare_since_ + kSpareCopyFrames) {
         SDL_DestroyTexture(spare_copy_);
         spare_copy_ = nullptr;
     }

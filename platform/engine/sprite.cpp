@@ -55,6 +55,7 @@ public:
         });
     }
     bool on() const { return on_; }
+    std::thread::id main_thread() const { return main_; }
 
     // A block for `bytes` of pixels, its pages faulted in (zeros); empty when mapping fails.
     static Block map(size_t bytes) {
@@ -590,6 +591,8 @@ long long g_uploaded_in_frames = 0;
 
 Sprite::~Sprite() {
     drop_textures();
+    PixelMemory::Block mem{texture_memory, texture_memory_size};
+    PixelMemory::unmap(mem);
     if (banded_) gfx().forget_banded(this);
 }
 
@@ -664,8 +667,13 @@ SDL_Texture* Sprite::texture(int frame) const {
     SDL_Texture*& t = tex_[static_cast<size_t>(frame)];
     if (t) return t;
     if (surface) {
-        t = SDL_CreateTextureFromSurface(g.renderer(), surface.get());
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        PixelMemory::Block mem{texture_memory, texture_memory_size};
+        texture_memory = nullptr, texture_memory_size = 0;
+        t = PixelMemory::get().with_offered(mem, [&] { return SDL_CreateTextureFromSurface(g.renderer(), surface.get()); });
+        if (t) {
+            ++g_uploaded_in_frames;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
     } else {
         g.making(pixels(width, k), pixels(height, k));
         t = render(frame, pixels(width, k), pixels(height, k));
@@ -885,6 +893,11 @@ std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w
     }
     s = in_texture_order(s);
     auto sp = std::make_unique<Sprite>();
+    const size_t pixel_bytes = static_cast<size_t>(s->w) * s->h * 4;
+    if (g_map_pixels && pixel_bytes >= kMappedPixels && std::this_thread::get_id() != PixelMemory::get().main_thread()) {
+        const PixelMemory::Block mem = PixelMemory::map(pixel_bytes);
+        sp->texture_memory = mem.at, sp->texture_memory_size = mem.size;
+    }
     sp->name = "png";
     sp->width = s->w;
     sp->height = s->h;

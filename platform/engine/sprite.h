@@ -72,6 +72,11 @@ public:
         if (used_ < tick) used_ = tick;
     }
 
+    // Memory mapped and faulted in for its texture (a large picture loaded from pixels on a worker),
+    // taken by the texture's making; null once taken or when there is none.
+    mutable void* texture_memory = nullptr;
+    mutable size_t texture_memory_size = 0;
+
 private:
     void drop_own_textures() const;
     mutable std::vector<SDL_Texture*> tex_;
@@ -97,7 +102,8 @@ const Sprite* sprite_paint(const std::string& name, double w, double h, int fram
 std::unique_ptr<Sprite> sprite_from_png(const std::string& path);
 // A picture from the bytes of a PNG file, decoded only when they are a PNG (by their signature)
 // whose header gives at most max_w x max_h pixels and whose chunks are whole; null otherwise,
-// without decoding anything.
+// without decoding anything. On a worker, a large one gets its texture's memory faulted in there
+// too, so the frame that makes the texture only copies.
 std::unique_ptr<Sprite> sprite_from_png_data(const std::string& bytes, int max_w, int max_h);
 // Frees what the drawing library keeps for the calling thread (the text of its last error). A thread
 // the library did not start calls it before it ends: a failed decode there would otherwise leave it
@@ -145,8 +151,8 @@ long long rasterised_unasked();
 // Makes the pictures the worker made into textures in the frame's spare time, up to `until` (a
 // large one over several frames), so that the frame that first draws one does not wait for it.
 void upload_ahead(std::chrono::steady_clock::time_point until);
-// Textures made inside a frame from pixels (a worker's or its own), and in spare time, since the
-// program started.
+// Textures made inside a frame from pixels (a worker's, its own, or a picture's loaded from a PNG),
+// and in spare time, since the program started.
 long long uploaded_in_frames();
 long long uploaded_ahead();
 // Routes the drawing library's allocations through an allocator that can hand a texture memory

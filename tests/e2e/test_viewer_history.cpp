@@ -1,5 +1,8 @@
 // The history list and the run page: which runs are listed and how, deleting behind the question,
 // opening a run, turning its pages, and the ways back.
+#include <chrono>
+#include <thread>
+
 #include "picture_check.h"
 #include "platform/engine/gfx.h"
 #include "platform/datetime.h"
@@ -282,18 +285,70 @@ TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
     ASSERT_TRUE(run_until_screen("BrixelViewer", 10));
     // Every frame that draws the page: the overlay's fade, its first frame included, and after it.
     int shown = 0;
+    // Nor do they make a picture of the screen's size for the overlay's fade, or a strip's texture:
+    // both are made under the cover. The page is drawn under the cover as its parts come, so the
+    // overlay's first blend draws little of it.
+    const long long whole = static_cast<long long>(plat::gfx().width()) * plat::gfx().height();
     for (int f = 0; f < 40 && shown < 14; ++f) {
-        const long long texts = plat::gfx().made_unforeseen();
+        const long long texts = plat::gfx().made_unforeseen(), covers = plat::gfx().cover_pictures_made();
+        const long long uploads = plat::uploaded_in_frames();
         h.frame();
         if (!page() || !page()->loaded) continue;
         ++shown;
         SCOPED_TRACE(shown);
         EXPECT_EQ(plat::gfx().painted_pixels(), 0) << "overlay " << page()->overlay;
         EXPECT_EQ(plat::gfx().made_unforeseen(), texts);
+        EXPECT_EQ(plat::gfx().cover_pictures_made(), covers);
+        EXPECT_EQ(plat::uploaded_in_frames(), uploads);
+        if (shown == 1) {
+            EXPECT_LT(plat::gfx().redrawn_under_pixels(), whole / 4);
+        }
     }
     EXPECT_EQ(shown, 14);
     EXPECT_LE(page()->overlay, 0);
     EXPECT_EQ(page()->strips_held(), 3);
+}
+
+// A turn's overlay blends over the new page from the frame after the press. That frame keeps the
+// page in the picture the page's earlier fades used and copies strips whose textures the press
+// frame made: it makes no picture of the screen's size and no texture, and draws under the overlay
+// only the rows the strips changed. Forwards to pages read ahead and back to pages left alike.
+TEST_F(ViewerOnAPhone, ATurnsFirstOverlayFrameMakesNoPictureAndDrawsOnlyTheStrips) {
+    store_run(3, 9, 9, 1);
+    save_strips(3, 9);
+    open_list();
+    open_page(0);
+    simulators::ob_viewer* p = page();
+    ASSERT_EQ(p->pages, 3);
+    plat::Gfx& g = plat::gfx();
+    const long long whole = static_cast<long long>(g.width()) * g.height();
+    const std::pair<plat::Key, int> turns[] = {
+        {plat::Key::Right, 1}, {plat::Key::Right, 2}, {plat::Key::Left, 1}, {plat::Key::Left, 0}, {plat::Key::Right, 1}};
+    for (const auto& [key, to] : turns) {
+        SCOPED_TRACE(to);
+        h.frames(5);  // the user reads the page, and the pages beside it are decoded meanwhile
+        for (int i = 0; i < 400 && !p->pages_ahead_decoded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(p->pages_ahead_decoded());
+        plat::engine().input_key_down(plat::KeyEvent{key});
+        h.frame();  // the press: the page turns
+        plat::engine().input_key_up(plat::KeyEvent{key});
+        ASSERT_EQ(p->page, to);
+        const long long covers = g.cover_pictures_made(), uploads = plat::uploaded_in_frames();
+        h.frame();
+        ASSERT_TRUE(p->loaded && p->overlay > 0 && p->overlay < 1) << "not the overlay's first blend";
+        EXPECT_EQ(g.cover_pictures_made(), covers) << "a fresh picture under the overlay";
+        EXPECT_EQ(plat::uploaded_in_frames(), uploads) << "strip textures made in the overlay's first frame";
+        EXPECT_TRUE(g.keeps_under_cover());
+        EXPECT_GT(g.redrawn_under_pixels(), 0);
+        EXPECT_LT(g.redrawn_under_pixels(), whole * 3 / 4);
+        EXPECT_EQ(p->strips_held(), 3);
+    }
+    // The spare picture goes with the page: none is held once the list's fade has ended.
+    ASSERT_TRUE(h.tap_on("ob_back_brixel"));
+    ASSERT_TRUE(run_until_screen("ViewerMenu", 40));
+    h.frames(30);
+    EXPECT_FALSE(g.holds_spare_copy());
+    EXPECT_FALSE(g.keeps_under_cover());
 }
 
 TEST_F(ViewerHistory, RunPageTurnsWithArrowKeysAndShowsStripsMarksAndReport) {
