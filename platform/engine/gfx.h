@@ -473,6 +473,9 @@ private:
     void put_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
     void put_copy_ex(SDL_Texture* t, const SDL_FRect& dst, double angle, const SDL_FPoint& centre, int flip);
     void put_fill(const SDL_FRect& r);
+    // A fill of a shape: inside a picture being painted by the CPU, a translucent one is blended by
+    // our own loop (see blend_fill), to the renderer's pixels; otherwise as put_fill.
+    void fill_shape(const SDL_FRect& r);
     void put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
     void run_cmd(const DrawList& l, const DrawCmd& c);
     // Draws l[from, to) clipped to the region (null: the canvas), from the last draw that hides the
@@ -534,6 +537,7 @@ private:
         SDL_Texture* tex = nullptr;
         int next = 0;
         uint64_t painted = 0;
+        std::chrono::steady_clock::duration longest{};  // the longest band painted so far
     };
     std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
     // A band of a picture is being painted (see make_cached).

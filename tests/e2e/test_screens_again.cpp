@@ -401,6 +401,7 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuPages : public Foresight, public ::testing::WithParamInterface<PageCase> {
 protected:
+    static long long canvas_pixels() { return static_cast<long long>(plat::gfx().width()) * plat::gfx().height(); }
     static const shell::ob_draw_options* page() { return plat::instance_first<shell::ob_draw_options>(); }
     // The row pressed, then lifted: counts what each frame from the page's first on makes.
     long long open_and_count(int row, int frames) {
@@ -408,6 +409,10 @@ protected:
         shell::ob_submenu::row_zone(row, zx, zy, zw, zh);
         double rx, ry;
         engine().gui_to_room(zx + zw / 2, zy + zh / 2, rx, ry);
+        return open_and_count(rx, ry, frames);
+    }
+    // A press at a point of the room, lifted in the next frame.
+    long long open_and_count(double rx, double ry, int frames) {
         h.press(rx, ry);
         long long made = 0;
         for (int i = 0, counted = 0; i < 120 && counted < frames; ++i) {
@@ -418,6 +423,8 @@ protected:
             ++counted;
             made += plat::gfx().made_unforeseen() - was;
             EXPECT_EQ(plat::gfx().made_unforeseen(), was) << "the page's frame " << counted;
+            // Nor a picture of the page's ground, a screen's size (a plate or two at most).
+            EXPECT_LT(plat::gfx().painted_pixels(), canvas_pixels() / 4) << "the page's frame " << counted;
         }
         EXPECT_NE(page(), nullptr) << "the row opened no page";
         return made;
@@ -433,11 +440,41 @@ TEST_P(MenuPages, APageOpenedOnAFirstVisitIsDrawnFromWhatTheMenuNamedAhead) {
     EXPECT_EQ(open_and_count(c.row, 31), 0);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->page(), c.page);
+    // It covers the frozen screen with its ground: it holds no copy of it (a screen-sized picture).
+    EXPECT_EQ(page()->bg_pause, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuPages,
                          ::testing::Values(PageCase{1, Page::options, "options"}, PageCase{2, Page::about, "about"},
                                            PageCase{3, Page::legal, "legal"}));
+
+// The eights table's exchange page on a first visit: its pictures are named with the table's, its
+// texts (the holdings and the balance as they stand) as its opener is pressed; from the frame it
+// appears in, and the 30 after, nothing is made that no foresight made ready, nor its ground.
+TEST_F(MenuPages, TheExchangePageOpenedOnAFirstVisitIsDrawnFromWhatWasNamedAhead) {
+    start_at_phone_size();
+    h.frames(40);
+    tap_entry(5);
+    const auto dealt = [] { return engine().screen_name() == "TambelGame" && stands("obj_deal_button_L"); };
+    for (int i = 0; i < 3000 && !dealt(); ++i) {
+        // The table's welcome closed, the shoe cut, as a user would.
+        if (plat::instance_exists<shell::ob_message>()) {
+            h.back();
+            continue;
+        }
+        if (engine().screen_name() == "TambelGame" && engine().screen_frame() == 300) h.tap(400, 220);
+        h.frame();
+    }
+    ASSERT_TRUE(dealt()) << "the table never stood ready";
+    h.frames(10);
+    const plat::Instance* opener = engine().first_of(engine().kind_by_name("ob_color_up"));
+    ASSERT_NE(opener, nullptr);
+    double l, t, r, b;
+    ASSERT_TRUE(opener->bounds(l, t, r, b));
+    EXPECT_EQ(open_and_count((l + r) / 2, (t + b) / 2, 31), 0);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->page(), Page::plaques);
+}
 
 // What the menu named for the pages and no page showed goes with it: the menu closed by its button,
 // a page closed by Back, a page replaced by another from the menu. And a page's pictures are not the
