@@ -2,6 +2,7 @@
 
 #include "core/core_globals.h"
 #include "core/dealing.h"
+#include "core/new_shoe_button.h"
 #include "core/scoreboard_panel.h"
 #include "core/sequencer.h"
 #include "core/shoe_prep.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/gfx.h"
 #include "shell/app_bar.h"
+#include "shell/dialogs.h"
 #include "shell/globals.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -48,6 +50,8 @@ void register_screens() {
             gx.foresee_picture(name, 0);
         gx.foresee_picture("spr_tracker_badge", 1);
         shell::foresee_bar();
+        // The question the new-shoe button asks once entries stand.
+        shell::foresee_box_text(obj_new_shoe_button::kTrackerQuestion);
     });
 }
 

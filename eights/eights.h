@@ -270,7 +270,7 @@ class ob_color_up : public plat::Instance {
     BACCARAT_KIND(ob_color_up, plat::Instance)
 public:
     void create() override;
-    void tap_press() override { image_index = 1; }
+    void tap_press() override;
     void step() override;
     void tap_release() override;
 };

@@ -64,6 +64,12 @@ void ob_color_up::create() {
     depth = -1;
 }
 
+void ob_color_up::tap_press() {
+    image_index = 1;
+    // The page opens as the press is lifted: its texts are made in the frames between.
+    shell::ob_draw_options::foresee_plaques_page();
+}
+
 void ob_color_up::step() {
     if (!plat::engine().touch_held()) image_index = 0;
 }

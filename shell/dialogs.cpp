@@ -46,7 +46,9 @@ void ob_modal::open_modal() {
     depth = kDialogDepth;
     // The touch that opened the dialog is the dialog's: its hold and its lift answer nothing.
     plat::engine().take_touch();
-    bg_pause = plat::gfx().screen_copy_picture();  // null before the first copy or after it was lost
+    // Null before the first copy or after it was lost. Over the junket's panel the box draws the
+    // frozen screen as it stands (the copy shows the panel the box hides): no copy is made for it.
+    bg_pause = g::show_junket == 1 ? nullptr : plat::gfx().screen_copy_picture();
     plat::Engine& e = plat::engine();
     recorded.clear();
     for (plat::Instance* i : e.all())
@@ -201,7 +203,16 @@ BoxPlace box_place(double lines, double line_h) {
     return {cx - 310, std::min(cy - 170, text_top - 44), cx + 310, cy + 140, text_top};
 }
 
-constexpr double kLineH = 32;
+constexpr double kLineH = 32, kTextW = 540;
+
+plat::TextStyle body_style() {
+    plat::TextStyle st;
+    st.face = plat::Face::SansBold;
+    st.size = 19;
+    st.color = 0xF4F1E8;
+    st.halign = plat::HAlign::Center;
+    return st;
+}
 
 plat::TextStyle button_style() {
     plat::TextStyle bt;
@@ -222,6 +233,12 @@ void foresee_dialogs() {
     for (const char* label : {"Ok", "Yes", "No"}) gx.foresee_text(label, button_style());
 }
 
+void foresee_box_text(const std::string& text) {
+    plat::Gfx& gx = plat::gfx();
+    const plat::TextStyle st = body_style();
+    for (const std::string& line : gx.wrap(with_line_breaks(text), kTextW, st)) gx.foresee_text(line, st);
+}
+
 void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& buttons) {
     plat::Gfx& gx = plat::gfx();
     const plat::View& v = view0();
@@ -229,19 +246,15 @@ void ob_textbox::draw_box(const std::vector<std::pair<std::string, double>>& but
     draw_snapshot();
     gx.rect(v.x - 10, v.y - 10, v.x + v.w + 10, v.y + v.h + 10, 0x000000, 0.66 * shown);
 
-    plat::TextStyle st;
-    st.face = plat::Face::SansBold;
-    st.size = 19;
-    st.color = 0xF4F1E8;
+    plat::TextStyle st = body_style();
     st.alpha = shown;
-    st.halign = plat::HAlign::Center;
     const std::string body = with_line_breaks(text);
-    const double lines = std::max<double>(1, static_cast<double>(gx.wrap(body, 540, st).size()));
+    const double lines = std::max<double>(1, static_cast<double>(gx.wrap(body, kTextW, st).size()));
 
     // The box: navy with a gold double frame.
     const BoxPlace b = box_place(lines, kLineH);
     gx.sprite(box_picture.get(b.right - b.left, b.bottom - b.top), 0, b.left, b.top, 1, 1, 0, 0xFFFFFF, shown);
-    gx.text_ext(cx, b.text_top, body, kLineH, 540, st);
+    gx.text_ext(cx, b.text_top, body, kLineH, kTextW, st);
 
     for (const auto& [label, dx] : buttons) {
         double x1, y1, x2, y2;

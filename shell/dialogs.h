@@ -184,6 +184,12 @@ void toast(const std::string& text, double seconds);
 // up to three lines takes, and their buttons' labels: a screen that can show one, at its set-up,
 // so that the box's first frame copies them.
 void foresee_dialogs();
+// Names ahead the lines of a box's text (a screen that will show that box): its first frame then
+// makes no text.
+void foresee_box_text(const std::string& text);
+// Names ahead what the keypad shows as it slides in with `prompt`: its entry's plate, its keys'
+// labels and the prompt (a screen that will open it).
+void foresee_keypad(const std::string& prompt);
 
 // The kinds the modal dialogs leave running, by name (they may belong to subsystems not built yet).
 extern const char* const kDialogKeepAwake[4];

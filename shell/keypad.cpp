@@ -27,7 +27,32 @@ PlatePicture entry_plate("keypad_entry_plate", 0, 0, [](double w, double h) {
     plat::gfx().round_rect(0, 0, w, h, 22, look::navy_deep, 0.92);
     plat::gfx().round_rect(0, 0, w, h, 22, look::gold_mid, 0.8, true, 2);
 });
+// The plate's size, the keys' labels and the prompt's style, as drawn and as named ahead.
+constexpr double kPlateInset = 120, kPlateH = 168;
+
+std::string key_label(int k) { return k == kGo ? "Go" : std::string(1, static_cast<char>('0' + k)); }
+
+plat::TextStyle key_style(int k) {
+    plat::TextStyle st;
+    st.face = plat::Face::SansBold;
+    st.size = k == kGo ? 24 : 28;
+    st.halign = plat::HAlign::Center;
+    st.valign = plat::VAlign::Middle;
+    return st;
+}
+
+plat::TextStyle prompt_style() {
+    return look::text(plat::Face::Sans, 17, 0xE6E1D3, plat::HAlign::Center, plat::VAlign::Top);
+}
 }  // namespace
+
+void foresee_keypad(const std::string& prompt) {
+    plat::Gfx& gx = plat::gfx();
+    gx.foresee_picture(entry_plate.get(view0().w - kPlateInset, kPlateH).name, 0);
+    for (int k = 0; k < 12; ++k)
+        if (k != kBackspace) gx.foresee_text(key_label(k), key_style(k));
+    gx.foresee_text(prompt, prompt_style());
+}
 
 void ob_keyboard::create() { depth = kDialogDepth; }
 
@@ -196,12 +221,7 @@ void ob_keyboard::draw() {
             gx.line(cx - 7 * s, cy - 8 * s, cx + 9 * s, cy + 8 * s, 3.5 * s, fill_low);
             gx.line(cx - 7 * s, cy + 8 * s, cx + 9 * s, cy - 8 * s, 3.5 * s, fill_low);
         } else {
-            plat::TextStyle st;
-            st.face = plat::Face::SansBold;
-            st.size = k == kGo ? 24 : 28;
-            st.halign = plat::HAlign::Center;
-            st.valign = plat::VAlign::Middle;
-            gx.text(cx, cy, k == kGo ? "Go" : std::string(1, static_cast<char>('0' + k)), st);
+            gx.text(cx, cy, key_label(k), key_style(k));
         }
     }
     gx.end_group(this);
@@ -211,13 +231,13 @@ void ob_keyboard::draw() {
     // The entry: a line, the typed text above it and the prompt below.
     const double L = entry_line_y();
     // A plate behind the entry keeps it readable over any screen.
-    gx.sprite(entry_plate.get(v.w - 120, 168), 0, v.x + 60, L - 112, 1, 1, 0, 0xFFFFFF, fase);
+    gx.sprite(entry_plate.get(v.w - kPlateInset, kPlateH), 0, v.x + kPlateInset / 2, L - 112, 1, 1, 0, 0xFFFFFF, fase);
     gx.line(v.x + 100, L, v.x + v.w - 100, L, 2, look::gold_mid, fase);
     plat::TextStyle big =
         look::text(plat::Face::SansBold, 40, valid ? 0xFFFFFF : 0xFF4646, plat::HAlign::Center, plat::VAlign::Bottom);
     big.alpha = fase;
     gx.text(v.x + v.w / 2, L - 4, input_str, big);
-    plat::TextStyle small = look::text(plat::Face::Sans, 17, 0xE6E1D3, plat::HAlign::Center, plat::VAlign::Top);
+    plat::TextStyle small = prompt_style();
     small.alpha = fase;
     gx.text(v.x + v.w / 2, L + 16, text, small);
     if (!valid) {

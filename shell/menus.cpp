@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/gfx.h"
@@ -25,6 +26,10 @@ constexpr double kMenuDepth = -850000;
 constexpr double kRowLeft = 405, kRowRight = 17, kSplashLeft = 425, kSplashRight = 37;
 constexpr double kRowTop = 100, kRowH = 96, kRowStep = 90;
 constexpr double kHistoryExtraTop = 550;
+
+// While the menu stands and its pages are not all made, a frame spends up to this on making them
+// (it stays well within a frame of 16.7 ms).
+constexpr std::chrono::microseconds kPagesSpare{10000};
 
 bool is_ios() { return plat::engine().system == plat::SystemType::Ios; }
 
@@ -197,6 +202,11 @@ void ob_submenu::step() {
     // named a part a frame from the frame after the one the menu opened in (which takes its copy
     // of the screen).
     if (steps++ > 0 && pages_named < ob_draw_options::kPageParts) ob_draw_options::foresee_page(pages_named++);
+    // A quick user lifts a row about ten frames after the menu opens: the pages' pictures and texts
+    // (some 60 ms of painting at 1440 x 3200) are made by then only with more of each frame's time
+    // than the menu's eases leave under the usual bound.
+    if (active != 0 && (pages_named < ob_draw_options::kPageParts || plat::gfx().named_ahead() > 0))
+        plat::engine().spare_longer_this_frame(kPagesSpare);
     highlight = -1;
     if (dialog_over()) return;
     for (int k = 0; k < row_count(); ++k) {

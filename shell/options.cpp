@@ -226,7 +226,10 @@ void ob_draw_options::create() {
     freeze_for_page(false, false, this);
     if (const plat::Kind* k = plat::engine().kind_by_name("ob_submenu"))
         for (plat::Instance* m : plat::engine().of_kind(k)) static_cast<ob_menu_base*>(m)->active = 0;
-    if (plat::gfx().screen_copy_valid()) bg_pause = plat::gfx().screen_copy_picture();
+    // Only the paused page shows the frozen screen; every other page lays its own ground over all
+    // of it. (A copy is a screen-sized picture: a fresh one cost a page's first frame 15-20 ms at
+    // 1440 x 3200, and kept another one from a dialog opened over the page.)
+    if (g::pause_sim == 1 && plat::gfx().screen_copy_valid()) bg_pause = plat::gfx().screen_copy_picture();
     alarm_set(0, 1);
 }
 
@@ -324,16 +327,17 @@ std::vector<std::pair<const plat::Sprite*, int>> page_pictures(ob_draw_options::
 
 void ob_draw_options::foresee_page(int part) {
     plat::Gfx& gx = plat::gfx();
-    // Made in the order named, as far as the frames until a row is lifted have time for: the
-    // options page's texts and small pictures, the about page's, then the legal page's, whose
-    // panels further down come last (they come into view only as the page scrolls).
-    const Page p = part == 0 ? Page::options : part == 1 ? Page::about : Page::legal;
+    // Made in the order named, as far as the frames until a row is lifted have time for: first the
+    // pages a row opens at once, the about page (the largest picture) and the legal page's top, then
+    // the options page's texts and small pictures (that row opens its page after a fade), and last
+    // the legal page's panels further down (they come into view only as the page scrolls).
+    const Page p = part == 0 ? Page::about : part == 1 ? Page::legal : Page::options;
     if (part == 0)
         for (Page titled : {Page::options, Page::legal, Page::about}) foresee_page_title(name_of(titled));
     foresee_texts(p == Page::options ? options_texts() : p == Page::about ? about_texts() : legal_texts());
     for (const auto& [pic, frame] : page_pictures(p))
         if (pic != notice_sprite() || frame < 2) gx.foresee_picture(pic->name, frame);
-    if (p == Page::legal)
+    if (p == Page::options)
         for (int k = 2; k < 4; ++k) gx.foresee_picture(notice_sprite()->name, k);
 }
 
@@ -416,31 +420,66 @@ void ob_draw_options::draw_about_page() {
     draw_text(texts[1], top);
 }
 
-void ob_draw_options::draw_plaques_page() {
-    plat::Gfx& gx = plat::gfx();
+namespace {
+
+// The exchange page's texts for the working counts, in the order drawn: a page draws them and names
+// them ahead alike.
+struct LaidText {
+    double x, y;
+    std::string text;
+    plat::TextStyle style;
+};
+
+std::vector<LaidText> plaques_texts(const std::array<double, 4>& counts) {
     const double y0 = g::y0;
+    std::vector<LaidText> out;
     plat::TextStyle heading = look::text(plat::Face::SerifBold, 20, 0xFFE14D);
     heading.scale = 1.3;
-    gx.text(360, y0 + 30, "Chips and Plaques change", heading);
-    gx.round_rect(8, y0 + 330, 712, y0 + 480, 22, 0x12203F, 0.9);
-    gx.round_rect(8, y0 + 330, 712, y0 + 480, 22, look::gold_deep, 1, true, 3);
+    out.push_back({360, y0 + 30, "Chips and Plaques change", heading});
     const double xs[4] = {60, 260, 460, 660};
-    const double counts[4] = {g::plaques_888, g::plaques_8888, g::plaques_88888, g::plaques_888888};
-    for (int k = 0; k < 4; ++k) {
-        gx.sprite(*chip_sprite(), k, xs[k], y0 + 400);
-        gx.text(xs[k], y0 + 455, plat::format_number(counts[k]), look::text(plat::Face::SansBold, 16, look::ivory));
-    }
+    for (size_t k = 0; k < 4; ++k)
+        out.push_back({xs[k], y0 + 455, plat::format_number(counts[k]), look::text(plat::Face::SansBold, 16, look::ivory)});
     // What the counts on the page are worth against the balance held, and what a trade costs.
     const double kind_value[4] = {888, 8888, 88888, 888888};
     double value = 0;
-    for (int k = 0; k < 4; ++k) value += kind_value[k] * counts[k];
+    for (size_t k = 0; k < 4; ++k) value += kind_value[k] * counts[k];
     const plat::TextStyle line = look::text(plat::Face::SansBold, 16, look::ivory);
     const std::string worth = "Value after the trades: " + money_text(static_cast<int64_t>(std::llround(value)));
     const std::string held = "Balance now: " + money_text(static_cast<int64_t>(std::llround(g::balance)));
-    gx.text(360, y0 + 120, worth, look::fitted(worth, line, 680));
-    gx.text(360, y0 + 160, held, look::fitted(held, line, 680));
+    out.push_back({360, y0 + 120, worth, look::fitted(worth, line, 680)});
+    out.push_back({360, y0 + 160, held, look::fitted(held, line, 680)});
     const std::string note = "Each trade down costs 8; each trade up gains 8.";
-    gx.text(360, y0 + 620, note, look::fitted(note, look::text(plat::Face::SansBold, 15, look::gold_light), 680));
+    out.push_back({360, y0 + 620, note, look::fitted(note, look::text(plat::Face::SansBold, 15, look::gold_light), 680)});
+    return out;
+}
+
+}  // namespace
+
+void ob_draw_options::foresee_plaques_page() {
+    // Its first frame shows the counts at nought; from its second (when the counts are copied from
+    // the holdings) the holdings.
+    for (const std::array<double, 4>& counts :
+         {std::array<double, 4>{}, std::array<double, 4>{g::num_888_chips_bal, g::num_8888_chips_bal,
+                                                         g::num_88888_chips_bal, g::num_888888_chips_bal}})
+        for (const LaidText& t : plaques_texts(counts)) plat::gfx().foresee_text(t.text, t.style);
+    foresee_page_title(name_of(Page::plaques));
+}
+
+void ob_draw_options::draw_plaques_page() {
+    plat::Gfx& gx = plat::gfx();
+    const double y0 = g::y0;
+    const std::vector<LaidText> texts =
+        plaques_texts({g::plaques_888, g::plaques_8888, g::plaques_88888, g::plaques_888888});
+    gx.text(texts[0].x, texts[0].y, texts[0].text, texts[0].style);
+    gx.round_rect(8, y0 + 330, 712, y0 + 480, 22, 0x12203F, 0.9);
+    gx.round_rect(8, y0 + 330, 712, y0 + 480, 22, look::gold_deep, 1, true, 3);
+    const double xs[4] = {60, 260, 460, 660};
+    for (size_t k = 0; k < 4; ++k) {
+        gx.sprite(*chip_sprite(), static_cast<double>(k), xs[k], y0 + 400);
+        const LaidText& t = texts[1 + k];
+        gx.text(t.x, t.y, t.text, t.style);
+    }
+    for (size_t i = 5; i < texts.size(); ++i) gx.text(texts[i].x, texts[i].y, texts[i].text, texts[i].style);
 }
 
 void ob_draw_options::draw_scroll_bar() {

@@ -64,7 +64,7 @@ public:
     // The content height of a page (0 for the pages that do not scroll).
     static double content_height(Page p);
 
-    std::unique_ptr<plat::Sprite> bg_pause;  // the frozen screen; null when there was no screen copy
+    std::unique_ptr<plat::Sprite> bg_pause;  // the frozen screen under the paused page; null on the others
 
     // Opens the paused-simulator page (removing any options screen that stands).
     static ob_draw_options* open_paused_page(double x, double y);
@@ -74,7 +74,7 @@ public:
     // Closes the options screen as its close buttons do: wakes every frozen instance, removes the
     // overlay, makes a fade-out overlay (unless told not to) and closes the app menu.
     static void close(bool fadeout = true);
-    // Names ahead what the options (part 0), about (1) and legal (2) pages draw: their pictures,
+    // Names ahead what the about (part 0), legal (1) and options (2) pages draw: their pictures,
     // texts and titles in the bar, so that the first frame of the one that opens copies ready
     // pictures. The app menu, whose rows open them, names a part a frame as it opens (wrapping a
     // page's texts to name their lines takes a frame some milliseconds).
@@ -83,6 +83,9 @@ public:
     // Lets go of the pictures of the three pages, but those that page `keep` draws (none when it is
     // none of them): what they named ahead or drew and no page shows.
     static void let_go_pages(Page keep);
+    // Names ahead the exchange page's texts for the holdings now (its opener does as it is pressed;
+    // its pictures are named with the eights table's).
+    static void foresee_plaques_page();
 
 private:
     void draw_options_page();

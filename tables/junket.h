@@ -140,6 +140,10 @@ public:
     void texts(const text_sink& put) const;  // what draw writes over the board
     std::string input_str;
     double highlight = 0;  // the highlight's frame while the pointer is over the board
+    // A press opens the keypad with this prompt while chips are staked, else this message.
+    static constexpr const char* kRatePrompt = "Please enter RATE (0 to 38)";
+    static constexpr const char* kNoChipsMessage =
+        "You must bet some chips on the board before you can select a Junket Rate.";
 };
 
 // ---- clear and clear-bets ----

@@ -237,10 +237,9 @@ void obj_junket_multiplier::tap_press() {
     if (g::multp_enabled != 1) return;
     if (g::bet_total > 0) {
         image_index = 0;
-        shell::open_keyboard(0, this, 1, "Please enter RATE (0 to 38)");
+        shell::open_keyboard(0, this, 1, kRatePrompt);
     } else {
-        shell::show_message_async_new(
-            "You must bet some chips on the board before you can select a Junket Rate.");
+        shell::show_message_async_new(kNoChipsMessage);
     }
 }
 
@@ -359,6 +358,9 @@ void foresee_junket_panel() {
     };
     if (const obj_junket_board* b = plat::instance_first<obj_junket_board>()) b->texts(name);
     if (const obj_junket_multiplier* m = plat::instance_first<obj_junket_multiplier>()) m->texts(name);
+    // What a press on the RATE board opens: the keypad, or the box asking for chips first.
+    shell::foresee_keypad(obj_junket_multiplier::kRatePrompt);
+    shell::foresee_box_text(obj_junket_multiplier::kNoChipsMessage);
 }
 
 void register_junket_panel_art() {

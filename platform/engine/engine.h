@@ -32,6 +32,7 @@
 //    order, its set-up step runs, then every active instance gets screen start.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -235,6 +236,11 @@ public:
     // Spare time of a minute or more is unbounded: the frame waits for the picture worker too.
     static constexpr std::chrono::microseconds kSpareUnbounded{std::chrono::minutes(1)};
     void set_spare_until(std::chrono::microseconds t) { spare_until_ = t; }
+    // This frame only, its spare time runs until at least `t` from its start: what is named ahead
+    // and may be called for within a few frames (the pages under the app menu's rows) is made in
+    // the frames a user really leaves, which would have too little time at the usual bound. (Not
+    // when the frames are given no spare time.)
+    void spare_longer_this_frame(std::chrono::microseconds t) { spare_once_ = std::max(spare_once_, t); }
 
     // Instances.
     template <class T>
@@ -404,6 +410,7 @@ private:
     double delta_ = 1.0 / 60.0;
     double logic_ms_ = 0, draw_ms_ = 0;
     std::chrono::microseconds spare_until_ = kSpareUntil;
+    std::chrono::microseconds spare_once_{0};
     bool in_gui_ = false;
     int current_view_ = 0;
     const Instance* drawing_ = nullptr;

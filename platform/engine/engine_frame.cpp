@@ -141,10 +141,13 @@ void Engine::run_frame() {
     // frame makes never depends on how fast the machine is.
     Gfx& g = gfx();
     if (spare_until_ >= kSpareUnbounded) wait_rasterised_ahead();
-    if (g.has_foreseen()) g.prepare_foreseen(t0 + spare_until_);
-    g.make_spare_ahead(t0 + spare_until_);
+    // (Frames given no spare time at all, as tests of what a frame itself paints do, get none.)
+    const std::chrono::microseconds spare = spare_until_.count() > 0 ? std::max(spare_until_, spare_once_) : spare_until_;
+    spare_once_ = {};
+    if (g.has_foreseen()) g.prepare_foreseen(t0 + spare);
+    g.make_spare_ahead(t0 + spare);
     // Then the pictures made ahead become textures, so the frame that first draws one only copies it.
-    upload_ahead(t0 + spare_until_);
+    upload_ahead(t0 + spare);
     const Clock::time_point t2 = Clock::now();
     draw_ms_ = ms(t1, t2);
 

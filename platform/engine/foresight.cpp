@@ -191,14 +191,26 @@ bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock:
         // Let go with the picture, should it go first.
         s.note_banded();
     }
-    if (rows <= 0) rows = band_rows(m.w);
+    // A band is begun only when one as long as the longest so far ends within the time: a band with
+    // texts in it takes a few milliseconds, and begun at the end of the time it pushed a frame past
+    // 16.7 ms. (Bands of a given height, for tests, one a call, whatever the clock says.)
+    using Clock = std::chrono::steady_clock;
+    const bool timed = rows <= 0;
+    if (timed) rows = band_rows(m.w);
+    const auto fits = [&] { return Clock::now() + b.longest < until; };
+    if (timed && !fresh && !fits()) {
+        b.painted = frame_tick_;
+        return false;
+    }
     do {
         const int to = std::min(m.h, b.next + rows);
+        const Clock::time_point began = Clock::now();
         banding_ = true;
         s.paint_rows(b.tex, m.frame, m.w, m.h, b.next, to);
         banding_ = false;
+        b.longest = std::max(b.longest, Clock::now() - began);
         b.next = to;
-    } while (b.next < m.h && std::chrono::steady_clock::now() < until);
+    } while (b.next < m.h && fits());
     b.painted = frame_tick_;
     return b.next >= m.h;
 }

@@ -353,7 +353,16 @@ size_t FrameList::under_split(const DrawList& l) const {
     return 0;
 }
 
-FramePlan FrameList::plan(bool can_keep_under) const {
+const void* FrameList::under_copy(const DrawList& l, size_t split) const {
+    if (split == 0 || split > l.cmds.size()) return nullptr;
+    const Box whole{0, 0, w_, h_};
+    const DrawCmd& c = l.cmds[split - 1];
+    if (c.key.op != DrawCmd::Copy || c.key.has_src || c.volatile_ || c.key.dst[0] != 0 || c.key.dst[1] != 0)
+        return nullptr;
+    return contains(replaced(c), whole) ? c.key.tex : nullptr;
+}
+
+FramePlan FrameList::plan(bool can_keep_under, const void* under_copy) const {
     FramePlan p;
     const DrawList& P = prev_;
     const DrawList& C = cur_;
@@ -363,17 +372,21 @@ FramePlan FrameList::plan(bool can_keep_under) const {
     // out) keeps what lies under the cover in a picture of its own, brought up to date only where it
     // changed; while the cover's opacity changes, the canvas is that picture with the cover and what
     // lies over it drawn again: a copy and a blend, not the whole screen.
-    p.split = can_keep_under ? under_split(C) : 0;
+    p.split = under_split(C);
+    if (p.split && under_copy && under_copy == this->under_copy(C, p.split)) p.under_copy = under_copy;
+    else if (!can_keep_under) p.split = 0;
     if (p.split) {
-        // The picture under the cover: from the last frame's, or from the canvas (which shows the
-        // whole of the last frame's list).
-        if (comparable && under_end_) {
+        // The picture under the cover: the copy that lies there, the last frame's, or from the
+        // canvas (which shows the whole of the last frame's list).
+        if (p.under_copy) {
+            p.under_part = true;  // nothing to draw into a kept picture
+        } else if (comparable && under_end_) {
             p.under_part = diff(P, under_end_, C, p.split, 0, p.under_regions);
         } else if (comparable) {
             p.under_from_canvas = true;
             p.under_part = diff(P, np, C, p.split, 0, p.under_regions);
         }
-        p.under_draw = !p.under_part || !p.under_regions.empty();
+        p.under_draw = !p.under_copy && (!p.under_part || !p.under_regions.empty());
         // The canvas, where this frame differs: the picture under the cover, then the cover and
         // everything drawn after it.
         p.part = comparable && diff(P, np, C, nc, p.split, p.regions);
@@ -398,7 +411,7 @@ FramePlan FrameList::plan(bool can_keep_under) const {
 }
 
 void FrameList::end_frame(const FramePlan& p) {
-    under_end_ = p.split;
+    under_end_ = p.under_copy ? 0 : p.split;
     std::swap(prev_, cur_);
     cur_.reset();
     prev_valid_ = true;

@@ -92,6 +92,9 @@ struct FramePlan {
     // The draws before it lie under a translucent cover of most of the canvas (a fade) and are kept
     // in a picture of their own, brought up to date only where they changed (0: no such cover).
     size_t split = 0;
+    // What lies under that cover is one opaque copy of a canvas-sized picture (a frozen screen's
+    // copy under a dialog): that picture is read in place of a picture kept (none is kept or drawn).
+    const void* under_copy = nullptr;
     bool under_from_canvas = false;  // that picture is first the canvas (the last frame, in full)
     bool under_draw = false;         // draws [0, split) go into it: in under_regions, or in full
     bool under_part = false;
@@ -152,8 +155,12 @@ public:
     bool over_room(std::vector<PixelBox>& regions) const;
     // The last translucent fill of most of the canvas in a list, after its first draw (0: none).
     size_t under_split(const DrawList& l) const;
-    // How this frame is drawn over the last, given whether a picture under a cover can be kept.
-    FramePlan plan(bool can_keep_under) const;
+    // The picture of the one unblended copy at its own size that covers the canvas just under the
+    // cover at `split`, with nothing after it up to the cover (null: none).
+    const void* under_copy(const DrawList& l, size_t split) const;
+    // How this frame is drawn over the last, given whether a picture under a cover can be kept and
+    // the picture that lies under it when there is one (see under_copy).
+    FramePlan plan(bool can_keep_under, const void* under_copy = nullptr) const;
     // The frame was drawn as planned: it becomes the last frame, and a new list begins.
     void end_frame(const FramePlan& p);
     // The last frame's list is gone (the next frame is drawn in full): what it drew may be freed.

@@ -445,9 +445,10 @@ private:
     // A translucent fill of the current target done the software renderer's fast way (false: not
     // done, draw it the renderer's way).
     bool blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect& dst);
-    // The canvas in the regions (null: all of it) as the picture under a fade's cover with the cover
-    // blended over it, in one pass (false: not done, nothing drawn).
-    bool cover_from_under(const DrawList& l, size_t cover, const std::vector<PixelBox>* regions);
+    // The canvas in the regions (null: all of it) as the picture under a fade's cover (`under`: the
+    // one kept, or the copy that lies under the cover) with the cover blended over it, in one pass
+    // (false: not done, nothing drawn).
+    bool cover_from_under(const DrawList& l, size_t cover, const std::vector<PixelBox>* regions, SDL_Texture* under);
     // The box's pixels of the current target with a colour blended over them, written into `to`.
     bool blend_rows(SDL_Texture* to, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // The pixels a fill of dst covers, within the clip and the canvas.
@@ -488,6 +489,9 @@ private:
     void put_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
     void put_copy_ex(SDL_Texture* t, const SDL_FRect& dst, double angle, const SDL_FPoint& centre, int flip);
     void put_fill(const SDL_FRect& r);
+    // A fill of a shape: inside a picture being painted by the CPU, a translucent one is blended by
+    // our own loop (see blend_fill), to the renderer's pixels; otherwise as put_fill.
+    void fill_shape(const SDL_FRect& r);
     void put_geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
     void run_cmd(const DrawList& l, const DrawCmd& c);
     // Draws l[from, to) clipped to the region (null: the canvas), from the last draw that hides the
@@ -549,6 +553,7 @@ private:
         SDL_Texture* tex = nullptr;
         int next = 0;
         uint64_t painted = 0;
+        std::chrono::steady_clock::duration longest{};  // the longest band painted so far
     };
     std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
     // A band of a picture is being painted (see make_cached).

@@ -540,7 +540,7 @@ bool Gfx::blend_fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const SDL_FRect
     return blend_rows(SDL_GetRenderTarget(renderer_), fill_box(dst, clip), r, g, b, a);
 }
 
-bool Gfx::cover_from_under(const DrawList& l, size_t at, const std::vector<Box>* regions) {
+bool Gfx::cover_from_under(const DrawList& l, size_t at, const std::vector<Box>* regions, SDL_Texture* under) {
     // The canvas is the picture under the cover with the cover blended over it: one pass that reads
     // the one and writes the other, where a copy and then a blend would each pass over the screen.
     if (!software_ || !own_blends_) return false;
@@ -555,7 +555,7 @@ bool Gfx::cover_from_under(const DrawList& l, size_t at, const std::vector<Box>*
         if (!b.empty() && !(b.x1 >= covered.x1 && b.y1 >= covered.y1 && b.x2 <= covered.x2 && b.y2 <= covered.y2))
             return false;
     }
-    SDL_SetRenderTarget(renderer_, under_);
+    SDL_SetRenderTarget(renderer_, under);
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool done = true;
     for (size_t n = 0; n < count && done; ++n) {
@@ -649,7 +649,20 @@ void Gfx::flush_frame() {
 
     const DrawList& C = frames_.current();
     const size_t nc = C.cmds.size();
-    if (!under_ && frames_.under_split(C)) {
+    const size_t split = frames_.under_split(C);
+    // A cover laid straight over a frozen screen's copy (a dialog's) reads that copy: no second
+    // full-screen picture is made, filled from it and kept beside it.
+    auto* lying = static_cast<SDL_Texture*>(const_cast<void*>(frames_.under_copy(C, split)));
+    int access = 0, lw = 0, lh = 0;
+    if (lying && (SDL_QueryTexture(lying, nullptr, &access, &lw, &lh) != 0 || access != SDL_TEXTUREACCESS_TARGET ||
+                  lw != w_ || lh != h_))
+        lying = nullptr;
+    if (lying && under_) {
+        // (What it held is of no more use: the next cover's picture begins from the canvas.)
+        if (!keep_spare(under_)) SDL_DestroyTexture(under_);
+        under_ = nullptr;
+    }
+    if (!under_ && !lying && split) {
         // (A spare one's pixels are stale: a picture under a cover begins holding nothing, and is
         // drawn or copied in full.)
         under_ = take_spare();
@@ -657,7 +670,7 @@ void Gfx::flush_frame() {
         spare_wanted_ = false;  // the cover a leave path readied a spare for has come
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
-    const FramePlan plan = frames_.plan(under_ != nullptr);
+    const FramePlan plan = frames_.plan(under_ != nullptr, lying);
     redrawn_px_ = redrawn_under_px_ = 0;
     // The canvas and the picture under a cover trade places where one would be copied whole into
     // the other and then drawn over whole: a copy of the screen costs as much as a fade's frame.
@@ -665,7 +678,7 @@ void Gfx::flush_frame() {
         std::swap(canvas_, under_);
         if (target == under_) target = canvas_;
     };
-    if (plan.split) {
+    if (plan.split && !plan.under_copy) {
         // The picture under the cover, brought up to date. In a fade's first frame it is the canvas
         // (which shows the last frame whole), and the canvas is then written whole from it.
         under_idle_ = 0;
@@ -678,13 +691,14 @@ void Gfx::flush_frame() {
     size_t from = plan.from;
     if (plan.from_under != FramePlan::None) {
         const std::vector<Box>* in = plan.from_under == FramePlan::InRegions ? &plan.regions : nullptr;
+        SDL_Texture* const under = plan.under_copy ? lying : under_;  // (after a trade)
         // A fade's cover is blended while the kept picture is copied, or after it.
-        if (plan.split && from == plan.split && cover_from_under(C, plan.split, in))
+        if (plan.split && from == plan.split && cover_from_under(C, plan.split, in, under))
             ++from;
         else if (!plan.split && !in)
             trade();  // the cover has gone: the picture that was under it is the canvas again
         else
-            copy_regions(under_, canvas_, in);
+            copy_regions(under, canvas_, in);
     }
     SDL_SetRenderTarget(renderer_, canvas_);
     redrawn_px_ = draw_regions(C, from, nc, plan.part ? &plan.regions : nullptr, plan.clear);

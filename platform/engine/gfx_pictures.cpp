@@ -242,14 +242,16 @@ void Gfx::sprite(const Sprite& s, double frame, double x, double y, double xs, d
         if (use) {
             const SDL_Color c = to_color(blend, alpha);
             // A background is copied without blending; anything else as its own texture is drawn.
-            SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
-            if (t) SDL_GetTextureBlendMode(t, &bm);
-            if (opaque_picture_) bm = SDL_BLENDMODE_NONE;
+            // (Its own blend mode is given back after: an opaque picture, the frozen screen's copy,
+            // stays unblended in the frames that draw it next.)
+            SDL_BlendMode own_bm = SDL_BLENDMODE_BLEND;
+            if (t) SDL_GetTextureBlendMode(t, &own_bm);
+            const SDL_BlendMode bm = opaque_picture_ ? SDL_BLENDMODE_NONE : own_bm;
             SDL_SetTextureBlendMode(use, bm);
             SDL_SetTextureColorMod(use, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(use, c.a);
             blit(use, px - ox, py - oy, pw, ph);
-            if (use == t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            if (use == t) SDL_SetTextureBlendMode(t, own_bm);
             return;
         }
         if (!t && !(t = s.texture(f))) return;

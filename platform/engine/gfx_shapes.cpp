@@ -63,6 +63,26 @@ SDL_Texture* Gfx::cached_surface(const std::string& key, int w, int h, const std
     return e.tex = tex;
 }
 
+void Gfx::fill_shape(const SDL_FRect& r) {
+    // The renderer blends a translucent fill pixel by pixel in its slowest loop: most of the time
+    // of painting a large picture of translucent plates (the about page's art took 40-50 ms at
+    // 1440 x 3200). Only where the fill lies within the picture (the rows are read back from it).
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode bm = SDL_BLENDMODE_NONE;
+    Uint8 cr = 0, cg = 0, cb = 0, ca = 255;
+    SDL_GetRenderDrawBlendMode(renderer_, &bm);
+    SDL_GetRenderDrawColor(renderer_, &cr, &cg, &cb, &ca);
+    int tw = 0, th = 0;
+    if (!painting_.empty() && target && target != canvas_ && bm == SDL_BLENDMODE_BLEND && ca < 255 &&
+        SDL_QueryTexture(target, nullptr, nullptr, &tw, &th) == 0 && tw <= w_ && th <= h_) {
+        // The pixels the renderer's fill covers (as fill_box counts them).
+        const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+        const int x2 = x + std::max(static_cast<int>(r.w), 1), y2 = y + std::max(static_cast<int>(r.h), 1);
+        if (x >= 0 && y >= 0 && x2 <= tw && y2 <= th && blend_fill(cr, cg, cb, ca, r)) return;
+    }
+    put_fill(r);
+}
+
 void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, double alpha, bool outline,
                double thickness) {
     if (!renderer_ || !drawing()) return;
@@ -85,7 +105,7 @@ void Gfx::rect(double x1, double y1, double x2, double y2, uint32_t color, doubl
     // An opaque fill replaces what is under it: filled without blending, the renderer's fast path.
     const bool opaque = to_color(color, alpha).a == 255;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    put_fill(r);
+    fill_shape(r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -194,7 +214,7 @@ void Gfx::round_rect(double x1, double y1, double x2, double y2, double radius, 
                                static_cast<Uint8>(argb), a);
         if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         for (const SDL_Rect& q : round_rect_runs(0, 0, sw, sh, std::clamp(rx, 0.0, std::min(sw, sh) / 2), outline, th))
-            put_fill(SDL_FRect{static_cast<float>(ox + q.x), static_cast<float>(oy + q.y), static_cast<float>(q.w),
+            fill_shape(SDL_FRect{static_cast<float>(ox + q.x), static_cast<float>(oy + q.y), static_cast<float>(q.w),
                                static_cast<float>(q.h)});
         if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
@@ -322,24 +342,34 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
             // its rows are written straight into the picture. Shading a full-screen ground pixel by
             // pixel took about 100 ms at 1440 x 3200 in the frame that first drew it.
             const int cols = static_cast<int>(std::floor(sw)), rows = static_cast<int>(std::floor(sh));
-            if (!painting_.empty() && software_ && a.a == 255 && b.a == 255) {
-                // Opaque, inside a picture being painted by the CPU: its rows are filled straight
-                // into that picture, a run of rows of one colour at a time, where its own picture
-                // would have been copied (the same pixels). Making that picture cost a mat 3.6 ms at
-                // 1440 x 3200, in the first of the bands it is painted in.
+            // Its runs of rows of one colour (opaque only: a translucent one is blended as a whole).
+            std::vector<std::pair<int, SDL_Color>> runs;  // (first row, colour)
+            if (a.a == 255 && b.a == 255)
+                for (int y = 0; y < rows; ++y) {
+                    const SDL_Color c = at(y + 0.5, 0, sh);
+                    if (runs.empty() || c.r != runs.back().second.r || c.g != runs.back().second.g ||
+                        c.b != runs.back().second.b)
+                        runs.emplace_back(y, c);
+                }
+            // Opaque, inside a picture being painted by the CPU, or on the canvas a large one of few
+            // colours (a screen's ground): its rows are filled straight into the target, a run of
+            // rows of one colour at a time, where its own picture would have been copied (the same
+            // pixels). Making that picture cost a mat 3.6 ms at 1440 x 3200, in the first of the
+            // bands it is painted in; a full-screen ground's was 18 MB, made in 20-25 ms in the
+            // first frame of the page that drew it.
+            constexpr size_t kFewRuns = 64;
+            constexpr long long kLarge = 1LL << 20;
+            const bool ground = runs.size() <= kFewRuns && static_cast<long long>(cols) * rows >= kLarge &&
+                                painting_.empty() && SDL_GetRenderTarget(renderer_) == canvas_;
+            if (!runs.empty() && ((!painting_.empty() && software_) || ground)) {
                 const int ox = static_cast<int>(static_cast<float>(x1)), oy = static_cast<int>(static_cast<float>(y1));
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                for (int y = 0; y < rows;) {
-                    const SDL_Color c = at(y + 0.5, 0, sh);
-                    int n = 1;
-                    for (SDL_Color d; y + n < rows; ++n) {
-                        d = at(y + n + 0.5, 0, sh);
-                        if (d.r != c.r || d.g != c.g || d.b != c.b) break;
-                    }
+                for (size_t i = 0; i < runs.size(); ++i) {
+                    const auto& [y, c] = runs[i];
+                    const int n = (i + 1 < runs.size() ? runs[i + 1].first : rows) - y;
                     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
                     put_fill(SDL_FRect{static_cast<float>(ox), static_cast<float>(oy + y), static_cast<float>(cols),
                                        static_cast<float>(n)});
-                    y += n;
                 }
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 return;
@@ -382,7 +412,7 @@ void Gfx::line(double x1, double y1, double x2, double y2, double width, uint32_
     if (dx == 0 || dy == 0) {
         // Along a pixel row or column: a rectangle at whole pixels, at least a pixel thick.
         set_color(color, alpha);
-        put_fill(whole_pixels(std::min(x1, x2) - std::fabs(nx), std::min(y1, y2) - std::fabs(ny),
+        fill_shape(whole_pixels(std::min(x1, x2) - std::fabs(nx), std::min(y1, y2) - std::fabs(ny),
                               std::max(x1, x2) + std::fabs(nx), std::max(y1, y2) + std::fabs(ny), 1));
         return;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,22 @@
 namespace {
 
 class BandedPictures : public GameTest {};
+
+// Empty when two pictures w pixels wide have the same pixels; else how many differ and the first.
+std::string differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w) {
+    if (a.size() != b.size()) return "pictures of different sizes";
+    int wrong = 0, first = -1;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            if (first < 0) first = static_cast<int>(i);
+            ++wrong;
+        }
+    if (wrong == 0) return "";
+    std::ostringstream o;
+    o << wrong << " pixels differ, the first at (" << first % w << ", " << first / w << "): " << std::hex
+      << a[static_cast<size_t>(first)] << " against " << b[static_cast<size_t>(first)];
+    return o.str();
+}
 
 TEST_F(BandedPictures, BandsPutTogetherGiveThePicturePaintedWholeAtAPhonesScale) {
     boot_to_start_menu(Start::phone(1440, 3200));
@@ -35,14 +52,29 @@ TEST_F(BandedPictures, BandsPutTogetherGiveThePicturePaintedWholeAtAPhonesScale)
                 std::vector<uint32_t> whole, banded;
                 ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, 0, whole));
                 ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, rows, banded));
-                int wrong = 0, first = -1;
-                for (size_t i = 0; i < whole.size(); ++i)
-                    if (whole[i] != banded[i]) {
-                        if (first < 0) first = static_cast<int>(i);
-                        ++wrong;
-                    }
-                EXPECT_EQ(wrong, 0) << "first at (" << first % pw << ", " << first / pw << ") of " << pw << " x "
-                                    << ph;
+                EXPECT_EQ(differences(banded, whole, pw), "") << "of " << pw << " x " << ph;
+            }
+    }
+}
+
+// Inside a picture painted by the CPU, translucent fills (a plate's shadow, a panel's face, a thin
+// rule) are blended by the engine's own loop rather than the renderer's: every painted picture must
+// keep the very pixels the renderer gives it, clear and translucent pixels under a fill included, and
+// a band's clip must hold for the fills blended so.
+TEST_F(BandedPictures, OwnBlendsInsideAPictureGiveTheRenderersPixels) {
+    boot_to_start_menu(Start::phone(1440, 3200));
+    plat::Gfx& g = plat::gfx();
+    for (const plat::Sprite* sp : plat::painted_sprites()) {
+        const int pw = static_cast<int>(std::lround(sp->width * 2)), ph = static_cast<int>(std::lround(sp->height * 2));
+        for (int f = 0; f < sp->frame_count(); ++f)
+            for (const int rows : {0, 37}) {
+                SCOPED_TRACE(sp->name + " frame " + std::to_string(f) + ", bands of " + std::to_string(rows));
+                std::vector<uint32_t> theirs, ours;
+                g.own_blends(false);
+                ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, rows, theirs));
+                g.own_blends(true);
+                ASSERT_TRUE(g.painted_pixels(*sp, f, pw, ph, rows, ours));
+                EXPECT_EQ(differences(ours, theirs, pw), "");
             }
     }
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/new_shoe_button.h"
 #include "game_fixture.h"
 #include "platform/engine/gfx.h"
 #include "platform/engine/sprite.h"
@@ -20,6 +21,7 @@
 #include "shell/options_art.h"
 #include "shell/routines.h"
 #include "shell/start_menu.h"
+#include "tables/junket.h"
 
 using plat::engine;
 
@@ -418,6 +420,7 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuPages : public Foresight, public ::testing::WithParamInterface<PageCase> {
 protected:
+    static long long canvas_pixels() { return static_cast<long long>(plat::gfx().width()) * plat::gfx().height(); }
     static const shell::ob_draw_options* page() { return plat::instance_first<shell::ob_draw_options>(); }
     // The row pressed, then lifted: counts what each frame from the page's first on makes.
     long long open_and_count(int row, int frames) {
@@ -425,6 +428,10 @@ protected:
         shell::ob_submenu::row_zone(row, zx, zy, zw, zh);
         double rx, ry;
         engine().gui_to_room(zx + zw / 2, zy + zh / 2, rx, ry);
+        return open_and_count(rx, ry, frames);
+    }
+    // A press at a point of the room, lifted in the next frame.
+    long long open_and_count(double rx, double ry, int frames) {
         h.press(rx, ry);
         long long made = 0;
         for (int i = 0, counted = 0; i < 120 && counted < frames; ++i) {
@@ -435,6 +442,8 @@ protected:
             ++counted;
             made += plat::gfx().made_unforeseen() - was;
             EXPECT_EQ(plat::gfx().made_unforeseen(), was) << "the page's frame " << counted;
+            // Nor a picture of the page's ground, a screen's size (a plate or two at most).
+            EXPECT_LT(plat::gfx().painted_pixels(), canvas_pixels() / 4) << "the page's frame " << counted;
         }
         EXPECT_NE(page(), nullptr) << "the row opened no page";
         return made;
@@ -450,11 +459,41 @@ TEST_P(MenuPages, APageOpenedOnAFirstVisitIsDrawnFromWhatTheMenuNamedAhead) {
     EXPECT_EQ(open_and_count(c.row, 31), 0);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->page(), c.page);
+    // It covers the frozen screen with its ground: it holds no copy of it (a screen-sized picture).
+    EXPECT_EQ(page()->bg_pause, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuPages,
                          ::testing::Values(PageCase{1, Page::options, "options"}, PageCase{2, Page::about, "about"},
                                            PageCase{3, Page::legal, "legal"}));
+
+// The eights table's exchange page on a first visit: its pictures are named with the table's, its
+// texts (the holdings and the balance as they stand) as its opener is pressed; from the frame it
+// appears in, and the 30 after, nothing is made that no foresight made ready, nor its ground.
+TEST_F(MenuPages, TheExchangePageOpenedOnAFirstVisitIsDrawnFromWhatWasNamedAhead) {
+    start_at_phone_size();
+    h.frames(40);
+    tap_entry(5);
+    const auto dealt = [] { return engine().screen_name() == "TambelGame" && stands("obj_deal_button_L"); };
+    for (int i = 0; i < 3000 && !dealt(); ++i) {
+        // The table's welcome closed, the shoe cut, as a user would.
+        if (plat::instance_exists<shell::ob_message>()) {
+            h.back();
+            continue;
+        }
+        if (engine().screen_name() == "TambelGame" && engine().screen_frame() == 300) h.tap(400, 220);
+        h.frame();
+    }
+    ASSERT_TRUE(dealt()) << "the table never stood ready";
+    h.frames(10);
+    const plat::Instance* opener = engine().first_of(engine().kind_by_name("ob_color_up"));
+    ASSERT_NE(opener, nullptr);
+    double l, t, r, b;
+    ASSERT_TRUE(opener->bounds(l, t, r, b));
+    EXPECT_EQ(open_and_count((l + r) / 2, (t + b) / 2, 31), 0);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->page(), Page::plaques);
+}
 
 // What the menu named for the pages and no page showed goes with it: the menu closed by its button,
 // a page closed by Back, a page replaced by another from the menu. And a page's pictures are not the
@@ -545,5 +584,110 @@ TEST_P(FirstBox, ABoxsFirstFramesOnAFirstVisitPaintNoPicture) {
 INSTANTIATE_TEST_SUITE_P(Screens, FirstBox,
                          ::testing::Values(BoxCase{1, "Tracker", true}, BoxCase{2, "AdvisoryPlay", false},
                                            BoxCase{3, "NormalPlay", true}, BoxCase{6, "JunketPlay", false}));
+
+}  // namespace
+
+namespace {
+
+// A box's frames draw what changes and no more: over a frozen screen's copy the cover is blended
+// from that copy (no second full-screen picture is kept beside it), nothing under the cover is
+// drawn again while the box fades in or the keypad slides in, and a box at rest draws nothing.
+// Over the junket's panel, which the box hides, the screen is drawn as it stands, and no copy is
+// taken for it. What the screen names ahead for the box (its text, the keypad's plate, labels and
+// prompt) is ready: none of its frames makes a picture or a text.
+enum class Box { question, message, keypad };
+
+struct StandCase {
+    int entry;           // the start menu's entry
+    const char* screen;  // the screen it opens
+    Box box;
+    const char* text;
+    bool junket_panel;  // the box opens over the junket's panel
+    bool named;         // the screen names the text ahead
+};
+
+void PrintTo(const StandCase& c, std::ostream* os) {
+    *os << c.screen << " " << (c.box == Box::question ? "question" : c.box == Box::message ? "message" : "keypad")
+        << (c.junket_panel ? " over the panel" : "");
+}
+
+class BoxFrames : public Foresight, public ::testing::WithParamInterface<StandCase> {
+protected:
+    // Past the junket's explainer and the set-up step's lowest stake, then the panel opened.
+    void open_junket_panel() {
+        for (const char* kind : {"obj_junket_proceed", "obj_show_junket"}) {
+            for (int i = 0; i < 3000 && !stands(kind); ++i) {
+                if (engine().screen_frame() == 300) h.tap(400, 220);
+                h.frame();
+            }
+            ASSERT_TRUE(h.tap_on(kind)) << kind;
+            h.frames(30);
+        }
+        ASSERT_EQ(g::show_junket, 1);
+    }
+    static double shown() {
+        if (auto* k = plat::instance_first<shell::ob_keyboard>()) return k->fase;
+        auto* b = plat::instance_first<shell::ob_textbox>();
+        return b ? b->shown : -1;
+    }
+};
+
+TEST_P(BoxFrames, ABoxDrawsOnlyWhatChangesAndNothingOnceAtRest) {
+    const StandCase c = GetParam();
+    enter_from_the_menu(c.entry);
+    ASSERT_TRUE(run_until_screen(c.screen, 60));
+    h.frames(5);
+    if (c.junket_panel) {
+        open_junket_panel();
+        if (HasFatalFailure()) return;
+    }
+    h.frames(60);
+    plat::Gfx& gx = plat::gfx();
+    auto* asker = plat::instance_create<box_asker>(0, 0);
+    const long long textures = gx.copy_textures_made(), made = gx.made_unforeseen();
+    shell::ob_modal* box = nullptr;
+    switch (c.box) {
+        case Box::question: box = shell::show_question_async_new(c.text, asker, 1, 2); break;
+        case Box::message:
+            shell::show_message_async_new(c.text);
+            box = plat::instance_first<shell::ob_message>();
+            break;
+        case Box::keypad: box = shell::open_keyboard_for(0, asker, 1, c.text, {}); break;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->bg_pause != nullptr, !c.junket_panel) << "a copy is taken unless the box draws the screen";
+    EXPECT_EQ(gx.copy_textures_made() - textures, c.junket_panel ? 0 : 1);
+    h.frame();
+    int at_rest = 0;
+    for (int f = 2; f <= 60; ++f) {
+        const long long was = gx.made_unforeseen();
+        h.frame();
+        if (c.named) {
+            EXPECT_EQ(gx.made_unforeseen(), was) << "frame " << f << " of the box made a picture or text";
+        }
+        EXPECT_EQ(gx.redrawn_under_pixels(), 0) << "frame " << f << " of the box drew the screen under it again";
+        if (!c.junket_panel) {
+            EXPECT_FALSE(gx.keeps_under_cover()) << "frame " << f << ": a picture is kept beside the copy";
+        }
+        if (shown() < 1) continue;
+        // (Its first frame at rest draws the last step of its way in.)
+        if (++at_rest > 1) {
+            EXPECT_EQ(gx.redrawn_pixels(), 0) << "frame " << f << ", at rest";
+        }
+    }
+    EXPECT_GT(at_rest, 5);
+    if (c.named) {
+        EXPECT_EQ(gx.made_unforeseen(), made) << "the box's first frame made a picture or text";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BoxFrames,
+    ::testing::Values(
+        StandCase{1, "Tracker", Box::question, core::obj_new_shoe_button::kTrackerQuestion, false, true},
+        StandCase{3, "NormalPlay", Box::message, "You have just reached the Yongshi honor level! ", false, false},
+        StandCase{6, "JunketPlay", Box::question, "Do you want to start a new shoe?", true, false},
+        StandCase{6, "JunketPlay", Box::message, tables::obj_junket_multiplier::kNoChipsMessage, true, true},
+        StandCase{6, "JunketPlay", Box::keypad, tables::obj_junket_multiplier::kRatePrompt, true, true}));
 
 }  // namespace

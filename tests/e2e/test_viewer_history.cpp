@@ -300,7 +300,9 @@ TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
         EXPECT_EQ(plat::gfx().made_unforeseen(), texts);
         EXPECT_EQ(plat::gfx().cover_pictures_made(), covers);
         EXPECT_EQ(plat::uploaded_in_frames(), uploads);
-        if (shown == 1) EXPECT_LT(plat::gfx().redrawn_under_pixels(), whole / 4);
+        if (shown == 1) {
+            EXPECT_LT(plat::gfx().redrawn_under_pixels(), whole / 4);
+        }
     }
     EXPECT_EQ(shown, 14);
     EXPECT_LE(page()->overlay, 0);

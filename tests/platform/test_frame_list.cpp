@@ -1053,4 +1053,33 @@ TEST_F(FrameList, AFrozenCopyLetGoIsThePictureTheNextFadeKeepsUnderItsCover) {
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
+// A cover laid over the frozen screen's copy (a dialog's) keeps no picture of its own: it is
+// blended from the copy, and each frame is the one drawn in full. What changes under the copy
+// shows nowhere, and a cover standing still draws nothing.
+TEST_F(FrameList, ACoverOverTheFrozenCopyIsBlendedFromTheCopyAndKeepsNoPictureOfItsOwn) {
+    std::unique_ptr<plat::Sprite> copy = plat::gfx().screen_copy_picture();
+    ASSERT_NE(copy, nullptr);
+    auto* p = plat::instance_create<WholeCanvasPicture>(0, 0);
+    p->depth = -50;
+    p->pic = copy.get();
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    cover->colour = 0x000000;
+    for (int f = 0; f < 4; ++f) {
+        cover->opacity = 0.1 + 0.15 * f;
+        if (f == 2) s.a->image_index = 1;  // red to green, under the copy
+        h.frame();  // checked against the frame drawn in full
+        EXPECT_FALSE(plat::gfx().keeps_under_cover()) << "frame " << f;
+        EXPECT_EQ(plat::gfx().redrawn_under_pixels(), 0) << "frame " << f;
+        EXPECT_LE(levels_apart(px(75, 75), blended(0xFF0000, 0x000000, cover->opacity)), 2)
+            << "frame " << f << ": " << std::hex << px(75, 75);
+    }
+    h.frame();
+    EXPECT_EQ(plat::gfx().redrawn_pixels(), 0) << "the cover standing still";
+    plat::instance_destroy(cover);
+    h.frame();
+    EXPECT_EQ(px(75, 75), 0xFF0000u) << "the copy as it was taken";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
 }  // namespace
