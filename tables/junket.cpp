@@ -319,10 +319,25 @@ void explainer_lines(Put&& put) {
     }
 }
 
+// The explainer's page below the app bar, ivory paper: a picture painted in code, so that it is
+// named with the explainer's lines and painted during the shoe's preparation, not in the frame the
+// explainer first stands (a gradient of the whole view: about 16 ms at 1440 x 3200). Made again
+// only for a view of another size.
+const plat::Sprite* explainer_page() {
+    const plat::View& v = plat::engine().views[0];
+    const double w = v.w, h = v.y + v.h - g::y0;
+    const plat::Sprite* s = plat::sprite_find("spr_junket_explainer_page");
+    if (!s || s->width != w || s->height != h)
+        s = plat::sprite_paint("spr_junket_explainer_page", w, h, 1, 0, 0,
+                               [w, h](int) { plat::gfx().gradient_rect(0, 0, w, h, 0xFBF6E6, 0xEFE4C4); });
+    return s;
+}
+
 // What the explainer shows when it stands, named at the table's set-up (it stands once the shoe is
-// prepared): its lines, and its two buttons in every frame of their presses.
+// prepared): its page, its lines, and its two buttons in every frame of their presses.
 void foresee_explainer() {
     plat::Gfx& gr = plat::gfx();
+    gr.foresee_picture(explainer_page()->name, 0);
     explainer_lines([&gr](double, const std::string& line, const plat::TextStyle& st) { gr.foresee_text(line, st); });
     for (const char* button : {"spr_junket_proceed", "spr_junket_return"})
         for (int f = 0; f < 4; ++f) gr.foresee_picture(button, f);
@@ -375,7 +390,7 @@ void obj_junket_proceed::draw() {
     const plat::View& v = plat::engine().views[0];
     const double top = page_top();
     // The page: ivory paper with a gold rule under the buttons.
-    gr.gradient_rect(v.x, g::y0, v.x + v.w, v.y + v.h, 0xFBF6E6, 0xEFE4C4);
+    gr.sprite(*explainer_page(), 0, v.x, g::y0);
     gr.rect(v.x + 24, top + 10, v.x + v.w - 24, top + 11, look::gold_mid);
     gr.rect(v.x + 24, top + 74, v.x + v.w - 24, top + 75, look::gold_mid);
     explainer_lines([&](double dy, const std::string& line, const plat::TextStyle& st) { gr.text(360, top + 84 + dy, line, st); });

@@ -145,6 +145,7 @@ void Engine::run_frame() {
     const std::chrono::microseconds spare = spare_until_.count() > 0 ? std::max(spare_until_, spare_once_) : spare_until_;
     spare_once_ = {};
     if (g.has_foreseen()) g.prepare_foreseen(t0 + spare);
+    g.make_spare_ahead(t0 + spare);
     // Then the pictures made ahead become textures, so the frame that first draws one only copies it.
     upload_ahead(t0 + spare);
     const Clock::time_point t2 = Clock::now();

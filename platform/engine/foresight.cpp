@@ -83,6 +83,7 @@ void Gfx::prepare(const Made& m) {
 
 void Gfx::foresee(const std::string& screen, const std::function<void()>& first_pictures) {
     if (!renderer_ || !drawing()) return;
+    ready_spare_ahead();
     if (!foreseen_.empty()) drop_foreseen_ahead();
     to_prepare_.clear();
     prepared_.clear();

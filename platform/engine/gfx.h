@@ -275,6 +275,15 @@ public:
     // Whole-canvas copies from one canvas-sized picture into another made by frames drawn since
     // start-up (the canvas into the picture kept under a fade, or that picture into the canvas).
     long long whole_canvas_copies() const { return whole_copies_; }
+    // Pixels blended through a band of memory since start-up (read out of a texture, blended there
+    // and copied back): what a blend costs where it cannot be done in the texture's own pixels.
+    long long banded_pixels() const { return banded_px_; }
+    // A leave path has begun, its fade comes within a few frames: with no canvas-sized picture
+    // spare, one is made ready for the fade's first frame (a fresh one is the whole screen's page
+    // faults in the frame), its memory mapped and faulted in on another thread and the texture
+    // made in a later frame's spare time (make_spare_ahead).
+    void ready_spare_ahead();
+    void make_spare_ahead(std::chrono::steady_clock::time_point until);
 
     // Foresight. What each screen had to make while it was drawn is remembered for the app's life:
     // its SVG and painted pictures at the pixel sizes drawn (a size a picture only passed through
@@ -423,6 +432,9 @@ private:
     SDL_Texture* under_ = nullptr;
     int under_idle_ = 0;
     long long whole_copies_ = 0;
+    long long banded_px_ = 0;
+    bool spare_ahead_ = false;   // its memory is being mapped
+    bool spare_wanted_ = false;  // and no cover has come since a leave path asked for it
     // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first
     // when asked; the pixels drawn.
     long long draw_regions(const DrawList& l, size_t from, size_t to, const std::vector<PixelBox>* regions,
@@ -446,6 +458,10 @@ private:
     // A copy of a painted picture at an opacity done the software renderer's fast way (false: not
     // done, nothing drawn).
     bool blend_copy(SDL_Texture* t, const DrawCmd::Key& k);
+    // A texture's own pixels on the software renderer (and its size), where our blends read and
+    // write them in place; null where they are not known (see find_own_pixels).
+    uint32_t* own_pixels(SDL_Texture* t, int& w, int& h) const;
+    void find_own_pixels(SDL_Texture* t, uint8_t* block, size_t size, int w, int h);
     static constexpr int kBandRows = 32;
     bool band_texture();
     SDL_Texture* blend_band_ = nullptr;  // rows being blended, as wide as the canvas

@@ -137,10 +137,36 @@ void Gfx::shutdown() {
 }
 
 SDL_Texture* Gfx::make_target(int w, int h) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, w),
-                                       std::max(1, h));
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    w = std::max(1, w), h = std::max(1, h);
+    SDL_Texture* t = nullptr;
+    size_t size = 0;
+    void* block = largest_allocation_during(
+        [&] { t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h); }, size);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (software_ && block) find_own_pixels(t, static_cast<uint8_t*>(block), size, w, h);
     return t;
+}
+
+void Gfx::find_own_pixels(SDL_Texture* t, uint8_t* block, size_t size, int w, int h) {
+    // The library gives a surface's pixels the alignment its vector loops want, just past the
+    // address of its allocation, w * 4 bytes a row. Found there, and checked by a pixel written
+    // through the renderer at either end, they are the texture's user data.
+    const size_t align = SDL_SIMDGetAlignment();
+    uintptr_t at = reinterpret_cast<uintptr_t>(block) + sizeof(void*);
+    at += align - at % align;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (at + bytes > reinterpret_cast<uintptr_t>(block) + size) return;
+    auto* px = reinterpret_cast<uint32_t*>(at);
+    const size_t last = static_cast<size_t>(w) * static_cast<size_t>(h) - 1;
+    const uint32_t marks[2] = {0x01234567, 0x89ABCDEF}, zero = 0;
+    const SDL_Rect first{0, 0, 1, 1}, end{w - 1, h - 1, 1, 1};
+    const bool found = SDL_UpdateTexture(t, &first, &marks[0], 4) == 0 && px[0] == marks[0] &&
+                       SDL_UpdateTexture(t, &end, &marks[1], 4) == 0 && px[last] == marks[1];
+    // (A fresh texture holds zeros.)
+    SDL_UpdateTexture(t, &first, &zero, 4);
+    SDL_UpdateTexture(t, &end, &zero, 4);
+    if (found) SDL_SetTextureUserData(t, px);
 }
 
 void Gfx::resize(int w, int h) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/frame_list.h"
 #include "platform/engine/gfx.h"
+#include "platform/engine/sprite.h"
 
 namespace plat {
 namespace {
@@ -324,21 +325,28 @@ namespace {
 inline uint16_t by_255(uint16_t x) { return static_cast<uint16_t>(x / 255); }
 inline uint16_t times(uint32_t a, uint32_t b) { return static_cast<uint16_t>(a * b); }
 
-// Colour `rgb` at opacity a laid over n pixels, as the renderer blends a fill: each channel becomes
-// under * (255 - a) / 255 + colour * a / 255 (the alpha under * (255 - a) / 255 + a), both products
-// rounded down. Byte by byte, sixteen at a time, so the compiler does them in vector registers.
-void blend_pixels(uint32_t* px, size_t n, uint32_t rgb, uint32_t a) {
+// Colour `rgb` at opacity a laid over n pixels of `from`, written to `to` (the same pixels, or as
+// many elsewhere), as the renderer blends a fill: each channel becomes under * (255 - a) / 255 +
+// colour * a / 255 (the alpha under * (255 - a) / 255 + a), both products rounded down. Byte by
+// byte, sixteen at a time through a block of its own (so `to` may be `from`), which the compiler
+// holds in one vector register.
+void blend_pixels(const uint32_t* from, uint32_t* to, size_t n, uint32_t rgb, uint32_t a) {
     const uint32_t keep = 255 - a;
     const uint32_t over_px = a << 24 | by_255(times(rgb >> 16 & 0xFF, a)) << 16 |
                              by_255(times(rgb >> 8 & 0xFF, a)) << 8 | by_255(times(rgb & 0xFF, a));
     uint8_t over[16];
     for (int k = 0; k < 16; k += 4) std::memcpy(over + k, &over_px, 4);
-    auto* b = reinterpret_cast<uint8_t*>(px);
+    const auto* s = reinterpret_cast<const uint8_t*>(from);
+    auto* d = reinterpret_cast<uint8_t*>(to);
     const size_t all = 4 * n;
     size_t j = 0;
-    for (; j + 16 <= all; j += 16)
-        for (int k = 0; k < 16; ++k) b[j + k] = static_cast<uint8_t>(by_255(times(b[j + k], keep)) + over[k]);
-    for (; j < all; ++j) b[j] = static_cast<uint8_t>(by_255(times(b[j], keep)) + over[j & 3]);
+    for (; j + 16 <= all; j += 16) {
+        uint8_t v[16];
+        std::memcpy(v, s + j, 16);
+        for (int k = 0; k < 16; ++k) v[k] = static_cast<uint8_t>(by_255(times(v[k], keep)) + over[k]);
+        std::memcpy(d + j, v, 16);
+    }
+    for (; j < all; ++j) d[j] = static_cast<uint8_t>(by_255(times(s[j], keep)) + over[j & 3]);
 }
 
 // Each byte d = s * a / 255 + d * (255 - a) / 255, both products rounded down (restrict: no two
@@ -383,8 +391,8 @@ void blend_picture(uint32_t* px, uint32_t* pic, uint32_t* scaled, size_t n, uint
 bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
     // A picture with an alpha channel copied at an opacity takes the software renderer's slowest
     // loop (ten times a copy): a painted picture (one the renderer can read back) at its own size
-    // is blended here instead, band by band, as blend_rows blends a fill. (Not a small one: the
-    // reads cost more there than they save.)
+    // is blended here instead, as blend_rows blends a fill. (Not a small one: where the pixels
+    // must be read out band by band, that costs more than it saves.)
     constexpr long long kLeast = 64 * 64;
     if (!software_ || !own_blends_ || k.blend != SDL_BLENDMODE_BLEND || k.a == 255) return false;
     if (k.r != 255 || k.g != 255 || k.b != 255) return false;
@@ -411,6 +419,22 @@ bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
     if (box.empty() || k.a == 0) return true;
     if (box.area() < kLeast) return false;
     const int w = box.x2 - box.x1;
+    int pw = 0, ph = 0, cw = 0, ch = 0;
+    const uint32_t* pic = own_pixels(t, pw, ph);
+    uint32_t* out = own_pixels(target, cw, ch);
+    if (pic && out && box.x2 <= cw && box.y2 <= ch) {
+        // Where the pixels are: each row of the picture through a row of memory (the blend changes
+        // it), laid straight onto the target's, once what is queued is drawn.
+        band_words_.resize(2 * static_cast<size_t>(w));
+        SDL_RenderFlush(renderer_);
+        for (int y = box.y1; y < box.y2; ++y) {
+            std::memcpy(band_words_.data(), pic + static_cast<size_t>(src.y + y - dy) * pw + src.x + box.x1 - dx,
+                        static_cast<size_t>(w) * 4);
+            blend_picture(out + static_cast<size_t>(y) * cw + box.x1, band_words_.data(), band_words_.data() + w,
+                          static_cast<size_t>(w), k.a);
+        }
+        return true;
+    }
     const size_t band = static_cast<size_t>(w) * kBandRows;
     band_words_.resize(2 * band);
     bool done = true;
@@ -431,6 +455,7 @@ bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
                           static_cast<size_t>(w), k.a);
         SDL_UnlockTexture(blend_band_);
         if (done) SDL_RenderCopy(renderer_, blend_band_, &in_band, &rows);
+        banded_px_ += static_cast<long long>(w) * rows.h;
     }
     // A change of target drops the clip.
     SDL_RenderSetClipRect(renderer_, had_clip ? &c : nullptr);
@@ -445,16 +470,33 @@ bool Gfx::band_texture() {
     return blend_band_ != nullptr;
 }
 
+uint32_t* Gfx::own_pixels(SDL_Texture* t, int& w, int& h) const {
+    if (!software_ || !t) return nullptr;
+    auto* px = static_cast<uint32_t*>(SDL_GetTextureUserData(t));
+    return px && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0 ? px : nullptr;
+}
+
 bool Gfx::blend_rows(SDL_Texture* to, const Box& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // The software renderer blends a fill pixel by pixel in its slowest loop (five times slower
-    // than a copy): the rows are read into a band of memory, blended there and copied back. Read
-    // from the current target, written to `to` (the same one, or the canvas when a fade's cover is
-    // laid over the picture kept under it).
+    // than a copy): the rows are blended here, read from the current target and written to `to`
+    // (the same one, or the canvas when a fade's cover is laid over the picture kept under it).
     if (box.empty()) return true;
-    if (!band_texture()) return false;
     SDL_Texture* from = SDL_GetRenderTarget(renderer_);
     const uint32_t rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
     const int w = box.x2 - box.x1;
+    int fw = 0, fh = 0, tw = 0, th = 0;
+    const uint32_t* in = own_pixels(from, fw, fh);
+    uint32_t* out = own_pixels(to, tw, th);
+    if (in && out && box.x2 <= std::min(fw, tw) && box.y2 <= std::min(fh, th)) {
+        // Where the pixels are: each read once and written once, once what is queued is drawn.
+        SDL_RenderFlush(renderer_);
+        for (int y = box.y1; y < box.y2; ++y)
+            blend_pixels(in + static_cast<size_t>(y) * fw + box.x1, out + static_cast<size_t>(y) * tw + box.x1,
+                         static_cast<size_t>(w), rgb, a);
+        return true;
+    }
+    // Elsewhere they are read into a band of memory, blended there and copied back.
+    if (!band_texture()) return false;
     for (int y = box.y1; y < box.y2; y += kBandRows) {
         const SDL_Rect rows{box.x1, y, w, std::min(kBandRows, box.y2 - y)}, band{0, 0, w, rows.h};
         void* px = nullptr;
@@ -465,13 +507,16 @@ bool Gfx::blend_rows(SDL_Texture* to, const Box& box, uint8_t r, uint8_t g, uint
         const bool read = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
         if (read)
             for (int row = 0; row < rows.h; ++row)
-                blend_pixels(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch),
-                             static_cast<size_t>(w), rgb, a);
+            {
+                auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + row * pitch);
+                blend_pixels(line, line, static_cast<size_t>(w), rgb, a);
+            }
         SDL_UnlockTexture(blend_band_);
         if (!read) return false;
         if (to != from) SDL_SetRenderTarget(renderer_, to);
         SDL_RenderCopy(renderer_, blend_band_, &band, &rows);
         if (to != from) SDL_SetRenderTarget(renderer_, from);
+        banded_px_ += static_cast<long long>(w) * rows.h;
     }
     return true;
 }
@@ -622,6 +667,7 @@ void Gfx::flush_frame() {
         // drawn or copied in full.)
         under_ = take_spare();
         if (!under_ && (under_ = make_target(w_, h_))) ++cover_pictures_made_;
+        spare_wanted_ = false;  // the cover a leave path readied a spare for has come
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
     const FramePlan plan = frames_.plan(under_ != nullptr, lying);
@@ -748,6 +794,24 @@ SDL_Texture* Gfx::take_spare() {
         t = nullptr;
     }
     return t;
+}
+
+void Gfx::ready_spare_ahead() {
+    if (!software_ || !renderer_ || spare_copy_ || under_) return;
+    spare_wanted_ = true;
+    if (spare_ahead_) return;
+    map_texture_memory_ahead(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+    spare_ahead_ = true;
+}
+
+void Gfx::make_spare_ahead(std::chrono::steady_clock::time_point until) {
+    // Once the cover it was for has come (its first frame made its own picture), the memory is let
+    // go at once, in a frame with time to spare or not.
+    if (!spare_ahead_ || (spare_wanted_ && std::chrono::steady_clock::now() >= until)) return;
+    if (with_memory_mapped_ahead([this] {
+            if (spare_wanted_) make_spare_copy();
+        }))
+        spare_ahead_ = spare_wanted_ = false;
 }
 
 void Gfx::free_retired() {

@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <cstring>
@@ -99,6 +101,18 @@ public:
         return made;
     }
     long long taken() const { return taken_.load(); }
+    // Runs `make` (main thread) and gives back the largest block the library allocated in it.
+    Block largest_during(const std::function<void()>& make) {
+        if (!on_ || std::this_thread::get_id() != main_) {
+            make();
+            return {};
+        }
+        largest_ = {};
+        watching_ = true;
+        make();
+        watching_ = false;
+        return largest_;
+    }
     std::vector<std::pair<uintptr_t, size_t>> large() {
         std::lock_guard<std::mutex> l(m_);
         std::vector<std::pair<uintptr_t, size_t>> v;
@@ -117,19 +131,19 @@ private:
 
     static void* do_malloc(size_t n) {
         PixelMemory& p = get();
-        if (void* at = p.hand_out(n)) return at;
+        if (void* at = p.hand_out(n)) return p.seen(at, n);
         if (n >= kLarge)
-            if (void* at = p.keep(map_fresh(n))) return at;
-        return p.malloc_(n);
+            if (void* at = p.keep(map_fresh(n))) return p.seen(at, n);
+        return p.seen(p.malloc_(n), n);
     }
     static void* do_calloc(size_t n, size_t size) {
         PixelMemory& p = get();
         if (size && n <= SIZE_MAX / size) {
-            if (void* at = p.hand_out(n * size)) return at;  // mapped zeros
+            if (void* at = p.hand_out(n * size)) return p.seen(at, n * size);  // mapped zeros
             if (n * size >= kLarge)
-                if (void* at = p.keep(map_fresh(n * size))) return at;
+                if (void* at = p.keep(map_fresh(n * size))) return p.seen(at, n * size);
         }
-        return p.calloc_(n, size);
+        return p.seen(p.calloc_(n, size), size && n <= SIZE_MAX / size ? n * size : 0);
     }
     // A mapping handed to the library, unmapped when it frees it.
     void* keep(Block b) {
@@ -180,6 +194,13 @@ private:
         return out_.back().at;
     }
 
+    void* seen(void* at, size_t n) {
+        if (at && watching_.load(std::memory_order_relaxed) && n > largest_.size &&
+            std::this_thread::get_id() == main_)
+            largest_ = Block{at, n};
+        return at;
+    }
+
     size_t size_of(void* at) {
         if (!at || given_.load() == 0) return 0;
         std::lock_guard<std::mutex> l(m_);
@@ -196,6 +217,8 @@ private:
     SDL_realloc_func realloc_ = nullptr;
     SDL_free_func free_ = nullptr;
     Block offered_;
+    std::atomic<bool> watching_{false};
+    Block largest_;  // watched on the main thread
     std::mutex m_;
     std::vector<Block> out_;  // handed to the library
     std::atomic<int> given_{0};
@@ -1007,5 +1030,38 @@ void map_pixels_ahead(bool on) { g_map_pixels = on && PixelMemory::get().on(); }
 long long pixel_memory_taken() { return PixelMemory::get().taken(); }
 
 std::vector<std::pair<uintptr_t, size_t>> large_pixel_blocks() { return PixelMemory::get().large(); }
+
+namespace {
+// Memory for one texture being mapped and faulted in on a thread of its own.
+std::future<PixelMemory::Block> g_ahead_block;
+}  // namespace
+
+void map_texture_memory_ahead(size_t bytes) {
+    if (!PixelMemory::get().on() || g_ahead_block.valid()) return;
+    try {
+        g_ahead_block = std::async(std::launch::async, [bytes] { return PixelMemory::map(bytes); });
+    } catch (const std::system_error&) {
+        // Made in the frame that needs it, as without this.
+    }
+}
+
+bool with_memory_mapped_ahead(const std::function<void()>& make) {
+    if (!g_ahead_block.valid() || g_ahead_block.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    PixelMemory::Block b = g_ahead_block.get();
+    // (Not mapped: the texture is made in the frame that needs it, as without this.)
+    if (b.at)
+        PixelMemory::get().with_offered(b, [&] {
+            make();
+            return 0;
+        });
+    return true;
+}
+
+void* largest_allocation_during(const std::function<void()>& make, size_t& size) {
+    const PixelMemory::Block b = PixelMemory::get().largest_during(make);
+    size = b.size;
+    return b.at;
+}
 
 }  // namespace plat

@@ -166,6 +166,17 @@ long long pixel_memory_taken();
 // canvas, screen copies, a fade's kept picture, full-screen pictures): where each begins, and its
 // size.
 std::vector<std::pair<uintptr_t, size_t>> large_pixel_blocks();
+// Runs `make` on the main thread and gives back where the largest block the drawing library
+// allocated in it begins, and its size (null: none, or its allocations are not routed through
+// ours): on the software renderer, a texture's pixels lie in the largest block its making allocates.
+void* largest_allocation_during(const std::function<void()>& make, size_t& size);
+// Memory for one texture of `bytes` pixels, mapped and faulted in on a thread of its own (software
+// renderer; one at a time), so that a full-screen texture made from it in a later frame takes no
+// page faults there. with_memory_mapped_ahead runs `make` (a texture's making, main thread) with it
+// offered once it is mapped, and then asks for no more (false, and nothing run, before that or when
+// none was asked for); what `make` does not take is unmapped.
+void map_texture_memory_ahead(size_t bytes);
+bool with_memory_mapped_ahead(const std::function<void()>& make);
 
 // Pixels of every picture's own textures.
 long long sprite_texture_pixels();

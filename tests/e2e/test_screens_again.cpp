@@ -246,6 +246,25 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return stands("ob_draw_options"); }, false}),
     [](const ::testing::TestParamInfo<OpeningCase>& i) { return std::string(i.param.name); });
 
+// The junket explainer's page, a gradient down the whole view, is painted ahead with its lines:
+// the frame it first stands in, and the ones after, paint nothing of that size.
+TEST_F(Foresight, TheJunketExplainersPageIsPaintedAheadOfItsFirstFrame) {
+    enter_from_the_menu(6);
+    int shown = 0;
+    for (int i = 0; i < 3000 && shown < 5; ++i) {
+        if (plat::instance_exists<shell::ob_message>() && shown == 0) {
+            h.back();
+            continue;
+        }
+        if (engine().screen_name() == "JunketPlay" && engine().screen_frame() == 300) h.tap(400, 220);  // the cut
+        h.frame();
+        if (engine().screen_name() != "JunketPlay" || !stands("obj_junket_proceed")) continue;
+        ++shown;
+        EXPECT_LT(plat::gfx().painted_pixels(), 1080LL * 2400 / 8) << "frame " << engine().screen_frame();
+    }
+    EXPECT_EQ(shown, 5) << "the explainer never stood";
+}
+
 // A table left during its shoe's preparation, before it has drawn what it named ahead: what was made
 // for it goes with it, and the start menu keeps the pictures it kept before the visit (the texts
 // the table made stay in the text cache, which keeps the recent ones). At each table (the junket's

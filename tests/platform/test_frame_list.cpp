@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -672,6 +674,162 @@ TEST_F(FrameList, NoFrameOfAFadeCopiesTheWholeCanvas) {
         EXPECT_TRUE(picture() == after);
         TearDown();
     }
+}
+
+// Stripes of 64 colours whose channels run through their values at unlike steps, under a cover:
+// every rounding of the blend shows in some stripe.
+class Ramp : public plat::Instance {
+    BACCARAT_KIND(Ramp, plat::Instance)
+public:
+    void draw() override {
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t c = static_cast<uint32_t>(i * 4 + 3) << 16 | static_cast<uint32_t>(255 - i * 4) << 8 |
+                               static_cast<uint32_t>(i * 37 % 256);
+            plat::gfx().rect(0, 20 * i, 720, 20 * i + 20, c);
+        }
+    }
+};
+
+// The software renderer's cover, translucent fills and pictures copied at an opacity, blended in our
+// own loops in the canvas's own pixels, are the renderer's blend to the last bit: a whole-screen
+// cover (a fade, from the picture kept under it), a fill of part of it whose edges fall inside the
+// loop's blocks of pixels, and a painted box with translucent edges over the cover.
+TEST_F(FrameList, OurBlendOfACoverOrAFillIsTheRenderersToTheBit) {
+    struct Case {
+        uint32_t colour;
+        double opacity;
+        double x1, y1, x2, y2;
+        double box = 0;  // a painted box over the cover at this opacity (a dialog as it fades)
+    };
+    const Case cases[] = {
+        {0x05070A, 0.2, 0, 0, 720, 1280},       {0x05070A, 0.9, -10, -10, 730, 1290},
+        {0xFFFFFF, 1.0 / 255, 0, 0, 720, 1280}, {0xC03020, 0.5, 0, 0, 720, 1280},
+        {0x000000, 0.66, 6, 101, 703, 1001},    {0x7F80FF, 0.35, 2, 3, 31, 1279},
+        {0x05070A, 0.5, 0, 0, 720, 1280, 0.7},  {0x05070A, 0.3, 0, 0, 720, 1280, 0.05},
+    };
+    const auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        long n = static_cast<long>(a.size() != b.size());
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour << std::dec << " at " << c.opacity << " over "
+                                        << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        SetUp();
+        plat::instance_create<Ramp>(0, 0)->depth = 50;
+        h.frame();
+        Cover* cover = nullptr;
+        Fader* fader = nullptr;
+        if (c.box > 0) {
+            fader = plat::instance_create<Fader>(0, 0);
+            fader->depth = -100;
+            fader->colour = c.colour;
+            fader->shown = c.box;
+            fader->box_x = 101;  // to half a pixel
+        } else {
+            cover = plat::instance_create<Cover>(0, 0);
+            cover->depth = -100;
+            cover->colour = c.colour;
+            cover->x1 = c.x1, cover->y1 = c.y1, cover->x2 = c.x2, cover->y2 = c.y2;
+        }
+        std::vector<uint32_t> ours;
+        // Its first frame, and one with the cover changed and a block under it too.
+        for (int f = 0; f < 2; ++f) {
+            (cover ? cover->opacity : fader->opacity) = c.opacity + 0.01 * f;
+            s.a->image_index = f;
+            plat::gfx().own_blends(true);
+            h.frame();
+            ours = picture();
+            plat::gfx().own_blends(false);
+            plat::gfx().redraw_all();
+            h.frame();
+            EXPECT_EQ(differing(ours, picture()), 0) << "frame " << f;
+            plat::gfx().own_blends(true);
+            plat::gfx().redraw_all();
+            h.frame();
+        }
+        EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+        TearDown();
+    }
+}
+
+// On the software renderer a fade's cover and a translucent fill are blended where the pixels
+// are: no frame of a fade, its first included, passes the screen through a band of memory.
+TEST_F(FrameList, AFadesFramesBlendInTheCanvasOwnPixels) {
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    Cover* band = plat::instance_create<Cover>(0, 0);
+    band->depth = 10;  // under the cover, over the blocks
+    band->x1 = 40, band->y1 = 800, band->x2 = 680, band->y2 = 950;
+    band->opacity = 0.5;
+    const long long before = plat::gfx().banded_pixels();
+    for (int f = 0; f < 4; ++f) {
+        cover->opacity = 0.2 + 0.2 * f;
+        band->opacity = 0.5 - 0.1 * f;
+        h.frame();
+        ASSERT_TRUE(plat::gfx().keeps_under_cover()) << "frame " << f;
+        EXPECT_EQ(plat::gfx().banded_pixels(), before) << "frame " << f;
+    }
+    plat::instance_destroy(cover);
+    h.frames(3);
+    EXPECT_EQ(plat::gfx().banded_pixels(), before) << "the fade's end";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
+}
+
+// On the software renderer: a leave path begun, the frames before its fade make ready the picture
+// the fade's first frame takes, so that frame makes no canvas-sized texture (a fresh one is the
+// whole screen's page faults in it: 15-20 ms at 1440 x 3200 where large pages are short). A fade
+// with no leave path before it still makes its own.
+TEST_F(FrameList, AFadeAfterALeavePathBegunTakesAPictureMadeReadyAhead) {
+    if (std::getenv("BACCARAT_RENDERER")) GTEST_SKIP() << "a texture on the GPU is made without page faults";
+    engine().add_screen(plat::ScreenDef{"B", [] {}, {}, "", 1, kGround});
+    engine().set_spare_until(std::chrono::hours(1));
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "after a leave path began" : "with none");
+        ASSERT_FALSE(plat::gfx().holds_spare_copy());
+        if (leave) {
+            engine().foresee_screen("B");
+            // (Mapped on another thread: a frame's spare time makes the texture once it is.)
+            for (int f = 0; f < 500 && !plat::gfx().holds_spare_copy(); ++f) {
+                h.frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_TRUE(plat::gfx().holds_spare_copy());
+        }
+        const long long made = plat::gfx().cover_pictures_made();
+        Cover* cover = plat::instance_create<Cover>(0, 0);
+        cover->depth = -100;
+        for (int f = 0; f < 3; ++f) {
+            cover->opacity = 0.2 + 0.2 * f;
+            h.frame();
+            ASSERT_TRUE(plat::gfx().keeps_under_cover());
+        }
+        EXPECT_EQ(plat::gfx().cover_pictures_made(), made + (leave ? 0 : 1));
+        EXPECT_FALSE(plat::gfx().holds_spare_copy());
+        plat::instance_destroy(cover);
+        h.frames(3);
+        EXPECT_FALSE(plat::gfx().keeps_under_cover());
+    }
+    // A leave path whose fade begins in the same frame (a tap's release): its first frame makes its
+    // own picture, and none is made spare afterwards for a fade that has been (its frames have no
+    // time to spare).
+    engine().set_spare_until(std::chrono::milliseconds(0));
+    engine().foresee_screen("B");
+    Cover* cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    for (int f = 0; f < 5; ++f) {
+        h.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    plat::instance_destroy(cover);
+    h.frames(3);
+    engine().set_spare_until(std::chrono::hours(1));
+    for (int f = 0; f < 50; ++f) {
+        h.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "a full-screen picture made for a fade that has come and gone";
+    EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
 // A picture drawn at 1.8 times its size.
