@@ -280,8 +280,9 @@ public:
     long long banded_pixels() const { return banded_px_; }
     // A leave path has begun, its fade comes within a few frames: with no canvas-sized picture
     // spare, one is made ready for the fade's first frame (a fresh one is the whole screen's page
-    // faults in the frame), its memory mapped and faulted in on another thread and the texture
-    // made in a later frame's spare time (make_spare_ahead).
+    // faults in the frame), its memory mapped and faulted in on another thread from the end of the
+    // frame that asked (unless its fade came in that frame) and the texture made in a later frame's
+    // spare time (make_spare_ahead).
     void ready_spare_ahead();
     void make_spare_ahead(std::chrono::steady_clock::time_point until);
 

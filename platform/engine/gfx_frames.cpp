@@ -799,12 +799,22 @@ SDL_Texture* Gfx::take_spare() {
 void Gfx::ready_spare_ahead() {
     if (!software_ || !renderer_ || spare_copy_ || under_) return;
     spare_wanted_ = true;
-    if (spare_ahead_) return;
-    map_texture_memory_ahead(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
-    spare_ahead_ = true;
 }
 
 void Gfx::make_spare_ahead(std::chrono::steady_clock::time_point until) {
+    if (spare_wanted_ && !spare_ahead_) {
+        // Begun once the frame that asked is drawn, and only when its fade has not come in it: a tap's
+        // release starts the fade in the frame it asks (its first frame made its own picture), and a
+        // mapping faulted in beside a frame slows that frame (a tap's events at 1440 x 3200 took
+        // 20-26 ms in place of 1).
+        if (under_ || spare_copy_) {
+            spare_wanted_ = false;
+            return;
+        }
+        map_texture_memory_ahead(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+        spare_ahead_ = true;
+        return;
+    }
     // Once the cover it was for has come (its first frame made its own picture), the memory is let
     // go at once, in a frame with time to spare or not.
     if (!spare_ahead_ || (spare_wanted_ && std::chrono::steady_clock::now() >= until)) return;

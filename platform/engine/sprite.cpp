@@ -1034,12 +1034,16 @@ std::vector<std::pair<uintptr_t, size_t>> large_pixel_blocks() { return PixelMem
 namespace {
 // Memory for one texture being mapped and faulted in on a thread of its own.
 std::future<PixelMemory::Block> g_ahead_block;
+long long g_mapped_ahead = 0;
 }  // namespace
+
+long long texture_memory_mapped_ahead() { return g_mapped_ahead; }
 
 void map_texture_memory_ahead(size_t bytes) {
     if (!PixelMemory::get().on() || g_ahead_block.valid()) return;
     try {
         g_ahead_block = std::async(std::launch::async, [bytes] { return PixelMemory::map(bytes); });
+        ++g_mapped_ahead;
     } catch (const std::system_error&) {
         // Made in the frame that needs it, as without this.
     }

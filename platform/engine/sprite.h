@@ -177,6 +177,8 @@ void* largest_allocation_during(const std::function<void()>& make, size_t& size)
 // none was asked for); what `make` does not take is unmapped.
 void map_texture_memory_ahead(size_t bytes);
 bool with_memory_mapped_ahead(const std::function<void()>& make);
+// Mappings map_texture_memory_ahead has begun since start-up.
+long long texture_memory_mapped_ahead();
 
 // Pixels of every picture's own textures.
 long long sprite_texture_pixels();

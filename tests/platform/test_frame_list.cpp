@@ -814,10 +814,14 @@ TEST_F(FrameList, AFadeAfterALeavePathBegunTakesAPictureMadeReadyAhead) {
     // own picture, and none is made spare afterwards for a fade that has been (its frames have no
     // time to spare).
     engine().set_spare_until(std::chrono::milliseconds(0));
+    const long long mapped = plat::texture_memory_mapped_ahead();
     engine().foresee_screen("B");
     Cover* cover = plat::instance_create<Cover>(0, 0);
     cover->depth = -100;
-    for (int f = 0; f < 5; ++f) {
+    h.frame();
+    // Nor is memory mapped for it beside the fade's frames (a mapping faulted in slows them).
+    EXPECT_EQ(plat::texture_memory_mapped_ahead(), mapped);
+    for (int f = 0; f < 4; ++f) {
         h.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
