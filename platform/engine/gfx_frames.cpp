@@ -666,6 +666,13 @@ void Gfx::flush_frame() {
         // (A spare one's pixels are stale: a picture under a cover begins holding nothing, and is
         // drawn or copied in full.)
         under_ = take_spare();
+        if (!under_ && spare_ahead_) {
+            // The memory a leave path asked for is still being faulted in (a tap released a frame
+            // after its press): what is left of that costs less than a fresh mapping made beside it.
+            with_memory_mapped_ahead([this] { under_ = make_target(w_, h_); }, true);
+            spare_ahead_ = false;
+            if (under_) ++cover_pictures_made_;
+        }
         if (!under_ && (under_ = make_target(w_, h_))) ++cover_pictures_made_;
         spare_wanted_ = false;  // the cover a leave path readied a spare for has come
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
