@@ -134,7 +134,7 @@ TEST(BandedPainting, BandsLongerThanTheSpareTimeAreStillPaintedAhead) {
     g_paints = 0;
     plat::sprite_paint("test_banded_slow", kW, kH, 1, 0, 0, [](int) {
         ++g_paints;
-        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         plat::gfx().round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
     });
     class Slow : public plat::Instance {
@@ -148,7 +148,7 @@ TEST(BandedPainting, BandsLongerThanTheSpareTimeAreStillPaintedAhead) {
     };
     Slow* s = nullptr;
     plat::engine().add_screen(plat::ScreenDef{"A", [&] { s = plat::instance_create<Slow>(0, 0); }, {}, "", 1, 0});
-    plat::engine().set_spare_until(std::chrono::milliseconds(4));
+    plat::engine().set_spare_until(std::chrono::milliseconds(30));
     plat::engine().start("A");
     plat::Harness h;
     const int bands = (static_cast<int>(kH * kScale) + plat::Gfx::band_rows(800) - 1) / plat::Gfx::band_rows(800);
