@@ -125,4 +125,50 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
     plat::gfx().shutdown();
 }
 
+// Two pictures of several bands named one after the other, each band longer than what a frame's
+// spare time leaves after one: the first named is painted to its end before the second is begun,
+// a band a frame, and the second is not begun in a frame after the first's band (begun so, its
+// first band pushed the frame past its time).
+TEST(BandedPainting, ThePictureBegunIsFinishedBeforeAnotherIsBegunAndNoneIsBegunTooLate) {
+    start_canvas(720, 1280, kScale);
+    if (HasFatalFailure()) return;
+    static int paints[2];
+    paints[0] = paints[1] = 0;
+    const auto painter = [](int which) {
+        return [which](int) {
+            ++paints[which];
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            plat::gfx().round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
+        };
+    };
+    plat::sprite_paint("test_banded_first", kW, kH, 1, 0, 0, painter(0));
+    plat::sprite_paint("test_banded_second", kW, kH, 1, 0, 0, painter(1));
+    class Two : public plat::Instance {
+        BACCARAT_KIND(Two, plat::Instance)
+    public:
+        void create() override {
+            plat::gfx().foresee_picture("test_banded_first", 0, 1, 1);
+            plat::gfx().foresee_picture("test_banded_second", 0, 1, 1);
+        }
+    };
+    const int bands = (static_cast<int>(kH * kScale) + plat::Gfx::band_rows(800) - 1) / plat::Gfx::band_rows(800);
+    plat::engine().add_screen(plat::ScreenDef{"A", [] { plat::instance_create<Two>(0, 0); }, {}, "", 1, 0});
+    plat::engine().set_spare_until(std::chrono::milliseconds(40));
+    plat::engine().start("A");
+    plat::Harness h;
+    for (int f = 0; f < 3 * bands && paints[0] < bands; ++f) {
+        h.frame();
+        EXPECT_LE(paints[0], f + 1) << "frame " << f << ": a band a frame";
+        EXPECT_EQ(paints[1], 0) << "frame " << f << ": the second begun with " << paints[0] << " of the first's "
+                                << bands << " bands painted";
+    }
+    EXPECT_EQ(paints[0], bands);
+    for (int f = 0; f < 3 * bands && plat::gfx().named_ahead() > 0; ++f) h.frame();
+    EXPECT_EQ(paints[1], bands) << "the second, after the first";
+    EXPECT_EQ(plat::gfx().named_ahead(), 0u);
+    plat::engine().set_spare_until(plat::Engine::kSpareUntil);
+    plat::engine().reset();
+    plat::gfx().shutdown();
+}
+
 }  // namespace
