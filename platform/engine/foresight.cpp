@@ -134,9 +134,9 @@ void Gfx::prepare_foreseen(std::chrono::steady_clock::time_point until) {
 
 void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_point until, std::vector<Made>* made) {
     // Each one at most once a frame: an SVG frame the worker has not reached waits for a later one.
-    // A picture painted in part goes on first in the next frame, before any other is begun: the
-    // first one named (the page a row opens at once) is finished first, and its bands are not
-    // spread behind pictures begun after it.
+    // A picture painted in part goes on first in the next frame: the first one named (the page a
+    // row opens at once) gets a band in every frame until it is done, rather than waiting behind
+    // pictures begun after it.
     std::vector<Made> begun;
     for (size_t n = list.size(); n > 0 && !list.empty() && std::chrono::steady_clock::now() < until; --n) {
         Made m = std::move(list.front());
@@ -188,19 +188,7 @@ int Gfx::band_rows(int w) {
 bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock::time_point until, int rows) {
     // Layout tests record what a painter draws once: painted whole.
     if (recording_) return true;
-    using Clock = std::chrono::steady_clock;
-    const bool timed = rows <= 0;
-    const auto key = std::make_tuple(static_cast<const void*>(&s), m.frame, m.w, m.h);
-    // A picture of several bands is begun after another's bands in the same frame only when a first
-    // band as long as the longest such so far ends within the time: a first band also makes what
-    // the later bands keep (a plate's rounded ground, the size of the whole picture), and begun at
-    // the end of a frame's time it pushed the frame well past 16.7 ms. (As a frame's first band it
-    // is always begun, so that every picture gets its turn; one of a single band costs little.)
-    const bool several = m.h > band_rows(m.w);
-    if (timed && several && band_tick_ == frame_tick_ && !banded_.count(key) &&
-        Clock::now() + longest_first_band_ >= until)
-        return false;
-    auto [it, fresh] = banded_.try_emplace(key);
+    auto [it, fresh] = banded_.try_emplace(std::make_tuple(static_cast<const void*>(&s), m.frame, m.w, m.h));
     Banded& b = it->second;
     if (fresh) {
         b.tex = make_target(m.w, m.h);
@@ -214,6 +202,8 @@ bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock:
     // A band is begun only when one as long as the longest so far ends within the time: a band with
     // texts in it takes a few milliseconds, and begun at the end of the time it pushed a frame past
     // 16.7 ms. (Bands of a given height, for tests, one a call, whatever the clock says.)
+    using Clock = std::chrono::steady_clock;
+    const bool timed = rows <= 0;
     if (timed) rows = band_rows(m.w);
     const auto fits = [&] { return Clock::now() + b.longest < until; };
     if (timed && !fresh && !fits()) {
@@ -227,8 +217,6 @@ bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock:
         s.paint_rows(b.tex, m.frame, m.w, m.h, b.next, to);
         banding_ = false;
         b.longest = std::max(b.longest, Clock::now() - began);
-        band_tick_ = frame_tick_;
-        if (b.next == 0 && timed && several) longest_first_band_ = std::max(longest_first_band_, b.longest);
         b.next = to;
     } while (b.next < m.h && fits());
     b.painted = frame_tick_;

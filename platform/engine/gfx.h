@@ -565,10 +565,6 @@ private:
         std::chrono::steady_clock::duration longest{};  // the longest band painted so far
     };
     std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
-    // The longest first band of a picture of several bands painted ahead so far, and the frame
-    // that last painted a band (see paint_bands).
-    std::chrono::steady_clock::duration longest_first_band_{};
-    uint64_t band_tick_ = UINT64_MAX;
     // A band of a picture is being painted (see make_cached).
     bool banding_ = false;
     // Lets go of the pictures painted in part (all, or those not painted on since the frame `since`).

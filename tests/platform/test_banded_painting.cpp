@@ -125,15 +125,15 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
     plat::gfx().shutdown();
 }
 
-// Two pictures of several bands named one after the other, each band longer than what a frame's
-// spare time leaves after one: the first named is painted to its end before the second is begun,
-// a band a frame, and the second is not begun in a frame after the first's band (begun so, its
-// first band pushed the frame past its time).
-TEST(BandedPainting, ThePictureBegunIsFinishedBeforeAnotherIsBegunAndNoneIsBegunTooLate) {
+// Three pictures of several bands named one after the other, each band longer than what a frame's
+// spare time leaves after one: the first named gets a band in every frame until it is done, and is
+// not held back behind those begun after it (the page a row opens at once, painted while the app
+// menu eases open, was not done when the row was lifted).
+TEST(BandedPainting, ThePictureNamedFirstGetsABandInEveryFrameUntilItIsDone) {
     start_canvas(720, 1280, kScale);
     if (HasFatalFailure()) return;
-    static int paints[2];
-    paints[0] = paints[1] = 0;
+    static int paints[3];
+    paints[0] = paints[1] = paints[2] = 0;
     const auto painter = [](int which) {
         return [which](int) {
             ++paints[which];
@@ -141,31 +141,31 @@ TEST(BandedPainting, ThePictureBegunIsFinishedBeforeAnotherIsBegunAndNoneIsBegun
             plat::gfx().round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
         };
     };
-    plat::sprite_paint("test_banded_first", kW, kH, 1, 0, 0, painter(0));
-    plat::sprite_paint("test_banded_second", kW, kH, 1, 0, 0, painter(1));
-    class Two : public plat::Instance {
-        BACCARAT_KIND(Two, plat::Instance)
+    const char* const names[3] = {"test_banded_first", "test_banded_second", "test_banded_third"};
+    for (int k = 0; k < 3; ++k) plat::sprite_paint(names[k], kW, kH, 1, 0, 0, painter(k));
+    class Three : public plat::Instance {
+        BACCARAT_KIND(Three, plat::Instance)
     public:
         void create() override {
-            plat::gfx().foresee_picture("test_banded_first", 0, 1, 1);
-            plat::gfx().foresee_picture("test_banded_second", 0, 1, 1);
+            for (const char* n : {"test_banded_first", "test_banded_second", "test_banded_third"})
+                plat::gfx().foresee_picture(n, 0, 1, 1);
         }
     };
     const int bands = (static_cast<int>(kH * kScale) + plat::Gfx::band_rows(800) - 1) / plat::Gfx::band_rows(800);
-    plat::engine().add_screen(plat::ScreenDef{"A", [] { plat::instance_create<Two>(0, 0); }, {}, "", 1, 0});
+    ASSERT_GT(bands, 2);
+    plat::engine().add_screen(plat::ScreenDef{"A", [] { plat::instance_create<Three>(0, 0); }, {}, "", 1, 0});
     plat::engine().set_spare_until(std::chrono::milliseconds(40));
     plat::engine().start("A");
     plat::Harness h;
-    for (int f = 0; f < 3 * bands && paints[0] < bands; ++f) {
+    for (int f = 0; f < 10 && paints[0] == 0; ++f) h.frame();
+    ASSERT_EQ(paints[0], 1) << "the first band of the first";
+    for (int band = 2; band <= bands; ++band) {
         h.frame();
-        EXPECT_LE(paints[0], f + 1) << "frame " << f << ": a band a frame";
-        EXPECT_EQ(paints[1], 0) << "frame " << f << ": the second begun with " << paints[0] << " of the first's "
-                                << bands << " bands painted";
+        EXPECT_EQ(paints[0], band) << "the frame after the first's band " << band - 1;
     }
-    EXPECT_EQ(paints[0], bands);
-    for (int f = 0; f < 3 * bands && plat::gfx().named_ahead() > 0; ++f) h.frame();
-    EXPECT_EQ(paints[1], bands) << "the second, after the first";
-    EXPECT_EQ(plat::gfx().named_ahead(), 0u);
+    for (int f = 0; f < 6 * bands && plat::gfx().named_ahead() > 0; ++f) h.frame();
+    EXPECT_EQ(paints[1], bands);
+    EXPECT_EQ(paints[2], bands);
     plat::engine().set_spare_until(plat::Engine::kSpareUntil);
     plat::engine().reset();
     plat::gfx().shutdown();
