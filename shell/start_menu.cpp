@@ -114,6 +114,10 @@ void obj_start_ctrl::create() {
     plat::instance_create<obj_menu_brixel_ultra_sim>(360, row_y(6));
     goto_ = 0;
     alarm_set(0, 20);
+    // A tap's fade begins in the frame of the tap, with no frame between to make ready the
+    // full-screen picture it keeps under its cover (fresh memory: up to 20 ms at 1440 x 3200). The
+    // one the entrance's fade kept is held spare for it while the menu stands.
+    plat::gfx().hold_spare_copy(true);
 }
 
 void obj_start_ctrl::begin_step() {
@@ -142,7 +146,11 @@ void obj_start_ctrl::alarm(int n) {
 
 void obj_start_ctrl::screen_start() { plat::sound_stop_all(); }
 
-void obj_start_ctrl::screen_end() { plat::instance_destroy(this); }
+void obj_start_ctrl::screen_end() {
+    // (The tap's fade has taken the spare; one left by any other way out goes now.)
+    plat::gfx().hold_spare_copy(false);
+    plat::instance_destroy(this);
+}
 
 // ---------------- title ----------------
 

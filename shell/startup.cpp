@@ -126,7 +126,12 @@ void ob_splash::alarm(int n) {
         alarm_set(1, alarm_get(1) + 1);
     } else if (n == 1) {
         plat::engine().goto_screen("SplashScreen");
+    } else if (n == 3) {
+        // The logo's fade comes in frame 61: the full-screen picture it keeps under its cover is
+        // made ready meanwhile (fresh memory in the fade's first frame: up to 23 ms at 1440 x 3200).
+        plat::gfx().ready_spare_ahead();
     } else if (n == 2) {
+        alarm_set(3, 30);
         // The logo stands for a second: the art of the screens after it is rasterised meanwhile,
         // the splash's (unless it is passed by) and then the start menu's, so neither waits for it.
         // Only what those screens draw, at the sizes they draw it (the backgrounds scaled to the
