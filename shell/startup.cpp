@@ -183,7 +183,12 @@ void obj_splash_ctrl::create() {
     alarm_set(0, 30);
     g::sound_on = 1;
     if (startup_hooks().initializer) startup_hooks().initializer();
+    // The run button's fade begins in the frame of the tap: the full-screen picture it keeps under
+    // its cover is the one the splash's entrance fade kept, held spare while the splash stands.
+    plat::gfx().hold_spare_copy(true);
 }
+
+void obj_splash_ctrl::screen_end() { plat::gfx().hold_spare_copy(false); }
 
 void obj_splash_ctrl::alarm(int n) {
     switch (n) {

@@ -67,6 +67,7 @@ public:
     void create() override;
     void alarm(int n) override;
     void draw() override;
+    void screen_end() override;
     bool disclaimer_shown = false;
 };
 
