@@ -116,8 +116,10 @@ void obj_start_ctrl::create() {
     alarm_set(0, 20);
     // A tap's fade begins in the frame of the tap, with no frame between to make ready the
     // full-screen picture it keeps under its cover (fresh memory: up to 20 ms at 1440 x 3200). The
-    // one the entrance's fade kept is held spare for it while the menu stands.
+    // one the entrance's fade kept is held spare for it while the menu stands, or, when its entrance
+    // kept none, one is made ready once the entrance is over.
     plat::gfx().hold_spare_copy(true);
+    alarm_set(1, 12);
 }
 
 void obj_start_ctrl::begin_step() {
@@ -137,6 +139,7 @@ void obj_start_ctrl::begin_step() {
 }
 
 void obj_start_ctrl::alarm(int n) {
+    if (n == 1 && goto_ == 0) plat::gfx().ready_spare_ahead();
     if (n != 0 || goto_ < 1 || goto_ > 7) return;
     const MenuEntry& m = kMenuEntries[goto_ - 1];
     g::mode = m.mode;
