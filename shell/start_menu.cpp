@@ -114,12 +114,9 @@ void obj_start_ctrl::create() {
     plat::instance_create<obj_menu_brixel_ultra_sim>(360, row_y(6));
     goto_ = 0;
     alarm_set(0, 20);
-    // A tap's fade begins in the frame of the tap, with no frame between to make ready the
-    // full-screen picture it keeps under its cover (fresh memory: up to 20 ms at 1440 x 3200). The
-    // one the entrance's fade kept is held spare for it while the menu stands, or, when its entrance
-    // kept none, one is made ready once the entrance is over.
-    plat::gfx().hold_spare_copy(true);
-    alarm_set(1, 12);
+    // A tap's fade: its picture is made ready once the menu's entrance has passed and what it made
+    // ahead is uploaded (the frames before hold the most memory of the menu's visit).
+    alarm_set(1, 20);
 }
 
 void obj_start_ctrl::begin_step() {
@@ -139,7 +136,7 @@ void obj_start_ctrl::begin_step() {
 }
 
 void obj_start_ctrl::alarm(int n) {
-    if (n == 1 && goto_ == 0) plat::gfx().ready_spare_ahead();
+    if (n == 1 && goto_ == 0) hold_picture_for_a_tap_fade(true);
     if (n != 0 || goto_ < 1 || goto_ > 7) return;
     const MenuEntry& m = kMenuEntries[goto_ - 1];
     g::mode = m.mode;
@@ -150,8 +147,8 @@ void obj_start_ctrl::alarm(int n) {
 void obj_start_ctrl::screen_start() { plat::sound_stop_all(); }
 
 void obj_start_ctrl::screen_end() {
-    // (The tap's fade has taken the spare; one left by any other way out goes now.)
-    plat::gfx().hold_spare_copy(false);
+    // (The tap's fade has taken it; one left by any other way out goes now.)
+    hold_picture_for_a_tap_fade(false);
     plat::instance_destroy(this);
 }
 

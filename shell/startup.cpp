@@ -46,6 +46,11 @@ StartupHooks& startup_hooks() {
     return h;
 }
 
+void hold_picture_for_a_tap_fade(bool on) {
+    plat::gfx().hold_spare_copy(on);
+    if (on) plat::gfx().ready_spare_ahead();
+}
+
 void reset_startup_globals() {
     using namespace g;
     mode = "";
@@ -126,12 +131,7 @@ void ob_splash::alarm(int n) {
         alarm_set(1, alarm_get(1) + 1);
     } else if (n == 1) {
         plat::engine().goto_screen("SplashScreen");
-    } else if (n == 3) {
-        // The logo's fade comes in frame 61: the full-screen picture it keeps under its cover is
-        // made ready meanwhile (fresh memory in the fade's first frame: up to 23 ms at 1440 x 3200).
-        plat::gfx().ready_spare_ahead();
     } else if (n == 2) {
-        alarm_set(3, 30);
         // The logo stands for a second: the art of the screens after it is rasterised meanwhile,
         // the splash's (unless it is passed by) and then the start menu's, so neither waits for it.
         // Only what those screens draw, at the sizes they draw it (the backgrounds scaled to the
@@ -183,12 +183,9 @@ void obj_splash_ctrl::create() {
     alarm_set(0, 30);
     g::sound_on = 1;
     if (startup_hooks().initializer) startup_hooks().initializer();
-    // The run button's fade begins in the frame of the tap: the full-screen picture it keeps under
-    // its cover is the one the splash's entrance fade kept, held spare while the splash stands.
-    plat::gfx().hold_spare_copy(true);
 }
 
-void obj_splash_ctrl::screen_end() { plat::gfx().hold_spare_copy(false); }
+void obj_splash_ctrl::screen_end() { hold_picture_for_a_tap_fade(false); }
 
 void obj_splash_ctrl::alarm(int n) {
     switch (n) {
@@ -199,6 +196,8 @@ void obj_splash_ctrl::alarm(int n) {
         case 1:
             plat::instance_create<obj_splash3>(833, g::y0 + 20);
             alarm_set(2, 30);
+            // The run button comes in 30 frames (and its pictures have slid in).
+            hold_picture_for_a_tap_fade(true);
             break;
         case 2:
             // The pictures named here move themselves 250 units down when made.

@@ -390,23 +390,19 @@ TEST_P(BarAcrossScreens, TheStartMenuDrawsTheBarTheSplashPainted) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, kPhones, size_name);
 
-// Each fade of the start-up keeps the screen under its cover in a full-screen picture; made in the
-// fade's first frame it is fresh memory, 15-30 ms of page faults at 1440 x 3200. The logo's fade
-// (in its frame 61) takes one the logo readied in its idle second; the run button's and a menu
-// entry's fades, begun in the frame of the tap, take the one the screen's entrance fade kept. None
-// is held once the start-up's screens are left.
+// A fade keeps the screen under its cover in a full-screen picture; made in the fade's first frame
+// it is fresh memory, 15-30 ms of page faults at 1440 x 3200. The splash's run button and a start
+// menu entry begin their fades in the frame of the tap: each takes one its screen made ready while
+// it stood. None is held once the start-up's screens are left.
 class StartupFades : public PhoneStart {
 protected:
-    // Runs `step` (a frame, or a tap whose release begins a fade) until a fade has begun, and checks
-    // that the last step, in which the fade's cover first lay, made no full-screen picture.
-    void fade_takes_a_ready_picture(const char* which, const std::function<void()>& step) {
+    // Runs `tap`, whose release begins a fade, and checks that the frame in which the fade's cover
+    // first lay made no full-screen picture.
+    void fade_takes_a_ready_picture(const char* which, const std::function<void()>& tap) {
         SCOPED_TRACE(which);
         ASSERT_FALSE(plat::instance_exists<shell::ob_fadein>());
-        long long made = 0;
-        for (int i = 0; i < 200 && !plat::instance_exists<shell::ob_fadein>(); ++i) {
-            made = plat::gfx().cover_pictures_made();
-            step();
-        }
+        const long long made = plat::gfx().cover_pictures_made();
+        tap();
         ASSERT_TRUE(plat::instance_exists<shell::ob_fadein>());
         ASSERT_TRUE(plat::gfx().keeps_under_cover());
         EXPECT_EQ(plat::gfx().cover_pictures_made(), made) << "made in the fade's first frame";
@@ -420,20 +416,21 @@ TEST_P(StartupFades, EachFadeTakesAPictureMadeBeforeIt) {
         boot_phone(agreed);
         // (Spare time unbounded: what the frames make ahead does not depend on the machine's speed.)
         engine().set_spare_until(std::chrono::hours(1));
-        // (The logo stands for a second on a display; headless frames run faster than that, and
-        // the picture's memory is mapped on another thread meanwhile.)
-        fade_takes_a_ready_picture("the logo's", [&] {
-            h.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        });
-        EXPECT_EQ(engine().screen_name(), "FirstScreen");
         if (!agreed) {
-            ASSERT_TRUE(run_until_screen("SplashScreen", 20));
-            for (int i = 0; i < 100; ++i) h.frame();
+            ASSERT_TRUE(run_until_screen("SplashScreen", 100));
+            // (A display's frame is 1/60 s; headless ones run faster, and the picture's memory is
+            // mapped on another thread meanwhile.)
+            for (int i = 0; i < 100; ++i) {
+                h.frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             fade_takes_a_ready_picture("the run button's", [&] { ASSERT_TRUE(h.tap_on("obj_run_app")); });
         }
-        ASSERT_TRUE(run_until_screen("StartMenu", 20));
-        for (int i = 0; i < 40; ++i) h.frame();
+        ASSERT_TRUE(run_until_screen("StartMenu", 100));
+        for (int i = 0; i < 40; ++i) {
+            h.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         fade_takes_a_ready_picture("a menu entry's", [&] { ASSERT_TRUE(h.tap_on("obj_menu_tracker_text")); });
         ASSERT_TRUE(run_until_screen("Tracker", 20));
         for (int i = 0; i < 20; ++i) h.frame();
