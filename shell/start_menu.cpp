@@ -125,6 +125,10 @@ void obj_start_ctrl::create() {
 
 void obj_start_ctrl::begin_step() {
     plat::Engine& e = plat::engine();
+    // The fade's frames at phone sizes use the usual spare time up on their own blend: what the
+    // entry's screen names for its first frame would otherwise all be made in that frame (13 texts
+    // and pictures, 7 ms, for the ultra run's picker at 1440 x 3200).
+    if (goto_ != 0) e.spare_longer_this_frame(kFadeSpare);
     if (!e.touch_released()) return;
     const double my = e.mouse_y();
     const int had = goto_;
@@ -137,10 +141,6 @@ void obj_start_ctrl::begin_step() {
         }
     }
     if (goto_ != had && goto_ >= 1 && goto_ <= 7) e.foresee_screen(kMenuEntries[goto_ - 1].screen);
-    // The fade's frames at phone sizes use the usual spare time up on their own blend: what the
-    // entry's screen names for its first frame would otherwise all be made in that frame (13 texts
-    // and pictures, 7 ms, for the ultra run's picker at 1440 x 3200).
-    if (goto_ != 0) e.spare_longer_this_frame(kFadeSpare);
 }
 
 void obj_start_ctrl::alarm(int n) {
