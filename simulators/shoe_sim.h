@@ -53,6 +53,8 @@ public:
     void alarm(int n) override;
     void draw() override;
     void draw_gui() override;
+    void destroy() override;
+    void screen_end() override;
     bool resume_look = false;
     bool held = false;
     double look_frame = 0;  // 0 or 3 on the resume picture
