@@ -278,6 +278,8 @@ void ob_bar::step() {
     menu_zone(zx, zy, zw, zh);
     if (mouse_over_gui_ext(zx, zy, zw, zh, 0)) {
         button_frame = 1;
+        // The menu opens over a frozen copy of the screen: its memory is readied from the press.
+        if (e.touch_pressed() && !menu_open()) plat::gfx().ready_spare_ahead();
         if (e.touch_released()) {
             if (!menu_open()) {
                 bar_hooks::open_menu(*this, e.screen_name() == "SplashScreen");

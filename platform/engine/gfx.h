@@ -425,6 +425,10 @@ private:
     // is kept yet; the spare (null when none, or when the canvas has another size now).
     bool keep_spare(SDL_Texture* t);
     SDL_Texture* take_spare();
+    // A texture of the canvas's size for a cover's kept picture or a frozen copy: the spare when
+    // one is held, else one of the memory a leave path or a press is mapping for it (waited for),
+    // else a fresh one; `made` when it is not the spare.
+    SDL_Texture* full_screen_texture(bool& made);
     bool verify_ = false;
     int verify_failures_ = 0;
     long long verified_frames_ = 0;

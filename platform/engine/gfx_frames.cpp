@@ -665,9 +665,9 @@ void Gfx::flush_frame() {
     if (!under_ && !lying && split) {
         // (A spare one's pixels are stale: a picture under a cover begins holding nothing, and is
         // drawn or copied in full.)
-        under_ = take_spare();
-        if (!under_ && (under_ = make_target(w_, h_))) ++cover_pictures_made_;
-        spare_wanted_ = false;  // the cover a leave path readied a spare for has come
+        bool made = false;
+        under_ = full_screen_texture(made);
+        if (made) ++cover_pictures_made_;
         if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     }
     const FramePlan plan = frames_.plan(under_ != nullptr, lying);
@@ -783,6 +783,21 @@ void Gfx::make_spare_copy() {
     spare_copy_ = make_target(w_, h_);
     spare_since_ = frame_tick_;
     if (spare_copy_) ++cover_pictures_made_;
+}
+
+SDL_Texture* Gfx::full_screen_texture(bool& made) {
+    SDL_Texture* t = take_spare();
+    made = false;
+    if (!t && spare_ahead_) {
+        // The memory a leave path or a press asked for is still being faulted in (a tap released a
+        // frame after its press): what is left of that costs less than a fresh mapping beside it.
+        with_memory_mapped_ahead([&] { t = make_target(w_, h_); }, true);
+        spare_ahead_ = false;
+        made = t != nullptr;
+    }
+    if (!t) made = (t = make_target(w_, h_)) != nullptr;
+    spare_wanted_ = false;  // what a spare was readied for has come
+    return t;
 }
 
 SDL_Texture* Gfx::take_spare() {

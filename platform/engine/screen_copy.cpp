@@ -79,12 +79,10 @@ SDL_Surface* read_target(SDL_Renderer* r, SDL_Texture* target, SDL_Rect rect) {
 
 std::unique_ptr<Sprite> Gfx::screen_copy_picture() {
     if (!renderer_ || !screen_copy_valid()) return nullptr;
-    SDL_Texture* t = take_spare();
-    if (!t) {
-        t = make_target(w_, h_);
-        if (!t) return nullptr;
-        ++copy_textures_made_;
-    }
+    bool made = false;
+    SDL_Texture* t = full_screen_texture(made);
+    if (!t) return nullptr;
+    if (made) ++copy_textures_made_;
     // Every pixel of it is drawn below (the spare's old ones too).
     lent_copy_ = t;
     std::vector<PixelBox> over;

@@ -1049,8 +1049,9 @@ void map_texture_memory_ahead(size_t bytes) {
     }
 }
 
-bool with_memory_mapped_ahead(const std::function<void()>& make) {
-    if (!g_ahead_block.valid() || g_ahead_block.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+bool with_memory_mapped_ahead(const std::function<void()>& make, bool wait) {
+    if (!g_ahead_block.valid() ||
+        (!wait && g_ahead_block.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
         return false;
     PixelMemory::Block b = g_ahead_block.get();
     // (Not mapped: the texture is made in the frame that needs it, as without this.)

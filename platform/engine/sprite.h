@@ -173,10 +173,11 @@ void* largest_allocation_during(const std::function<void()>& make, size_t& size)
 // Memory for one texture of `bytes` pixels, mapped and faulted in on a thread of its own (software
 // renderer; one at a time), so that a full-screen texture made from it in a later frame takes no
 // page faults there. with_memory_mapped_ahead runs `make` (a texture's making, main thread) with it
-// offered once it is mapped, and then asks for no more (false, and nothing run, before that or when
-// none was asked for); what `make` does not take is unmapped.
+// offered once it is mapped (with `wait`, once the mapping has ended), and then asks for no more
+// (false, and nothing run, before that or when none was asked for); what `make` does not take is
+// unmapped.
 void map_texture_memory_ahead(size_t bytes);
-bool with_memory_mapped_ahead(const std::function<void()>& make);
+bool with_memory_mapped_ahead(const std::function<void()>& make, bool wait = false);
 // Mappings map_texture_memory_ahead has begun since start-up.
 long long texture_memory_mapped_ahead();
 

@@ -5,6 +5,7 @@
 // inside a frame that no foresight made ready).
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -351,6 +352,32 @@ TEST_F(Foresight, HomeAndTheTablesMenuButtonComeBackToAStartMenuMadeAhead) {
 // frames after it find those pictures made, however slow the machine, and the counts above never
 // depend on its speed. (Both backgrounds at four times the phone's size take the worker far longer
 // than a frame at rest.)
+// The app menu opens over a frozen copy of the screen, a picture of the whole screen: on the
+// software renderer its memory is faulted in from the bar button's press on, and the release's
+// frame takes it (waiting for the rest of the mapping if need be) rather than mapping fresh memory.
+TEST_F(Foresight, TheMenusFrozenCopyTakesTheMemoryTheButtonsPressReadied) {
+    if (std::getenv("BACCARAT_RENDERER")) GTEST_SKIP() << "a texture on the GPU is made without page faults";
+    start_at_phone_size();
+    h.frames(150);
+    ASSERT_EQ(engine().screen_name(), "StartMenu");
+    ASSERT_FALSE(plat::gfx().holds_spare_copy());
+    // (Frames with no time to spare: the copy itself must take the memory.)
+    engine().set_spare_until(std::chrono::milliseconds(0));
+    const long long mapped = plat::texture_memory_mapped_ahead(), taken = plat::pixel_memory_taken();
+    double zx, zy, zw, zh, rx, ry;
+    shell::ob_bar::menu_zone(zx, zy, zw, zh);
+    engine().gui_to_room(zx + zw / 2, zy + zh / 2, rx, ry);
+    h.press(rx, ry);
+    EXPECT_EQ(plat::texture_memory_mapped_ahead(), mapped + 1) << "mapped from the press";
+    h.release(rx, ry);
+    const auto* menu = plat::instance_first<shell::ob_submenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->bg_pause, nullptr);
+    EXPECT_EQ(plat::pixel_memory_taken(), taken + 1) << "the copy took the memory readied for it";
+    h.frames(5);
+    EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "no second full-screen picture made of it beside the copy";
+}
+
 TEST_F(Foresight, AFrameWithUnboundedSpareTimeWaitsForTheWorker) {
     start_at_phone_size();
     h.frames(40);

@@ -833,6 +833,24 @@ TEST_F(FrameList, AFadeAfterALeavePathBegunTakesAPictureMadeReadyAhead) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "a full-screen picture made for a fade that has come and gone";
+
+    // A tap: pressed (the leave path begins, and its frame's end starts the mapping), released in
+    // the next frame with the fade. That frame takes the memory being mapped, waiting for the rest
+    // of it if need be, not a fresh mapping made beside it.
+    engine().set_spare_until(std::chrono::milliseconds(0));
+    const long long taken = plat::pixel_memory_taken(), made = plat::gfx().cover_pictures_made();
+    engine().foresee_screen("B");
+    h.frame();
+    EXPECT_EQ(plat::texture_memory_mapped_ahead(), mapped + 1) << "mapped from the press frame's end";
+    cover = plat::instance_create<Cover>(0, 0);
+    cover->depth = -100;
+    h.frame();
+    ASSERT_TRUE(plat::gfx().keeps_under_cover());
+    EXPECT_EQ(plat::gfx().cover_pictures_made(), made + 1);
+    EXPECT_EQ(plat::pixel_memory_taken(), taken + 1) << "the fade's picture took the memory mapped for it";
+    plat::instance_destroy(cover);
+    h.frames(3);
+    engine().set_spare_until(std::chrono::hours(1));
     EXPECT_EQ(plat::gfx().partial_frame_failures(), 0);
 }
 
