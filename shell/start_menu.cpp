@@ -118,9 +118,6 @@ void obj_start_ctrl::create() {
     plat::instance_create<obj_menu_brixel_ultra_sim>(360, row_y(6));
     goto_ = 0;
     alarm_set(0, 20);
-    // A tap's fade: its picture is made ready once the menu's entrance has passed and what it made
-    // ahead is uploaded (the frames before hold the most memory of the menu's visit).
-    alarm_set(1, 20);
 }
 
 void obj_start_ctrl::begin_step() {
@@ -129,6 +126,9 @@ void obj_start_ctrl::begin_step() {
     // entry's screen names for its first frame would otherwise all be made in that frame (13 texts
     // and pictures, 7 ms, for the ultra run's picker at 1440 x 3200).
     if (goto_ != 0) e.spare_longer_this_frame(kFadeSpare);
+    // A tap's fade begins in the frame of its release: the full-screen picture it keeps under its
+    // cover (fresh memory in that frame: up to 30 ms at 1440 x 3200) is readied from the press.
+    if (e.touch_pressed() && goto_ == 0) plat::gfx().ready_spare_ahead();
     if (!e.touch_released()) return;
     const double my = e.mouse_y();
     const int had = goto_;
@@ -144,7 +144,6 @@ void obj_start_ctrl::begin_step() {
 }
 
 void obj_start_ctrl::alarm(int n) {
-    if (n == 1 && goto_ == 0) hold_picture_for_a_tap_fade(true);
     if (n != 0 || goto_ < 1 || goto_ > 7) return;
     const MenuEntry& m = kMenuEntries[goto_ - 1];
     g::mode = m.mode;
@@ -154,11 +153,7 @@ void obj_start_ctrl::alarm(int n) {
 
 void obj_start_ctrl::screen_start() { plat::sound_stop_all(); }
 
-void obj_start_ctrl::screen_end() {
-    // (The tap's fade has taken it; one left by any other way out goes now.)
-    hold_picture_for_a_tap_fade(false);
-    plat::instance_destroy(this);
-}
+void obj_start_ctrl::screen_end() { plat::instance_destroy(this); }
 
 // ---------------- title ----------------
 

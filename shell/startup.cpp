@@ -46,11 +46,6 @@ StartupHooks& startup_hooks() {
     return h;
 }
 
-void hold_picture_for_a_tap_fade(bool on) {
-    plat::gfx().hold_spare_copy(on);
-    if (on) plat::gfx().ready_spare_ahead();
-}
-
 void reset_startup_globals() {
     using namespace g;
     mode = "";
@@ -185,8 +180,6 @@ void obj_splash_ctrl::create() {
     if (startup_hooks().initializer) startup_hooks().initializer();
 }
 
-void obj_splash_ctrl::screen_end() { hold_picture_for_a_tap_fade(false); }
-
 void obj_splash_ctrl::alarm(int n) {
     switch (n) {
         case 0:
@@ -196,8 +189,6 @@ void obj_splash_ctrl::alarm(int n) {
         case 1:
             plat::instance_create<obj_splash3>(833, g::y0 + 20);
             alarm_set(2, 30);
-            // The run button comes in 30 frames (and its pictures have slid in).
-            hold_picture_for_a_tap_fade(true);
             break;
         case 2:
             // The pictures named here move themselves 250 units down when made.
@@ -353,6 +344,10 @@ void obj_run_app::create() {
     image_speed = 0.1;
     y += 250;
 }
+
+// The fade begins in the frame of the release: the full-screen picture it keeps under its cover
+// (fresh memory in that frame: up to 30 ms at 1440 x 3200) is readied from the press.
+void obj_run_app::tap_press() { plat::gfx().ready_spare_ahead(); }
 
 void obj_run_app::tap_release() { fade_in(this, 0); }
 

@@ -67,7 +67,6 @@ public:
     void create() override;
     void alarm(int n) override;
     void draw() override;
-    void screen_end() override;
     bool disclaimer_shown = false;
 };
 
@@ -115,6 +114,7 @@ class obj_run_app : public plat::Instance {
     BACCARAT_KIND(obj_run_app, plat::Instance)
 public:
     void create() override;
+    void tap_press() override;
     void tap_release() override;
     void alarm(int n) override;
     void draw() override;
@@ -133,13 +133,6 @@ struct StartupHooks {
     std::function<void()> initializer;
 };
 StartupHooks& startup_hooks();
-
-// A fade begun in the frame of a tap (the splash's run button, a start menu entry) has no frame
-// before it to make ready the full-screen picture it keeps under its cover, which made in its first
-// frame is fresh memory (15-30 ms at 1440 x 3200). On: one is made ready now, in the spare time of
-// the next frames (its memory mapped on another thread), and held however long the screen stands;
-// off: one not taken goes.
-void hold_picture_for_a_tap_fade(bool on);
 
 // Gives the start-up globals their fixed values (step 1 of the initialiser).
 void reset_startup_globals();

@@ -19,7 +19,6 @@
 #include "shell/geometry.h"
 #include "shell/options.h"
 #include "shell/routines.h"
-#include "shell/startup.h"
 #include "tables/mats.h"
 #include "shell/rules/settings.h"
 #include "shell/sounds.h"
@@ -273,14 +272,13 @@ void obj_pause_button::create() {
     image_index = 0;
     image_speed = 0;
     resume_look = false;
-    // The paused page opens in the frame of the tap: the full-screen picture its fade keeps is made
-    // ready while the shoe runs.
-    shell::hold_picture_for_a_tap_fade(true);
 }
 
-void obj_pause_button::destroy() { shell::hold_picture_for_a_tap_fade(false); }
-
-void obj_pause_button::screen_end() { shell::hold_picture_for_a_tap_fade(false); }
+void obj_pause_button::tap_press() {
+    // The paused page opens in the frame of the release, over a frozen copy of the screen: its
+    // full-screen picture (fresh memory in that frame: 18 ms at 1440 x 3200) is readied from the press.
+    if (!plat::instance_exists<shell::ob_draw_options>()) plat::gfx().ready_spare_ahead();
+}
 
 void obj_pause_button::step() {
     const plat::Engine& e = plat::engine();

@@ -47,14 +47,13 @@ class obj_pause_button : public plat::Instance {
     BACCARAT_KIND(obj_pause_button, plat::Instance)
 public:
     void create() override;
+    void tap_press() override;
     void tap_hold() override { held = true; }
     void tap_release() override;
     void step() override;
     void alarm(int n) override;
     void draw() override;
     void draw_gui() override;
-    void destroy() override;
-    void screen_end() override;
     bool resume_look = false;
     bool held = false;
     double look_frame = 0;  // 0 or 3 on the resume picture

@@ -360,9 +360,6 @@ TEST_F(Foresight, TheMenusFrozenCopyTakesTheMemoryTheButtonsPressReadied) {
     start_at_phone_size();
     h.frames(150);
     ASSERT_EQ(engine().screen_name(), "StartMenu");
-    // (The start menu holds a picture ready for its entries' fades, which the copy would take: let
-    // go here, as on a screen that holds none.)
-    plat::gfx().hold_spare_copy(false);
     ASSERT_FALSE(plat::gfx().holds_spare_copy());
     // (Frames with no time to spare: the copy itself must take the memory.)
     engine().set_spare_until(std::chrono::milliseconds(0));

@@ -2,7 +2,6 @@
 // the end-of-shoe advice display, the end of a rejected shoe, and the test key L.
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "core/method_markers.h"
 #include "core/new_shoe_button.h"
@@ -108,55 +107,27 @@ TEST_F(ShoeSimControls, PauseFreezesTheDealingUnderThePausedPageAndResumeGoesOn)
     EXPECT_TRUE(plat::instance_exists<shell::ob_draw_options>());
 }
 
-// The paused page opens in the frame of the tap, over the frozen screen's copy and a fade: the
-// copy's full-screen picture is made ready while the shoe runs (made in that frame it is fresh
-// memory, 18 ms at 1440 x 3200), and let go when the pause button goes (the shoe's end puts the
-// new-shoe button in its place) or the screen is left.
-TEST_F(ShoeSimControls, ThePausedPageTakesAPictureMadeReadyWhileTheShoeRuns) {
+// The paused page opens in the frame of the tap's release, over the frozen screen's copy and a
+// fade: the copy's full-screen picture is made in memory readied from the press (fresh memory in
+// that frame is 18 ms at 1440 x 3200).
+TEST_F(ShoeSimControls, ThePausedPagesCopyTakesTheMemoryThePressReadied) {
     if (std::getenv("BACCARAT_RENDERER")) GTEST_SKIP() << "a texture on the GPU is made without page faults";
     SimOptions o;
     o.stop = 1;
     o.raster = true;
     open_sim(o);
     ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_sim_start_button>(); }, 40));
+    ASSERT_TRUE(h.tap_on("obj_sim_start_button"));
+    ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_pause_button>(); }, 20));
+    h.frames(5);
     plat::Gfx& gx = plat::gfx();
-    // (Spare time unbounded: what the frames make ahead does not depend on the machine's speed.)
-    plat::engine().set_spare_until(std::chrono::hours(1));
-    for (const bool leave : {false, true}) {
-        SCOPED_TRACE(leave ? "the screen left" : "the button gone");
-        if (!plat::instance_exists<simulators::obj_pause_button>()) {
-            ASSERT_TRUE(h.tap_on("obj_sim_start_button"));
-            ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_pause_button>(); }, 20));
-        }
-        // (Its memory is mapped on another thread: a display's frame lasts 1/60 s, these less.)
-        for (int i = 0; i < 30; ++i) {
-            h.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        const long long made = gx.cover_pictures_made() + gx.copy_textures_made();
-        ASSERT_TRUE(gx.holds_spare_copy());
-        ASSERT_TRUE(h.tap_on("obj_pause_button"));
-        // The frozen screen's copy takes the one made ready; the fade over the page still keeps one
-        // of its own.
-        EXPECT_EQ(gx.cover_pictures_made() + gx.copy_textures_made(), made + 1) << "made in the frame of the tap";
-        h.frame();
-        ASSERT_TRUE(plat::instance_exists<shell::ob_draw_options>());
-        ASSERT_TRUE(h.tap_on("obj_pause_button"));
-        h.frames(20);
-        if (leave) {
-            plat::engine().goto_screen("Tracker");
-            h.frames(20);
-        } else {
-            plat::instance_destroy(plat::instance_first<simulators::obj_pause_button>());
-            h.frame();
-        }
-        EXPECT_FALSE(gx.holds_spare_copy());
-        if (!leave) {
-            // A shoe started again.
-            plat::engine().restart_screen();
-            ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_sim_start_button>(); }, 40));
-        }
-    }
+    // (Frames with no time to spare: the copy itself must take the memory.)
+    plat::engine().set_spare_until(std::chrono::milliseconds(0));
+    const long long made = gx.cover_pictures_made() + gx.copy_textures_made(), taken = plat::pixel_memory_taken();
+    ASSERT_TRUE(h.tap_on("obj_pause_button"));
+    ASSERT_TRUE(plat::instance_exists<shell::ob_draw_options>());
+    EXPECT_EQ(plat::pixel_memory_taken() - taken, 1) << "the copy took the memory readied for it";
+    EXPECT_EQ(gx.cover_pictures_made() + gx.copy_textures_made() - made, 2) << "the copy and the fade's picture";
 }
 
 TEST_F(ShoeSimControls, TheEndOfShoeAdviceShowsItsMessageAndMarkersByTheNumberOfBets) {

@@ -390,22 +390,27 @@ TEST_P(BarAcrossScreens, TheStartMenuDrawsTheBarTheSplashPainted) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, kPhones, size_name);
 
-// A fade keeps the screen under its cover in a full-screen picture; made in the fade's first frame
-// it is fresh memory, 15-30 ms of page faults at 1440 x 3200. The splash's run button and a start
-// menu entry begin their fades in the frame of the tap: each takes one its screen made ready while
-// it stood. None is held once the start-up's screens are left.
+// A fade keeps the screen under its cover in a full-screen picture; made from fresh memory in the
+// fade's first frame it is 15-30 ms of page faults at 1440 x 3200. The splash's run button and a
+// start menu entry begin their fades in the frame of the tap's release: the splash holds a picture
+// ready while the run button stands, the menu readies its memory from the press. None is held once
+// the start-up's screens are left.
 class StartupFades : public PhoneStart {
 protected:
-    // Runs `tap`, whose release begins a fade, and checks that the frame in which the fade's cover
-    // first lay made no full-screen picture.
+    // Runs `tap`, whose release begins a fade, and checks that each full-screen picture the tap's
+    // frames made was made in memory readied for it (in frames with no time to spare: the fade
+    // itself must take it).
     void fade_takes_a_ready_picture(const char* which, const std::function<void()>& tap) {
         SCOPED_TRACE(which);
         ASSERT_FALSE(plat::instance_exists<shell::ob_fadein>());
-        const long long made = plat::gfx().cover_pictures_made();
+        engine().set_spare_until(std::chrono::milliseconds(0));
+        const long long made = plat::gfx().cover_pictures_made(), taken = plat::pixel_memory_taken();
         tap();
         ASSERT_TRUE(plat::instance_exists<shell::ob_fadein>());
         ASSERT_TRUE(plat::gfx().keeps_under_cover());
-        EXPECT_EQ(plat::gfx().cover_pictures_made(), made) << "made in the fade's first frame";
+        EXPECT_EQ(plat::gfx().cover_pictures_made() - made, plat::pixel_memory_taken() - taken)
+            << "made from fresh memory in the fade's first frame";
+        engine().set_spare_until(std::chrono::hours(1));
     }
 };
 
