@@ -217,6 +217,9 @@ void ob_submenu::step() {
             break;
         }
     }
+    // Every row leads to a fade (Home, Options) or a page laid over one: the full-screen picture a
+    // fade keeps under its cover is readied from the press.
+    if (highlight >= 0 && plat::engine().touch_pressed()) plat::gfx().ready_spare_ahead();
     if (highlight >= 0 && plat::engine().touch_released()) act(highlight);
 }
 

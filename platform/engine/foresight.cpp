@@ -198,10 +198,14 @@ bool Gfx::paint_bands(const Sprite& s, const Made& m, std::chrono::steady_clock:
     const bool timed = rows <= 0;
     if (timed) rows = band_rows(m.w);
     const auto fits = [&] { return Clock::now() + b.longest < until; };
-    if (timed && !fresh && !fits()) {
+    // A band longer than the spare time a frame ever has left would wait for good, and the picture
+    // be painted whole in the frame that first draws it: after a few frames' wait one is begun anyway.
+    constexpr int kMostWaits = 8;
+    if (timed && !fresh && !fits() && ++b.waited < kMostWaits) {
         b.painted = frame_tick_;
         return false;
     }
+    b.waited = 0;
     do {
         const int to = std::min(m.h, b.next + rows);
         const Clock::time_point began = Clock::now();

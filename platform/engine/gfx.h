@@ -263,7 +263,9 @@ public:
     }
     int partial_frame_failures() const { return verify_failures_; }
     // On the software renderer translucent fills, a fade's cover among them, are blended in a loop
-    // of our own, to the same pixels as the renderer's (off: by the renderer; tests compare the two).
+    // of our own, and a rounded gradient is shaded a strip of rows at a time (inside a painted
+    // picture, straight into it), to the same pixels as the renderer's ways (off: the renderer's
+    // blends, and each gradient shaded whole as a shape of its own; tests compare the two).
     void own_blends(bool on) { own_blends_ = on; }
     // Frames checked so (since the check was turned on).
     long long partial_frames_checked() const { return verified_frames_; }
@@ -559,6 +561,7 @@ private:
         int next = 0;
         uint64_t painted = 0;
         std::chrono::steady_clock::duration longest{};  // the longest band painted so far
+        int waited = 0;                                   // frames it has waited for time enough since
     };
     std::map<std::tuple<const void*, int, int, int>, Banded> banded_;
     // A band of a picture is being painted (see make_cached).

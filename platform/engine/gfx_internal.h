@@ -36,6 +36,12 @@ inline void push_vertex(std::vector<SDL_Vertex>& v, double x, double y, SDL_Colo
     v.push_back(vx);
 }
 
+// Shades triangles (no texture) on `r` as one SDL_RenderGeometry call would, to the pixel, but each
+// triangle a few rows at a time, clipped to what it covers of them (within any clip set). The
+// software renderer shades a triangle through a picture the size of its bounding box, blended over
+// the target: a fan over a wide rounded outline had boxes about eight times its area.
+void shade_in_strips(SDL_Renderer* r, const SDL_Vertex* v, const int* idx, int ni, int rows = 8);
+
 // Paints into a texture of its own (cleared first to black at clear_alpha, unless not `clear`),
 // then puts the renderer back as it was.
 template <class F>

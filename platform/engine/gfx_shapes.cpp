@@ -24,6 +24,39 @@ bool opaque_pixels(const SDL_Surface* s) {
 }
 }  // namespace
 
+void shade_in_strips(SDL_Renderer* r, const SDL_Vertex* v, const int* idx, int ni, int rows) {
+    SDL_Rect outer{};
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    if (clipped) SDL_RenderGetClipRect(r, &outer);
+    for (int i = 0; i + 2 < ni; i += 3) {
+        const SDL_Vertex t[3] = {v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]};
+        const float top = std::min({t[0].position.y, t[1].position.y, t[2].position.y});
+        const float bottom = std::max({t[0].position.y, t[1].position.y, t[2].position.y});
+        for (int y = static_cast<int>(std::floor(top)) - 1; y < static_cast<int>(std::ceil(bottom)) + 1; y += rows) {
+            // The triangle's extent across rows y .. y + rows, a pixel more each way: where its edges
+            // cross the strip's bounds, and its corners inside them.
+            const double lo = y - 1, hi = y + rows + 1;
+            double l = 1e30, rt = -1e30;
+            for (int e = 0; e < 3; ++e) {
+                const SDL_FPoint p = t[e].position, q = t[(e + 1) % 3].position;
+                if (p.y >= lo && p.y <= hi) l = std::min(l, double{p.x}), rt = std::max(rt, double{p.x});
+                for (const double b : {lo, hi})
+                    if ((p.y - b) * (q.y - b) < 0) {
+                        const double x = p.x + (q.x - p.x) * (b - p.y) / (q.y - p.y);
+                        l = std::min(l, x), rt = std::max(rt, x);
+                    }
+            }
+            if (l > rt) continue;
+            const int x1 = static_cast<int>(std::floor(l)) - 1, x2 = static_cast<int>(std::ceil(rt)) + 2;
+            SDL_Rect strip{x1, y, x2 - x1, rows};
+            if (clipped && !SDL_IntersectRect(&strip, &outer, &strip)) continue;
+            SDL_RenderSetClipRect(r, &strip);
+            SDL_RenderGeometry(r, nullptr, t, 3, nullptr, 0);
+        }
+    }
+    SDL_RenderSetClipRect(r, clipped ? &outer : nullptr);
+}
+
 SDL_Texture* Gfx::cached_shape(const std::string& key, int w, int h, const std::function<void()>& paint) {
     return cached_surface(key, w, h, [&](SDL_Surface* surf) {
         // Painted by the software renderer into a picture of its own, then handed to the renderer in
@@ -305,6 +338,19 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
         auto m = [k](Uint8 p, Uint8 q) { return static_cast<Uint8>(std::lround(p + (q - p) * k)); };
         return SDL_Color{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
     };
+    // A fan from the middle over the rounded outline, corner arcs of 8 segments each.
+    auto fan = [&](std::vector<SDL_Vertex>& v, std::vector<int>& idx, double l, double t, double r, double bt) {
+        push_vertex(v, (l + r) / 2, (t + bt) / 2, at((t + bt) / 2, t, bt));
+        const double cx[4] = {r - rr, l + rr, l + rr, r - rr}, cy[4] = {t + rr, t + rr, bt - rr, bt - rr};
+        for (int c = 0; c < 4; ++c)
+            for (int i = 0; i <= 8; ++i) {
+                const double ang = (c * 90 + i * 90.0 / 8) * kPi / 180;
+                const double px = cx[c] + std::cos(ang) * rr, py = cy[c] - std::sin(ang) * rr;
+                push_vertex(v, px, py, at(py, t, bt));
+            }
+        const int n = static_cast<int>(v.size()) - 1;
+        for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    };
     auto geometry = [&](double l, double t, double r, double bt) {
         std::vector<SDL_Vertex> v;
         std::vector<int> idx;
@@ -315,17 +361,13 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
             push_vertex(v, l, bt, b);
             idx = {0, 1, 2, 0, 2, 3};
         } else {
-            // A fan from the middle over the rounded outline, corner arcs of 8 segments each.
-            push_vertex(v, (l + r) / 2, (t + bt) / 2, at((t + bt) / 2, t, bt));
-            const double cx[4] = {r - rr, l + rr, l + rr, r - rr}, cy[4] = {t + rr, t + rr, bt - rr, bt - rr};
-            for (int c = 0; c < 4; ++c)
-                for (int i = 0; i <= 8; ++i) {
-                    const double ang = (c * 90 + i * 90.0 / 8) * kPi / 180;
-                    const double px = cx[c] + std::cos(ang) * rr, py = cy[c] - std::sin(ang) * rr;
-                    push_vertex(v, px, py, at(py, t, bt));
-                }
-            const int n = static_cast<int>(v.size()) - 1;
-            for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+            fan(v, idx, l, t, r, bt);
+        }
+        if (rr > 0 && own_blends_ && !listing_now()) {
+            // Painted into a picture now (the shape cache's own): the fan's thin triangles a strip at a time.
+            shaded_triangles_ += static_cast<long long>(idx.size() / 3);
+            shade_in_strips(renderer_, v.data(), idx.data(), static_cast<int>(idx.size()));
+            return;
         }
         put_geometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
     };
@@ -391,6 +433,20 @@ void Gfx::gradient_rect(double x1, double y1, double x2, double y2, uint32_t top
                 blit(tex, x1, y1, pw, ph);
                 return;
             }
+        } else if (!painting_.empty() && software_ && own_blends_ && a.a == 255 && b.a == 255) {
+            // Opaque, inside a picture being painted by the CPU: its fan is shaded straight into the
+            // picture, moved to the whole pixel its copy would be placed at (the same pixels), and
+            // only over the rows of the band being painted. Made whole as a shape of its own, the
+            // junket boards' grounds cost 7-17 ms at 1440 x 3200 in the first of their bands.
+            const int ox = static_cast<int>(static_cast<float>(x1)), oy = static_cast<int>(static_cast<float>(y1));
+            std::vector<SDL_Vertex> v;
+            std::vector<int> idx;
+            fan(v, idx, 0, 0, sw, sh);
+            for (SDL_Vertex& p : v) p.position.x += static_cast<float>(ox), p.position.y += static_cast<float>(oy);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            shaded_triangles_ += static_cast<long long>(idx.size() / 3);
+            shade_in_strips(renderer_, v.data(), idx.data(), static_cast<int>(idx.size()));
+            return;
         } else if (SDL_Texture* tex = cached_shape(key, pw, ph, [&] { geometry(0, 0, sw, sh); })) {
             blit(tex, x1, y1, pw, ph);
             return;

@@ -355,7 +355,8 @@ TEST_F(Foresight, HomeAndTheTablesMenuButtonComeBackToAStartMenuMadeAhead) {
 // The app menu opens over a frozen copy of the screen, a picture of the whole screen: on the
 // software renderer its memory is faulted in from the bar button's press on, and the release's
 // frame takes it (waiting for the rest of the mapping if need be) rather than mapping fresh memory.
-TEST_F(Foresight, TheMenusFrozenCopyTakesTheMemoryTheButtonsPressReadied) {
+// So does the fade a row of the menu begins.
+TEST_F(Foresight, TheMenusFrozenCopyAndItsRowsFadesTakeTheMemoryTheirPressesReadied) {
     if (std::getenv("BACCARAT_RENDERER")) GTEST_SKIP() << "a texture on the GPU is made without page faults";
     start_at_phone_size();
     h.frames(150);
@@ -374,8 +375,21 @@ TEST_F(Foresight, TheMenusFrozenCopyTakesTheMemoryTheButtonsPressReadied) {
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu->bg_pause, nullptr);
     EXPECT_EQ(plat::pixel_memory_taken(), taken + 1) << "the copy took the memory readied for it";
-    h.frames(5);
+    h.frames(15);
     EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "no second full-screen picture made of it beside the copy";
+
+    // A row of the menu (About App here) leads to a fade: the picture it keeps under its cover is
+    // readied from the row's press too.
+    const long long mapped_row = plat::texture_memory_mapped_ahead(), taken_row = plat::pixel_memory_taken();
+    double rzx, rzy, rzw, rzh;
+    shell::ob_submenu::row_zone(2, rzx, rzy, rzw, rzh);
+    engine().gui_to_room(rzx + rzw / 2, rzy + rzh / 2, rx, ry);
+    h.press(rx, ry);
+    EXPECT_EQ(plat::texture_memory_mapped_ahead(), mapped_row + 1) << "mapped from the row's press";
+    h.release(rx, ry);
+    ASSERT_NE(plat::instance_first<shell::ob_draw_options>(), nullptr);
+    EXPECT_TRUE(plat::gfx().keeps_under_cover());
+    EXPECT_EQ(plat::pixel_memory_taken(), taken_row + 1) << "the fade's picture took the memory readied for it";
 }
 
 TEST_F(Foresight, AFrameWithUnboundedSpareTimeWaitsForTheWorker) {

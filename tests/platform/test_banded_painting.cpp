@@ -80,9 +80,9 @@ TEST(BandedPainting, APictureNamedAheadIsPaintedInBandsAndDrawnFromThem) {
     }
 }
 
-// Bands painted frames apart: what the first band made for the whole picture (a rounded ground
-// painted once at its size and copied) stays for the bands after it, however many frames come
-// between, and is not made again for each.
+// Bands painted frames apart: what the first band made for the whole picture (a translucent rounded
+// ground painted once at its size and copied) stays for the bands after it, however many frames come
+// between, and is not made again for each. (An opaque one is shaded straight into each band's rows.)
 TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
     start_canvas(720, 1280, kScale);
     if (HasFatalFailure()) return;
@@ -91,7 +91,7 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
         // The first band outlasts its frame's spare time: the others wait for later frames.
         if (++g_paints == 1) std::this_thread::sleep_for(std::chrono::milliseconds(80));
         plat::Gfx& g = plat::gfx();
-        g.gradient_rect(0, 0, kW, kH, 0x203040, 0x80A0C0, 1, 30);
+        g.gradient_rect(0, 0, kW, kH, 0x203040, 0x80A0C0, 0.9, 30);
         g.round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
         // In the last band: made there, not in the first.
         plat::TextStyle st;
@@ -120,6 +120,46 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
     EXPECT_GT(g_paints, 2) << "the other bands";
     EXPECT_EQ(plat::gfx().shaded_triangles(), shaded) << "the rounded ground was painted again";
     EXPECT_EQ(plat::gfx().texts_made(), texts + 1);
+    plat::engine().set_spare_until(plat::Engine::kSpareUntil);
+    plat::engine().reset();
+    plat::gfx().shutdown();
+}
+
+// Each band outlasts the spare time any frame has left: the picture is still painted ahead, a band
+// after a few frames' wait, and the frame that draws it later copies it (waiting for time enough
+// for good, it was painted whole inside that frame).
+TEST(BandedPainting, BandsLongerThanTheSpareTimeAreStillPaintedAhead) {
+    start_canvas(720, 1280, kScale);
+    if (HasFatalFailure()) return;
+    g_paints = 0;
+    plat::sprite_paint("test_banded_slow", kW, kH, 1, 0, 0, [](int) {
+        ++g_paints;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        plat::gfx().round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
+    });
+    class Slow : public plat::Instance {
+        BACCARAT_KIND(Slow, plat::Instance)
+    public:
+        bool shown = false;
+        void create() override { plat::gfx().foresee_picture("test_banded_slow", 0, 1, 1); }
+        void draw() override {
+            if (shown) plat::gfx().sprite(*plat::sprite_find("test_banded_slow"), 0, 10, 10);
+        }
+    };
+    Slow* s = nullptr;
+    plat::engine().add_screen(plat::ScreenDef{"A", [&] { s = plat::instance_create<Slow>(0, 0); }, {}, "", 1, 0});
+    plat::engine().set_spare_until(std::chrono::milliseconds(30));
+    plat::engine().start("A");
+    plat::Harness h;
+    const int bands = (static_cast<int>(kH * kScale) + plat::Gfx::band_rows(800) - 1) / plat::Gfx::band_rows(800);
+    h.frames(12 * bands);
+    EXPECT_EQ(g_paints, bands) << "bands painted ahead";
+    EXPECT_EQ(plat::gfx().named_ahead(), 0u) << "the picture is not yet made";
+    const long long unforeseen = plat::gfx().pictures_made_unforeseen();
+    s->shown = true;
+    h.frame();
+    EXPECT_EQ(plat::gfx().pictures_made_unforeseen(), unforeseen) << "painted in the frame that drew it";
+    EXPECT_EQ(g_paints, bands);
     plat::engine().set_spare_until(plat::Engine::kSpareUntil);
     plat::engine().reset();
     plat::gfx().shutdown();
