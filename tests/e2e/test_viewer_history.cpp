@@ -293,6 +293,10 @@ TEST_F(ViewerOnAPhone, ThePageFirstShowsFromPicturesMadeWhileItLoads) {
         const long long texts = plat::gfx().made_unforeseen(), covers = plat::gfx().cover_pictures_made();
         const long long uploads = plat::uploaded_in_frames();
         h.frame();
+        // The cover stands some ten frames, a sixth of a second on a phone, while the strips are
+        // decoded on another thread: here frames follow each other at once, so each is given a
+        // phone frame's time (on a busy machine the decoding could outlast ten bare frames).
+        if (!page() || !page()->loaded) std::this_thread::sleep_for(std::chrono::milliseconds(16));
         if (!page() || !page()->loaded) continue;
         ++shown;
         SCOPED_TRACE(shown);
