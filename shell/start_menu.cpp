@@ -126,9 +126,6 @@ void obj_start_ctrl::begin_step() {
     // entry's screen names for its first frame would otherwise all be made in that frame (13 texts
     // and pictures, 7 ms, for the ultra run's picker at 1440 x 3200).
     if (goto_ != 0) e.spare_longer_this_frame(kFadeSpare);
-    // A tap's fade begins in the frame of its release: the full-screen picture it keeps under its
-    // cover (fresh memory in that frame: up to 30 ms at 1440 x 3200) is readied from the press.
-    if (e.touch_pressed() && goto_ == 0) plat::gfx().ready_spare_ahead();
     if (!e.touch_released()) return;
     const double my = e.mouse_y();
     const int had = goto_;

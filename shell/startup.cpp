@@ -345,10 +345,6 @@ void obj_run_app::create() {
     y += 250;
 }
 
-// The fade begins in the frame of the release: the full-screen picture it keeps under its cover
-// (fresh memory in that frame: up to 30 ms at 1440 x 3200) is readied from the press.
-void obj_run_app::tap_press() { plat::gfx().ready_spare_ahead(); }
-
 void obj_run_app::tap_release() { fade_in(this, 0); }
 
 void obj_run_app::alarm(int n) {

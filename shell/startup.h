@@ -114,7 +114,6 @@ class obj_run_app : public plat::Instance {
     BACCARAT_KIND(obj_run_app, plat::Instance)
 public:
     void create() override;
-    void tap_press() override;
     void tap_release() override;
     void alarm(int n) override;
     void draw() override;

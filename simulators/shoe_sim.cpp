@@ -274,12 +274,6 @@ void obj_pause_button::create() {
     resume_look = false;
 }
 
-void obj_pause_button::tap_press() {
-    // The paused page opens in the frame of the release, over a frozen copy of the screen: its
-    // full-screen picture (fresh memory in that frame: 18 ms at 1440 x 3200) is readied from the press.
-    if (!plat::instance_exists<shell::ob_draw_options>()) plat::gfx().ready_spare_ahead();
-}
-
 void obj_pause_button::step() {
     const plat::Engine& e = plat::engine();
     if (!e.touch_held()) held = false;

@@ -47,7 +47,6 @@ class obj_pause_button : public plat::Instance {
     BACCARAT_KIND(obj_pause_button, plat::Instance)
 public:
     void create() override;
-    void tap_press() override;
     void tap_hold() override { held = true; }
     void tap_release() override;
     void step() override;

@@ -1,11 +1,7 @@
 // The shoe simulator's controls and its controller's own steps: speed selector, pause and resume,
 // the end-of-shoe advice display, the end of a rejected shoe, and the test key L.
-#include <chrono>
-#include <cstdlib>
-
 #include "core/method_markers.h"
 #include "core/new_shoe_button.h"
-#include "platform/engine/gfx.h"
 #include "shell/options.h"
 #include "shell/routines.h"
 #include "shell/rules/settings.h"
@@ -105,29 +101,6 @@ TEST_F(ShoeSimControls, PauseFreezesTheDealingUnderThePausedPageAndResumeGoesOn)
     ASSERT_TRUE(h.tap_on("obj_pause_button"));
     h.frame();
     EXPECT_TRUE(plat::instance_exists<shell::ob_draw_options>());
-}
-
-// The paused page opens in the frame of the tap's release, over the frozen screen's copy and a
-// fade: the copy's full-screen picture is made in memory readied from the press (fresh memory in
-// that frame is 18 ms at 1440 x 3200).
-TEST_F(ShoeSimControls, ThePausedPagesCopyTakesTheMemoryThePressReadied) {
-    if (std::getenv("BACCARAT_RENDERER")) GTEST_SKIP() << "a texture on the GPU is made without page faults";
-    SimOptions o;
-    o.stop = 1;
-    o.raster = true;
-    open_sim(o);
-    ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_sim_start_button>(); }, 40));
-    ASSERT_TRUE(h.tap_on("obj_sim_start_button"));
-    ASSERT_TRUE(run_until([] { return plat::instance_exists<simulators::obj_pause_button>(); }, 20));
-    h.frames(5);
-    plat::Gfx& gx = plat::gfx();
-    // (Frames with no time to spare: the copy itself must take the memory.)
-    plat::engine().set_spare_until(std::chrono::milliseconds(0));
-    const long long made = gx.cover_pictures_made() + gx.copy_textures_made(), taken = plat::pixel_memory_taken();
-    ASSERT_TRUE(h.tap_on("obj_pause_button"));
-    ASSERT_TRUE(plat::instance_exists<shell::ob_draw_options>());
-    EXPECT_EQ(plat::pixel_memory_taken() - taken, 1) << "the copy took the memory readied for it";
-    EXPECT_EQ(gx.cover_pictures_made() + gx.copy_textures_made() - made, 2) << "the copy and the fade's picture";
 }
 
 TEST_F(ShoeSimControls, TheEndOfShoeAdviceShowsItsMessageAndMarkersByTheNumberOfBets) {

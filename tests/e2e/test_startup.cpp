@@ -390,62 +390,6 @@ TEST_P(BarAcrossScreens, TheStartMenuDrawsTheBarTheSplashPainted) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, BarAcrossScreens, kPhones, size_name);
 
-// A fade keeps the screen under its cover in a full-screen picture; made from fresh memory in the
-// fade's first frame it is 15-30 ms of page faults at 1440 x 3200. The splash's run button and a
-// start menu entry begin their fades in the frame of the tap's release: the splash holds a picture
-// ready while the run button stands, the menu readies its memory from the press. None is held once
-// the start-up's screens are left.
-class StartupFades : public PhoneStart {
-protected:
-    // Runs `tap`, whose release begins a fade, and checks that each full-screen picture the tap's
-    // frames made was made in memory readied for it (in frames with no time to spare: the fade
-    // itself must take it).
-    void fade_takes_a_ready_picture(const char* which, const std::function<void()>& tap) {
-        SCOPED_TRACE(which);
-        ASSERT_FALSE(plat::instance_exists<shell::ob_fadein>());
-        engine().set_spare_until(std::chrono::milliseconds(0));
-        const long long made = plat::gfx().cover_pictures_made(), taken = plat::pixel_memory_taken();
-        tap();
-        ASSERT_TRUE(plat::instance_exists<shell::ob_fadein>());
-        ASSERT_TRUE(plat::gfx().keeps_under_cover());
-        EXPECT_EQ(plat::gfx().cover_pictures_made() - made, plat::pixel_memory_taken() - taken)
-            << "made from fresh memory in the fade's first frame";
-        engine().set_spare_until(std::chrono::hours(1));
-    }
-};
-
-TEST_P(StartupFades, EachFadeTakesAPictureMadeBeforeIt) {
-    if (std::getenv("BACCARAT_RENDERER")) GTEST_SKIP() << "a texture on the GPU is made without page faults";
-    for (const bool agreed : {false, true}) {
-        SCOPED_TRACE(agreed ? "a later start" : "a first start");
-        boot_phone(agreed);
-        // (Spare time unbounded: what the frames make ahead does not depend on the machine's speed.)
-        engine().set_spare_until(std::chrono::hours(1));
-        if (!agreed) {
-            ASSERT_TRUE(run_until_screen("SplashScreen", 100));
-            // (A display's frame is 1/60 s; headless ones run faster, and the picture's memory is
-            // mapped on another thread meanwhile.)
-            for (int i = 0; i < 100; ++i) {
-                h.frame();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            fade_takes_a_ready_picture("the run button's", [&] { ASSERT_TRUE(h.tap_on("obj_run_app")); });
-        }
-        ASSERT_TRUE(run_until_screen("StartMenu", 100));
-        for (int i = 0; i < 40; ++i) {
-            h.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        fade_takes_a_ready_picture("a menu entry's", [&] { ASSERT_TRUE(h.tap_on("obj_menu_tracker_text")); });
-        ASSERT_TRUE(run_until_screen("Tracker", 20));
-        for (int i = 0; i < 20; ++i) h.frame();
-        EXPECT_FALSE(plat::instance_exists<shell::ob_fadeout>());
-        EXPECT_FALSE(plat::gfx().holds_spare_copy()) << "a full-screen picture held on past the start menu";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Phones, StartupFades, kPhones, size_name);
-
 // A picture made ahead and never drawn is let go once the screens it may have been made for have
 // passed: kept through the screen it was asked on (a table's junket panel opens any time later) and
 // the two after it (the logo asks for the start menu's pictures), gone once the third after it has
