@@ -134,6 +134,10 @@ void Gfx::prepare_foreseen(std::chrono::steady_clock::time_point until) {
 
 void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_point until, std::vector<Made>* made) {
     // Each one at most once a frame: an SVG frame the worker has not reached waits for a later one.
+    // A picture painted in part goes on first in the next frame: the first one named (the page a
+    // row opens at once) gets a band in every frame until it is done, rather than waiting behind
+    // pictures begun after it.
+    std::vector<Made> begun;
     for (size_t n = list.size(); n > 0 && !list.empty() && std::chrono::steady_clock::now() < until; --n) {
         Made m = std::move(list.front());
         list.pop_front();
@@ -149,7 +153,10 @@ void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_poi
             }
             // A painted picture is painted in bands over frames; it is not ready until its last.
             if (s && s->painter && s->svg_files.empty() && !paint_bands(*s, m, until)) {
-                list.push_back(std::move(m));
+                if (banded_.count(std::make_tuple(static_cast<const void*>(s), m.frame, m.w, m.h)))
+                    begun.push_back(std::move(m));
+                else
+                    list.push_back(std::move(m));
                 continue;
             }
             prepare(m);
@@ -169,6 +176,7 @@ void Gfx::make_ahead(std::deque<Made>& list, std::chrono::steady_clock::time_poi
             if (it != scaled_.end()) it->second.held = true;
         }
     }
+    list.insert(list.begin(), std::make_move_iterator(begun.begin()), std::make_move_iterator(begun.end()));
 }
 
 int Gfx::band_rows(int w) {

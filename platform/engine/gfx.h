@@ -280,6 +280,9 @@ public:
     // Pixels blended through a band of memory since start-up (read out of a texture, blended there
     // and copied back): what a blend costs where it cannot be done in the texture's own pixels.
     long long banded_pixels() const { return banded_px_; }
+    // Pixels of pictures with an alpha channel copied since start-up that the renderer blended
+    // pixel by pixel (pictures whose pixels are not known, such as texts, or small ones).
+    long long renderer_blended_pixels() const { return renderer_blended_px_; }
     // A leave path has begun, its fade comes within a few frames: with no canvas-sized picture
     // spare, one is made ready for the fade's first frame (a fresh one is the whole screen's page
     // faults in the frame), its memory mapped and faulted in on another thread from the end of the
@@ -440,6 +443,7 @@ private:
     int under_idle_ = 0;
     long long whole_copies_ = 0;
     long long banded_px_ = 0;
+    long long renderer_blended_px_ = 0;
     bool spare_ahead_ = false;   // its memory is being mapped
     bool spare_wanted_ = false;  // and no cover has come since a leave path asked for it
     // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first

@@ -1,6 +1,9 @@
 // Gfx's side of the frame list (frame_list.h): draws onto the canvas listed with the renderer's and
 // texture's state they need, and a frame's list run through the renderer where it changed.
 #include <SDL.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -296,6 +299,7 @@ void Gfx::run_cmd(const DrawList& l, const DrawCmd& c) {
                 const SDL_FPoint centre{k.center[0], k.center[1]};
                 SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, k.angle, &centre, static_cast<SDL_RendererFlip>(k.flip));
             } else if (!blend_copy(tex, k)) {
+                if (k.blend == SDL_BLENDMODE_BLEND) renderer_blended_px_ += fill_box(dst, Box{0, 0, w_, h_}).area();
                 const SDL_Rect src{k.src[0], k.src[1], k.src[2], k.src[3]};
                 SDL_RenderCopyF(renderer_, tex, k.has_src ? &src : nullptr, &dst);
             }
@@ -386,22 +390,73 @@ void blend_picture(uint32_t* px, uint32_t* pic, uint32_t* scaled, size_t n, uint
                 reinterpret_cast<const uint8_t*>(scaled), 4 * n);
 }
 
+// A picture's n pixels laid over n pixels at full opacity, as the renderer's loop for that blends
+// them: an opaque pixel copied, a clear one left out, and in between each channel s * a / 256 +
+// d * (255 - a) / 256, both products rounded down (the alpha's as if the picture's were 255).
+inline uint32_t over_one(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const uint32_t sc = sh == 24 ? 255 : s >> sh & 0xFF, dc = d >> sh & 0xFF;
+        out |= ((sc * a >> 8) + (dc * (255 - a) >> 8)) << sh;
+    }
+    return out;
+}
+
+void blend_over(uint32_t* __restrict px, const uint32_t* __restrict pic, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), ones = _mm_set1_epi16(255);
+    const __m128i alpha_byte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pic + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        const __m128i a32 = _mm_srli_epi32(s, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(a32, full), clear = _mm_cmpeq_epi32(a32, zero);
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        // Each pixel's alpha in its four 16-bit lanes.
+        const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+        const __m128i alo = _mm_unpacklo_epi32(a16, a16), ahi = _mm_unpackhi_epi32(a16, a16);
+        const __m128i so = _mm_or_si128(s, alpha_byte);
+        const auto half = [&](__m128i sw, __m128i dw, __m128i aw) {
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, aw), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(ones, aw)), 8));
+        };
+        const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(so, zero), _mm_unpacklo_epi8(d, zero), alo),
+                                               half(_mm_unpackhi_epi8(so, zero), _mm_unpackhi_epi8(d, zero), ahi));
+        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(clear, d)),
+                                         _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), out);
+    }
+#endif
+    for (; i < n; ++i) px[i] = over_one(px[i], pic[i]);
+}
+
 }  // namespace
 
 bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
     // A picture with an alpha channel copied at an opacity takes the software renderer's slowest
     // loop (ten times a copy): a painted picture (one the renderer can read back) at its own size
     // is blended here instead, as blend_rows blends a fill. (Not a small one: where the pixels
-    // must be read out band by band, that costs more than it saves.)
+    // must be read out band by band, that costs more than it saves.) At full opacity the renderer's
+    // loop is faster, but a tall page's plate still cost several milliseconds: blended here where
+    // the pixels of both are known.
     constexpr long long kLeast = 64 * 64;
-    if (!software_ || !own_blends_ || k.blend != SDL_BLENDMODE_BLEND || k.a == 255) return false;
+    if (!software_ || !own_blends_ || k.blend != SDL_BLENDMODE_BLEND) return false;
     if (k.r != 255 || k.g != 255 || k.b != 255) return false;
+    const bool full = k.a == 255;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    if (!target || SDL_QueryTexture(t, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_TARGET ||
-        format != SDL_PIXELFORMAT_ARGB8888 || !band_texture())
+    if (!target || SDL_QueryTexture(t, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
         return false;
+    if (!full && (access != SDL_TEXTUREACCESS_TARGET || !band_texture())) return false;
     const SDL_Rect src = k.has_src ? SDL_Rect{k.src[0], k.src[1], k.src[2], k.src[3]} : SDL_Rect{0, 0, tw, th};
     // The renderer places a copy at whole pixels, cut towards zero, and scales it unless the sizes
     // then agree.
@@ -428,13 +483,18 @@ bool Gfx::blend_copy(SDL_Texture* t, const DrawCmd::Key& k) {
         band_words_.resize(2 * static_cast<size_t>(w));
         SDL_RenderFlush(renderer_);
         for (int y = box.y1; y < box.y2; ++y) {
-            std::memcpy(band_words_.data(), pic + static_cast<size_t>(src.y + y - dy) * pw + src.x + box.x1 - dx,
-                        static_cast<size_t>(w) * 4);
+            const uint32_t* row = pic + static_cast<size_t>(src.y + y - dy) * pw + src.x + box.x1 - dx;
+            if (full) {
+                blend_over(out + static_cast<size_t>(y) * cw + box.x1, row, static_cast<size_t>(w));
+                continue;
+            }
+            std::memcpy(band_words_.data(), row, static_cast<size_t>(w) * 4);
             blend_picture(out + static_cast<size_t>(y) * cw + box.x1, band_words_.data(), band_words_.data() + w,
                           static_cast<size_t>(w), k.a);
         }
         return true;
     }
+    if (full) return false;
     const size_t band = static_cast<size_t>(w) * kBandRows;
     band_words_.resize(2 * band);
     bool done = true;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/gfx.h"
 #include "platform/engine/gfx_internal.h"
+#include "platform/engine/sprite.h"
 
 namespace plat {
 
@@ -87,7 +88,18 @@ SDL_Texture* Gfx::cached_surface(const std::string& key, int w, int h, const std
     SDL_Texture* tex = nullptr;
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surf && fill(surf)) {
-        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (software_) {
+            // Its pixels found, as a target's are, so that a frame blends a translucent one (a
+            // page's backdrop) in our own loop.
+            size_t size = 0;
+            void* block = largest_allocation_during(
+                [&] { tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h); },
+                size);
+            if (tex && block) find_own_pixels(tex, static_cast<uint8_t*>(block), size, w, h);
+            if (tex) SDL_UpdateTexture(tex, nullptr, surf->pixels, surf->pitch);
+        } else {
+            tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        }
         // A shape with no translucent pixel (an opaque bar or band) is copied without blending: the
         // same pixels, on the renderer's fast path, and the frame list draws nothing under it.
         if (tex) SDL_SetTextureBlendMode(tex, opaque_pixels(surf) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

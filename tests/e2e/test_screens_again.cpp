@@ -471,12 +471,16 @@ protected:
         engine().gui_to_room(zx + zw / 2, zy + zh / 2, rx, ry);
         return open_and_count(rx, ry, frames);
     }
+    // The app menu's pages (the exchange page's controls are pictures of files, whose pixels the
+    // renderer blends).
+    bool texts_only_left_to_blend = false;
     // A press at a point of the room, lifted in the next frame.
     long long open_and_count(double rx, double ry, int frames) {
         h.press(rx, ry);
         long long made = 0;
         for (int i = 0, counted = 0; i < 120 && counted < frames; ++i) {
             const long long was = plat::gfx().made_unforeseen();
+            const long long blended = plat::gfx().renderer_blended_pixels();
             if (i == 0) h.release(rx, ry);
             else h.frame();
             if (!page()) continue;
@@ -485,6 +489,12 @@ protected:
             EXPECT_EQ(plat::gfx().made_unforeseen(), was) << "the page's frame " << counted;
             // Nor a picture of the page's ground, a screen's size (a plate or two at most).
             EXPECT_LT(plat::gfx().painted_pixels(), canvas_pixels() / 4) << "the page's frame " << counted;
+            // Its pictures blended in our own loop: the renderer's, pixel by pixel, took a tall
+            // page's plate (the legal page's, the whole screen high) 8-10 ms at 1440 x 3200. Only
+            // its texts are left to it. (A GPU blends for next to nothing.)
+            if (texts_only_left_to_blend && !std::getenv("BACCARAT_RENDERER"))
+                EXPECT_LT(plat::gfx().renderer_blended_pixels() - blended, canvas_pixels() / 6)
+                    << "the page's frame " << counted;
         }
         EXPECT_NE(page(), nullptr) << "the row opened no page";
         return made;
@@ -497,6 +507,7 @@ TEST_P(MenuPages, APageOpenedOnAFirstVisitIsDrawnFromWhatTheMenuNamedAhead) {
     h.frames(40);
     tap_menu_button();
     h.frames(10);
+    texts_only_left_to_blend = true;
     EXPECT_EQ(open_and_count(c.row, 31), 0);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->page(), c.page);

@@ -125,6 +125,52 @@ TEST(BandedPainting, WhatTheFirstBandMadeStaysForTheBandsFramesLater) {
     plat::gfx().shutdown();
 }
 
+// Three pictures of several bands named one after the other, each band longer than what a frame's
+// spare time leaves after one: the first named gets a band in every frame until it is done, and is
+// not held back behind those begun after it (the page a row opens at once, painted while the app
+// menu eases open, was not done when the row was lifted).
+TEST(BandedPainting, ThePictureNamedFirstGetsABandInEveryFrameUntilItIsDone) {
+    start_canvas(720, 1280, kScale);
+    if (HasFatalFailure()) return;
+    static int paints[3];
+    paints[0] = paints[1] = paints[2] = 0;
+    const auto painter = [](int which) {
+        return [which](int) {
+            ++paints[which];
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            plat::gfx().round_rect(20, 20, kW - 20, kH - 20, 30, 0xF0E0A0, 0.8);
+        };
+    };
+    const char* const names[3] = {"test_banded_first", "test_banded_second", "test_banded_third"};
+    for (int k = 0; k < 3; ++k) plat::sprite_paint(names[k], kW, kH, 1, 0, 0, painter(k));
+    class Three : public plat::Instance {
+        BACCARAT_KIND(Three, plat::Instance)
+    public:
+        void create() override {
+            for (const char* n : {"test_banded_first", "test_banded_second", "test_banded_third"})
+                plat::gfx().foresee_picture(n, 0, 1, 1);
+        }
+    };
+    const int bands = (static_cast<int>(kH * kScale) + plat::Gfx::band_rows(800) - 1) / plat::Gfx::band_rows(800);
+    ASSERT_GT(bands, 2);
+    plat::engine().add_screen(plat::ScreenDef{"A", [] { plat::instance_create<Three>(0, 0); }, {}, "", 1, 0});
+    plat::engine().set_spare_until(std::chrono::milliseconds(40));
+    plat::engine().start("A");
+    plat::Harness h;
+    for (int f = 0; f < 10 && paints[0] == 0; ++f) h.frame();
+    ASSERT_EQ(paints[0], 1) << "the first band of the first";
+    for (int band = 2; band <= bands; ++band) {
+        h.frame();
+        EXPECT_EQ(paints[0], band) << "the frame after the first's band " << band - 1;
+    }
+    for (int f = 0; f < 6 * bands && plat::gfx().named_ahead() > 0; ++f) h.frame();
+    EXPECT_EQ(paints[1], bands);
+    EXPECT_EQ(paints[2], bands);
+    plat::engine().set_spare_until(plat::Engine::kSpareUntil);
+    plat::engine().reset();
+    plat::gfx().shutdown();
+}
+
 // Each band outlasts the spare time any frame has left: the picture is still painted ahead, a band
 // after a few frames' wait, and the frame that draws it later copies it (waiting for time enough
 // for good, it was painted whole inside that frame).

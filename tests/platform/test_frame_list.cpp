@@ -676,6 +676,16 @@ TEST_F(FrameList, NoFrameOfAFadeCopiesTheWholeCanvas) {
     }
 }
 
+// A tall translucent plate, as a page's backdrop is drawn over its ground: its picture is copied at
+// full opacity, its own alpha blended.
+class Plate : public plat::Instance {
+    BACCARAT_KIND(Plate, plat::Instance)
+public:
+    uint32_t colour = 0;
+    double opacity = 0.9;
+    void draw() override { plat::gfx().round_rect(20, 37.5, 700, 1270, 24, colour, opacity); }
+};
+
 // Stripes of 64 colours whose channels run through their values at unlike steps, under a cover:
 // every rounding of the blend shows in some stripe.
 class Ramp : public plat::Instance {
@@ -693,19 +703,23 @@ public:
 // The software renderer's cover, translucent fills and pictures copied at an opacity, blended in our
 // own loops in the canvas's own pixels, are the renderer's blend to the last bit: a whole-screen
 // cover (a fade, from the picture kept under it), a fill of part of it whose edges fall inside the
-// loop's blocks of pixels, and a painted box with translucent edges over the cover.
+// loop's blocks of pixels, a painted box with translucent edges over the cover, at an opacity and
+// whole, and a tall translucent plate (a page's backdrop) copied whole.
 TEST_F(FrameList, OurBlendOfACoverOrAFillIsTheRenderersToTheBit) {
     struct Case {
         uint32_t colour;
         double opacity;
         double x1, y1, x2, y2;
         double box = 0;  // a painted box over the cover at this opacity (a dialog as it fades)
+        bool plate = false;  // the plate, of the colour at the opacity, in place of the cover
     };
     const Case cases[] = {
         {0x05070A, 0.2, 0, 0, 720, 1280},       {0x05070A, 0.9, -10, -10, 730, 1290},
         {0xFFFFFF, 1.0 / 255, 0, 0, 720, 1280}, {0xC03020, 0.5, 0, 0, 720, 1280},
         {0x000000, 0.66, 6, 101, 703, 1001},    {0x7F80FF, 0.35, 2, 3, 31, 1279},
         {0x05070A, 0.5, 0, 0, 720, 1280, 0.7},  {0x05070A, 0.3, 0, 0, 720, 1280, 0.05},
+        {0x05070A, 0.4, 0, 0, 720, 1280, 1},    {0x12203F, 0.9, 0, 0, 0, 0, 0, true},
+        {0xE8C15A, 0.37, 0, 0, 0, 0, 0, true},
     };
     const auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
         long n = static_cast<long>(a.size() != b.size());
@@ -720,7 +734,12 @@ TEST_F(FrameList, OurBlendOfACoverOrAFillIsTheRenderersToTheBit) {
         h.frame();
         Cover* cover = nullptr;
         Fader* fader = nullptr;
-        if (c.box > 0) {
+        Plate* plate = nullptr;
+        if (c.plate) {
+            plate = plat::instance_create<Plate>(0, 0);
+            plate->depth = -100;
+            plate->colour = c.colour;
+        } else if (c.box > 0) {
             fader = plat::instance_create<Fader>(0, 0);
             fader->depth = -100;
             fader->colour = c.colour;
@@ -735,7 +754,7 @@ TEST_F(FrameList, OurBlendOfACoverOrAFillIsTheRenderersToTheBit) {
         std::vector<uint32_t> ours;
         // Its first frame, and one with the cover changed and a block under it too.
         for (int f = 0; f < 2; ++f) {
-            (cover ? cover->opacity : fader->opacity) = c.opacity + 0.01 * f;
+            (plate ? plate->opacity : cover ? cover->opacity : fader->opacity) = c.opacity + 0.01 * f;
             s.a->image_index = f;
             plat::gfx().own_blends(true);
             h.frame();
