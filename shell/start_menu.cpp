@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <iterator>
 #include <string>
 
@@ -30,6 +31,9 @@ const MenuEntry kMenuEntries[7] = {
 namespace {
 // The entries' plates are 84 units high; a missing picture keeps that band.
 constexpr double kPlateHeight = 84;
+// While the fade towards an entry's screen runs, a frame spends up to this making that screen's
+// pictures (it stays well within a frame of 16.7 ms).
+constexpr std::chrono::microseconds kFadeSpare{10000};
 
 // The title's name, in capitals, with its shadow, centred on (x, y).
 void draw_title_text(double x, double y) {
@@ -118,6 +122,10 @@ void obj_start_ctrl::create() {
 
 void obj_start_ctrl::begin_step() {
     plat::Engine& e = plat::engine();
+    // The fade's frames at phone sizes use the usual spare time up on their own blend: what the
+    // entry's screen names for its first frame would otherwise all be made in that frame (13 texts
+    // and pictures, 7 ms, for the ultra run's picker at 1440 x 3200).
+    if (goto_ != 0) e.spare_longer_this_frame(kFadeSpare);
     if (!e.touch_released()) return;
     const double my = e.mouse_y();
     const int had = goto_;
