@@ -407,10 +407,12 @@ bool IniFile::close() {
     if (impl_->dirty) {
         // The text is joined where it is written (the writer thread with background writes on): a
         // write of one key to a large file costs its section's text here, not the file's.
-        ok = file_write_late(impl_->name, [parts = file_parts(*impl_->parsed)] { return joined(parts); });
-        // The keys kept stand for the text just written; after a failed write the file's version
-        // has moved on, and the next opening reads the folder's text again.
-        impl_->parsed->version = ok ? file_version(impl_->name) : 0;
+        uint64_t asked = 0;
+        ok = file_write_late(impl_->name, [parts = file_parts(*impl_->parsed)] { return joined(parts); }, &asked);
+        // The keys kept stand for the text just written, under the version it was asked under:
+        // after a failed write the file's version moves on from it (even one the writer has failed
+        // already), and the next opening reads the folder's text again.
+        impl_->parsed->version = ok ? asked : 0;
     }
     impl_.reset();
     return ok;
@@ -418,10 +420,13 @@ bool IniFile::close() {
 
 bool IniFile::close_with(std::vector<SetFile> files) {
     const bool dirty = impl_ && impl_->dirty;
-    if (dirty) files.push_back(SetFile{impl_->name, {}, [parts = file_parts(*impl_->parsed)] { return joined(parts); }});
+    uint64_t asked = 0;
+    if (dirty)
+        files.push_back(
+            SetFile{impl_->name, {}, [parts = file_parts(*impl_->parsed)] { return joined(parts); }, &asked});
     const bool ok = file_write_set_late(files);
     // As for close(): the keys kept stand for the text the set wrote.
-    if (dirty) impl_->parsed->version = ok ? file_version(impl_->name) : 0;
+    if (dirty) impl_->parsed->version = ok ? asked : 0;
     impl_.reset();
     return ok;
 }

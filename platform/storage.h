@@ -77,8 +77,11 @@ void drain_writes();
 // file_write with a text made by `make` when the write is carried out (by the writer thread with
 // background writing on), not by the caller: for a large text assembled from parts the caller keeps
 // unchanged. `make` is called once, on whichever thread first needs the text (a read of the queued
-// file needs it too); its text then stands for every read.
-[[nodiscard]] bool file_write_late(const std::string& name, std::function<std::string()> make);
+// file needs it too); its text then stands for every read. `version`, when given, is told the
+// file's version the write was asked under (see file_version): the file keeps it once the write has
+// landed, and moves on from it if the write fails, whenever the writer gets to it.
+[[nodiscard]] bool file_write_late(const std::string& name, std::function<std::string()> make,
+                                   uint64_t* version = nullptr);
 // Replaces several files as one unit: a kill or a crash at any moment leaves either all of them as
 // they were or all of them with the new texts (see finish_interrupted_writes). The texts go first
 // into a journal in the folder that is flushed to disk, then to their files. Queued as one write
@@ -89,9 +92,11 @@ void drain_writes();
 // caller should not wait for, such as encoding a picture. `make` is called once, on whichever
 // thread first needs the text (a read of the queued file needs it too); its text then stands for
 // every read. A member whose made text is empty is left out of the set, its file untouched.
+// `version`, when given, is told the member's version as file_write_late tells it.
 struct SetFile {
     std::string name, text;
     std::function<std::string()> make;
+    uint64_t* version = nullptr;
 };
 [[nodiscard]] bool file_write_set_late(const std::vector<SetFile>& files);
 // Adds `text` at the end of the file (created when missing): the old text and the new one are written

@@ -172,11 +172,12 @@ void sync_dir(const std::string& dir) {
     ::close(fd);
 }
 
-void note_write_asked(const std::string& target) {
+uint64_t note_write_asked(const std::string& target) {
     std::lock_guard<std::mutex> l(g_seen_m);
     Seen& s = g_seen[target];
     s.version = ++g_last_version;
     ++s.writing;
+    return s.version;
 }
 
 void note_write_done(const std::string& target, bool ok) {

@@ -25,7 +25,7 @@ bool write_all(int fd, const std::string& text);
 void sync_dir(const std::string& dir);
 
 // The file versions' book-keeping (see file_version), by path.
-void note_write_asked(const std::string& target);
+uint64_t note_write_asked(const std::string& target);
 void note_write_done(const std::string& target, bool ok);
 void note_deleted(const std::string& target);
 

@@ -402,11 +402,17 @@ bool make_job(const std::string& name, const std::string& text, Job& j) {
     return true;
 }
 
-// Asks for a write: logged, given the files' new versions, then queued, or carried out at once.
-bool ask(Job& j) {
+// Asks for a write: logged, given the files' new versions (told to `asked`, the job's own first,
+// then its members'), then queued, or carried out at once. The versions are told here, as they are
+// given: read back after the write is queued, one could already be that of the writer's failure.
+bool ask(Job& j, std::vector<uint64_t>* asked = nullptr) {
     log_ask(j);
-    note_write_asked(j.target);
-    for (const Job& m : j.members) note_write_asked(m.target);
+    const uint64_t own = note_write_asked(j.target);
+    if (asked) asked->push_back(own);
+    for (const Job& m : j.members) {
+        const uint64_t v = note_write_asked(m.target);
+        if (asked) asked->push_back(v);
+    }
     if (!g_background) return carry_out(j, /*sync_folder=*/true);
     return writer().push(j) || carry_out(j, /*sync_folder=*/true);
 }
@@ -454,11 +460,14 @@ bool file_write(const std::string& name, const std::string& text) {
     return ask(j);
 }
 
-bool file_write_late(const std::string& name, std::function<std::string()> make) {
+bool file_write_late(const std::string& name, std::function<std::string()> make, uint64_t* version) {
     Job j;
     if (!make_job(name, {}, j)) return false;
     j.late = std::make_shared<LateText>(std::move(make));
-    return ask(j);
+    std::vector<uint64_t> asked;
+    const bool ok = ask(j, &asked);
+    if (version) *version = asked.front();
+    return ok;
 }
 
 bool file_write_set(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -482,7 +491,11 @@ bool file_write_set_late(const std::vector<SetFile>& files) {
     std::string journal = has_late_member(members) ? std::string() : journal_text(members);
     Job j{kJournalName, storage_path(kJournalName), storage_path(std::string(kJournalName) + ".XXXXXX"), storage_dir(),
           std::move(journal), std::move(members), 0, nullptr};
-    return ask(j);
+    std::vector<uint64_t> asked;
+    const bool ok = ask(j, &asked);
+    for (size_t n = 0; n < files.size(); ++n)
+        if (files[n].version) *files[n].version = asked[n + 1];
+    return ok;
 }
 
 int finish_interrupted_writes() {

@@ -164,6 +164,38 @@ TEST_F(QueuedStorage, WritesReachTheDiskInTheOrderTheyWereAskedFor) {
 }
 #endif
 
+// The version a write is asked under is told with the asking: the file keeps it once the write has
+// landed and moves on from it when the write fails. (Read back after the write was queued, it could
+// already be the version of the writer's failure, and a reader keeping the unsaved text would
+// take that text for the file's.)
+TEST_F(QueuedStorage, AWriteTellsTheVersionItWasAskedUnderWhichLastsOnlyIfItLands) {
+    struct Case {
+        const char* what;
+        bool set, fails;
+    };
+    for (const Case c : {Case{"a write", false, false}, Case{"a write that fails", false, true},
+                         Case{"a set", true, false}, Case{"a set that fails", true, true}}) {
+        SCOPED_TRACE(c.what);
+        plat::set_fail_before_rename_for_tests(c.fails);
+        uint64_t asked = 0;
+        // (A text of its own each time: one the folder holds already is not written again.)
+        const auto make = [c] { return std::string("made late for ") + c.what; };
+        const bool ok = c.set ? plat::file_write_set_late({{"other.txt", "x", nullptr}, {"v.txt", {}, make, &asked}})
+                              : plat::file_write_late("v.txt", make, &asked);
+        EXPECT_TRUE(ok) << "queued";
+        EXPECT_NE(asked, 0u);
+        EXPECT_EQ(plat::file_version("v.txt"), asked) << "while it is queued";
+        plat::drain_writes();
+        plat::set_fail_before_rename_for_tests(false);
+        if (c.fails) {
+            EXPECT_NE(plat::file_version("v.txt"), asked) << "the write failed";
+        } else {
+            EXPECT_EQ(plat::file_version("v.txt"), asked) << "the write landed";
+            EXPECT_EQ(on_disk("v.txt"), std::string("made late for ") + c.what);
+        }
+    }
+}
+
 TEST_F(QueuedStorage, ADeletionOrAFolderChangeWaitsForTheQueue) {
     plat::hold_background_writer_for_tests(true);
     ASSERT_TRUE(plat::file_write("gone.txt", "x"));
