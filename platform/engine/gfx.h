@@ -445,7 +445,7 @@ private:
     long long banded_px_ = 0;
     long long renderer_blended_px_ = 0;
     bool spare_ahead_ = false;   // its memory is being mapped
-    bool spare_wanted_ = false;  // and no cover has come since a leave path asked for it
+    bool spare_wanted_ = false;  // and no cover or copy has taken it since a leave path or press asked
     // Draws l[from, to) into the current target, in the regions (null: all of it), cleared first
     // when asked; the pixels drawn.
     long long draw_regions(const DrawList& l, size_t from, size_t to, const std::vector<PixelBox>* regions,
